@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the normal build, the address+undefined sanitizer build, the
+# thread-sanitizer tests and, when clang is present, short bounded fuzzing runs.
+set -euo pipefail
+cd "$(dirname "$0")"
+bash scripts/setup.sh
+
+jobs=$(nproc)
+werror=OFF
+if [[ "${CI:-}" == "true" ]]; then werror=ON; fi
+export CTEST_OUTPUT_ON_FAILURE=1
+
+configure() {  # dir, extra cmake args...
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja -DTAVIX_WERROR=$werror "$@" >/dev/null
+}
+
+echo "== normal build"
+configure build
+cmake --build build -j"$jobs"
+ctest --test-dir build -j"$jobs" --timeout 300
+
+echo "== address and undefined-behaviour sanitizers"
+configure build-asan -DTAVIX_SANITIZE=address -DTAVIX_WINDOW=OFF
+cmake --build build-asan -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan -j"$jobs" --timeout 600 -LE nosanitize
+
+echo "== thread sanitizer (tests labelled threads)"
+configure build-tsan -DTAVIX_SANITIZE=thread -DTAVIX_WINDOW=OFF
+cmake --build build-tsan -j"$jobs"
+ctest --test-dir build-tsan -j"$jobs" --timeout 600 -L threads
+
+if command -v clang++ >/dev/null 2>&1; then
+  echo "== fuzzing (bounded)"
+  CC=clang CXX=clang++ configure build-fuzz -DTAVIX_FUZZ=ON -DTAVIX_WINDOW=OFF
+  cmake --build build-fuzz -j"$jobs" --target fuzzers
+  bash scripts/fuzz.sh build-fuzz 15
+else
+  echo "== fuzzing skipped: clang is not installed"
+fi
+echo "all test stages passed"

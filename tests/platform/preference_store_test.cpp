@@ -1,0 +1,42 @@
+#include "platform/PreferenceStore.h"
+
+#include <fstream>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::filesystem::path TempFile(const char* name) {
+  auto dir = std::filesystem::temp_directory_path() / ("tavix-prefs-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  auto file = dir / name;
+  std::filesystem::remove(file);
+  return file;
+}
+
+TEST(FilePreferenceStore, ValuesSurviveANewStoreOnTheSameFile) {
+  auto file = TempFile("a.json");
+  {
+    pf::FilePreferenceStore store(file);
+    store.Set("k", "v");
+    store.Set("other", "é");
+    store.Remove("other");
+  }
+  pf::FilePreferenceStore again(file);
+  EXPECT_EQ(again.Get("k"), "v");
+  EXPECT_FALSE(again.Get("other"));
+  EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+}
+
+TEST(FilePreferenceStore, AnUnreadableFileStartsEmptyAndIsKeptAside) {
+  auto file = TempFile("b.json");
+  std::ofstream(file) << "{not json";
+  pf::FilePreferenceStore store(file);
+  EXPECT_FALSE(store.Get("k"));
+  EXPECT_TRUE(std::filesystem::exists(file.string() + ".bad"));
+  store.Set("k", "v");
+  EXPECT_EQ(pf::FilePreferenceStore(file).Get("k"), "v");
+}
+
+}  // namespace
