@@ -1,0 +1,258 @@
+#include "platform/Engine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+
+#include "platform/Log.h"
+#include "platform/Ui.h"
+
+namespace pf {
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine(Backend& backend, Services services, std::uint64_t seed)
+    : backend_(backend), services_(services), random_(seed) {
+  previous_ = g_current;
+  g_current = this;
+}
+
+Engine::~Engine() {
+  SetWorkerThreads(0);
+  // Tear the world down while this engine is still current, so hooks can reach it.
+  Engine* saved = g_current;
+  g_current = this;
+  for (Scene* s : scenes_.SearchOrder())
+    for (GameObject* root : s->Roots()) root->Destroy();
+  FlushPendingDestroys();
+  g_current = saved == this ? previous_ : saved;
+}
+
+Engine& Engine::Current() {
+  if (!g_current) throw std::logic_error("no engine is running");
+  return *g_current;
+}
+
+bool Engine::HasCurrent() { return g_current != nullptr; }
+
+bool Engine::quitting() const { return (services_.app && services_.app->QuitRequested()) || backend_.CloseRequested(); }
+
+void Engine::Register(Component& c) { c.order_ = ++nextOrder_, components_.push_back(&c); }
+
+std::size_t Engine::ComponentCount() const {
+  return static_cast<std::size_t>(std::count_if(components_.begin(), components_.end(), [](Component* c) { return c; }));
+}
+
+void Engine::QueueDestroy(GameObject& o) { destroyQueue_.push_back(Ref<GameObject>(&o)); }
+
+void Engine::EndConstruction() {
+  if (--constructionDepth_ > 0) return;
+  auto deferred = std::move(deferred_);
+  deferred_.clear();
+  for (auto& ref : deferred) {
+    Component* c = ref.Get();
+    if (!c || c->destroyed_ || !c->gameObject().activeInHierarchy()) continue;
+    if (!c->awakeCalled_) {
+      c->awakeCalled_ = true;
+      c->Awake();
+    }
+    if (c->enabled_ && !c->enabledCalled_ && !c->destroyed_ && c->gameObject().activeInHierarchy()) {
+      c->enabledCalled_ = true;
+      c->OnEnable();
+    }
+  }
+}
+
+void Engine::FlushPendingDestroys() {
+  // Hooks may destroy more objects; keep going until nothing is left (bounded).
+  for (int round = 0; round < 16 && !destroyQueue_.empty(); ++round) {
+    auto queue = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    std::vector<GameObject*> roots;
+    for (auto& ref : queue) {
+      GameObject* o = ref.Get();
+      if (!o) continue;
+      bool underQueued = false;
+      for (GameObject* p = o->parent(); p && !underQueued; p = p->parent())
+        underQueued = std::any_of(queue.begin(), queue.end(), [&](auto& q) { return q.Get() == p; });
+      if (!underQueued && std::find(roots.begin(), roots.end(), o) == roots.end()) roots.push_back(o);
+    }
+    for (GameObject* o : roots) o->Teardown();
+    for (GameObject* o : roots) o->MarkDead();
+    // Forget the components before their memory goes.
+    for (Component*& c : components_)
+      if (c && c->Life().expired()) c = nullptr;
+    for (GameObject* o : roots) auto freed = o->Detach();
+  }
+  std::erase(components_, nullptr);
+}
+
+void Engine::RunStarts() {
+  const std::size_t n = components_.size();
+  for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (!c || c->startCalled_ || c->destroyed_ || !c->awakeCalled_ || !c->isActiveAndEnabled()) continue;
+    c->startCalled_ = true;
+    c->Start();
+  }
+}
+
+void Engine::DispatchPointer() {
+  for (const PointerEvent& e : input_.pointerEvents()) {
+    if (e.kind == PointerEvent::Kind::Move) continue;
+    std::vector<GameObject*> hits = ui::Raycast(e.position);
+    // The topmost widget that handles the pointer takes it.
+    // The topmost graphic takes the pointer; it goes to the nearest handler at or above it.
+    GameObject* target = nullptr;
+    if (!hits.empty())
+      for (GameObject* o = hits.front(); o && !target; o = o->parent())
+        if (o->GetComponent<Button>() || o->GetComponent<PointerEvents>()) target = o;
+    PointerEventData data{e.position, {}};
+    if (e.kind == PointerEvent::Kind::Down) {
+      pressed_ = Ref<GameObject>(target);
+      if (target)
+        if (auto* pe = target->GetComponent<PointerEvents>()) pe->onPointerDown.Invoke(data);
+    } else {
+      GameObject* down = pressed_.Get();
+      pressed_.Reset();
+      if (down)
+        if (auto* pe = down->GetComponent<PointerEvents>()) pe->onPointerUp.Invoke(data);
+      if (down && down == target) {
+        if (auto* pe = target->GetComponent<PointerEvents>()) pe->onPointerClick.Invoke(data);
+        if (auto* b = target->GetComponent<Button>()) b->Press();
+      }
+    }
+  }
+}
+
+void Engine::Post(std::function<void()> fn) {
+  std::lock_guard lock(queueMutex_);
+  mainQueue_.push_back(std::move(fn));
+}
+
+void Engine::RunOnWorker(std::function<void()> fn) {
+  {
+    std::lock_guard lock(workMutex_);
+    if (!workers_.empty()) {
+      work_.push_back(std::move(fn));
+      workCv_.notify_one();
+      return;
+    }
+  }
+  std::lock_guard lock(queueMutex_);
+  inlineWork_.push_back(std::move(fn));
+}
+
+void Engine::SetWorkerThreads(int count) {
+  {
+    std::lock_guard lock(workMutex_);
+    stopping_ = true;
+  }
+  workCv_.notify_all();
+  for (auto& t : workers_) t.join();
+  workers_.clear();
+  stopping_ = false;
+  for (int i = 0; i < count; ++i) workers_.emplace_back([this] { WorkerLoop(); });
+}
+
+void Engine::WorkerLoop() {
+  for (;;) {
+    std::function<void()> fn;
+    {
+      std::unique_lock lock(workMutex_);
+      workCv_.wait(lock, [&] { return stopping_ || !work_.empty(); });
+      if (work_.empty()) return;
+      fn = std::move(work_.front());
+      work_.pop_front();
+    }
+    fn();
+  }
+}
+
+void Engine::DrainMainQueue() {
+  // Work posted while draining runs in the next frame.
+  std::vector<std::function<void()>> main, work;
+  {
+    std::lock_guard lock(queueMutex_);
+    main.swap(mainQueue_);
+    work.swap(inlineWork_);
+  }
+  for (auto& fn : work) fn();
+  for (auto& fn : main) fn();
+}
+
+void Engine::Step(std::int64_t dtMicros) {
+  Engine* saved = g_current;
+  g_current = this;
+  if (!booted_) {
+    booted_ = true;
+    for (auto& hook : bootHooks_) hook();
+  }
+  // 1. clock
+  time_.frameCount += 1;
+  time_.timeMicros += dtMicros;
+  time_.realMicros += dtMicros;
+  time_.deltaTime = time_.unscaledDeltaTime = static_cast<double>(dtMicros) / 1e6;
+  time_.time = static_cast<double>(time_.timeMicros) / 1e6;
+  time_.realtimeSinceStartup = static_cast<double>(time_.realMicros) / 1e6;
+  // 2. input
+  backend_.PollInput(input_);
+  input_.BeginFrame();
+  // 3. main queue
+  DrainMainQueue();
+  // 5. starts
+  RunStarts();
+  // 6. UI events
+  DispatchPointer();
+  // 7. update
+  {
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
+      Component* c = components_[i];
+      if (c && c->startCalled_ && !c->destroyed_ && c->isActiveAndEnabled()) c->Update();
+    }
+  }
+  // 8. observers
+  observers_.Tick();
+  // 9. routines
+  scheduler_.Tick(time_.timeMicros, time_.realMicros, time_.frameCount);
+  // 10. tweens
+  tweens_.Tick(time_.deltaTime, time_.unscaledDeltaTime);
+  // 12. late update
+  {
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
+      Component* c = components_[i];
+      if (c && c->startCalled_ && !c->destroyed_ && c->isActiveAndEnabled()) c->LateUpdate();
+    }
+  }
+  // 13. render
+  backend_.Render(*this);
+  // 14. end of frame
+  scheduler_.TickEndOfFrame(time_.frameCount);
+  // 15. destroy flush
+  FlushPendingDestroys();
+  // 16. scene operations
+  scenes_.ApplyPending();
+  g_current = saved;
+}
+
+void Engine::Run(int maxFrames) {
+  using clock = std::chrono::steady_clock;
+  const auto frame = std::chrono::microseconds(16'667);
+  auto last = clock::now();
+  for (int i = 0; maxFrames < 0 || i < maxFrames; ++i) {
+    if (quitting()) break;
+    auto now = clock::now();
+    auto dt = std::chrono::duration_cast<std::chrono::microseconds>(now - last).count();
+    last = now;
+    Step(std::clamp<std::int64_t>(dt, 1, 100'000));
+    auto next = now + frame;
+    if (clock::now() < next) std::this_thread::sleep_until(next);
+  }
+}
+
+ObserverManager& Observers() { return Engine::Current().observers(); }
+
+}  // namespace pf

@@ -1,0 +1,160 @@
+#pragma once
+// The frame loop and everything it drives. One Engine per run (or per test); Engine::Current()
+// reaches it from game code, as engine statics do.
+//
+// One frame, in this order: clock; input; main-queue drain (worker and HTTP completions);
+// pending Start calls; UI events (clicks); Update; observers; routines; tweens; LateUpdate;
+// render; end-of-frame routines; destroy flush; scene loads and unloads.
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/Audio.h"
+#include "platform/GameObject.h"
+#include "platform/Input.h"
+#include "platform/Observe.h"
+#include "platform/Resources.h"
+#include "platform/Routine.h"
+#include "platform/Scene.h"
+#include "platform/Services.h"
+#include "platform/Tween.h"
+
+namespace pf {
+
+class PreferenceStore;
+class HttpClient;
+class Engine;
+
+struct Time {
+  // Seconds, derived from the integer microsecond clocks so long runs do not drift.
+  double time = 0;           // game time
+  double realtimeSinceStartup = 0;
+  double deltaTime = 0;
+  double unscaledDeltaTime = 0;
+  float timeScale = 1;       // the game never changes it
+  std::int64_t frameCount = 0;
+  std::int64_t timeMicros = 0;
+  std::int64_t realMicros = 0;
+};
+
+// Drawing, input and sound of one platform: headless for tests, a window for people.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual void PollInput(Input& input) = 0;
+  virtual void Render(Engine& engine) = 0;
+  virtual AudioOutput& Audio() = 0;
+  virtual bool CloseRequested() const { return false; }
+};
+
+class HeadlessBackend : public Backend {
+ public:
+  void PollInput(Input&) override {}
+  void Render(Engine&) override { ++rendered; }
+  AudioOutput& Audio() override { return audio; }
+  RecordingAudioOutput audio;
+  int rendered = 0;
+};
+
+struct Services {
+  AppServices* app = nullptr;
+  PreferenceStore* prefs = nullptr;
+  Clock* clock = nullptr;
+  HttpClient* http = nullptr;
+};
+
+class Engine {
+ public:
+  Engine(Backend& backend, Services services, std::uint64_t seed = 1);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static bool HasCurrent();
+
+  // One frame of `dtMicros` of game and real time.
+  void Step(std::int64_t dtMicros);
+  // Frames at 60 per second until the application quits or the back end closes.
+  void Run(int maxFrames = -1);
+  bool quitting() const;
+
+  const Time& time() const { return time_; }
+  SceneManager& scenes() { return scenes_; }
+  Resources& resources() { return resources_; }
+  Scheduler& scheduler() { return scheduler_; }
+  TweenManager& tweens() { return tweens_; }
+  ObserverManager& observers() { return observers_; }
+  Input& input() { return input_; }
+  Random& random() { return random_; }
+  Backend& backend() { return backend_; }
+  Services& services() { return services_; }
+  AppServices& app() { return *services_.app; }
+  Clock& clock() { return *services_.clock; }
+
+  // Thread-safe: runs `fn` on the main thread at the next main-queue drain.
+  void Post(std::function<void()> fn);
+  // Runs `fn` on a worker thread; with no worker threads (the default, and in tests) it runs
+  // inline at the next drain, so loads stay deterministic.
+  void RunOnWorker(std::function<void()> fn);
+  void SetWorkerThreads(int count);
+
+  // Called once, before the first frame (the run-at-load hook).
+  void OnBoot(std::function<void()> fn) { bootHooks_.push_back(std::move(fn)); }
+
+  // ---- used by the object tree ----
+  void Register(Component& c);
+  void QueueDestroy(GameObject& o);
+  bool constructing() const { return constructionDepth_ > 0; }
+  void BeginConstruction() { ++constructionDepth_; }
+  void EndConstruction();
+  void Defer(Component& c) { deferred_.push_back(Ref<Component>(&c)); }
+  // Destroys everything marked so far (the end-of-frame flush; scene loads call it early).
+  void FlushPendingDestroys();
+  std::size_t ComponentCount() const;
+
+ private:
+  void RunStarts();
+  void DispatchPointer();
+  void DrainMainQueue();
+  void WorkerLoop();
+
+  Backend& backend_;
+  Services services_;
+  Time time_;
+  SceneManager scenes_;
+  Resources resources_;
+  Scheduler scheduler_;
+  TweenManager tweens_;
+  ObserverManager observers_;
+  Input input_;
+  Random random_;
+
+  std::vector<Component*> components_;  // awake order; null once destroyed
+  std::vector<Ref<Component>> deferred_;
+  std::vector<Ref<GameObject>> destroyQueue_;
+  int constructionDepth_ = 0;
+  std::uint64_t nextOrder_ = 0;
+  std::vector<std::function<void()>> bootHooks_;
+  bool booted_ = false;
+  Ref<GameObject> pressed_;  // object under the pointer at the last press
+
+  std::mutex queueMutex_;
+  std::vector<std::function<void()>> mainQueue_;
+  std::vector<std::function<void()>> inlineWork_;
+
+  std::mutex workMutex_;
+  std::condition_variable workCv_;
+  std::deque<std::function<void()>> work_;
+  std::vector<std::thread> workers_;
+  bool stopping_ = false;
+
+  Engine* previous_ = nullptr;
+};
+
+}  // namespace pf

@@ -1,0 +1,237 @@
+#pragma once
+// Scene tree: game objects with a transform, children and components.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Ref.h"
+
+namespace pf {
+
+class Component;
+class GameObject;
+class Scene;
+class Engine;
+class RoutineHandle;
+class Routine;
+enum class StopWhen;
+
+// Position, scale and rotation of an object, and the rect part that widgets use. Positions are
+// canvas units with y up. The local position is the pivot's offset from the parent's pivot.
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(owner) {}
+  GameObject& gameObject() const { return owner_; }
+
+  Vec3 localPosition;
+  Vec3 localScale{1, 1, 1};
+  Vec3 localEulerAngles;  // degrees
+  Vec2 anchorMin{0.5f, 0.5f};
+  Vec2 anchorMax{0.5f, 0.5f};
+  Vec2 pivot{0.5f, 0.5f};
+  Vec2 sizeDelta;
+
+  Transform* parent() const;
+  // Size of this rect: the parent's size over the anchors plus sizeDelta.
+  Vec2 RectSize() const;
+  // This rect in its own space, relative to its pivot.
+  Rect LocalRect() const;
+  Vec2 anchoredPosition() const;
+  void SetAnchoredPosition(Vec2 p);
+  // Both corners relative to the anchors (offsetMin, offsetMax); (0, 0), (0, 0) with stretched
+  // anchors fills the parent.
+  void SetOffsets(Vec2 offsetMin, Vec2 offsetMax);
+  void StretchToParent();
+
+  Vec3 position() const;  // world position of the pivot
+  void SetPosition(Vec3 world);
+  Vec3 lossyScale() const;
+  // The rect in world (canvas) units, for drawing and hit tests; rotation is not applied.
+  Rect WorldRect() const;
+
+  void SetParent(Transform* newParent, bool worldPositionStays = true);
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsLastSibling();
+  void SetAsFirstSibling();
+  int childCount() const;
+  Transform* GetChild(int index) const;
+  Transform* Find(std::string_view path) const;
+
+ private:
+  GameObject& owner_;
+};
+
+class GameObject : public Object {
+ public:
+  explicit GameObject(std::string name = "GameObject");
+  ~GameObject() override;
+
+  std::string name;
+  std::string tag = "Untagged";
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+  GameObject* parent() const { return parent_; }
+  Scene* scene() const;
+  const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+  std::vector<GameObject*> Children() const;  // a copy, safe to iterate while the tree changes
+
+  // A new child at the end of the children, active.
+  GameObject& CreateChild(std::string childName);
+  // First direct child of that name (inactive included), or nullptr.
+  GameObject* Child(std::string_view childName) const;
+  // "Panel/OK" below this object, inactive included.
+  GameObject* Find(std::string_view path) const;
+  // "Canvas/Panel/OK" from the root.
+  std::string Path() const;
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const;
+  void SetActive(bool active);
+
+  template <class T, class... A>
+  T& AddComponent(A&&... args);
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  std::vector<T*> GetComponents() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // Destroyed at the end of the frame with its children and components; idempotent.
+  void Destroy();
+  bool pendingDestroy() const { return pendingDestroy_; }
+
+ private:
+  friend class Transform;
+  friend class Scene;
+  friend class SceneManager;
+  friend class Engine;
+  friend class Component;
+
+  Component& Attach(std::unique_ptr<Component> c);
+  void PropagateActive(bool becameActive);
+  std::unique_ptr<GameObject> Detach();
+  void Adopt(std::unique_ptr<GameObject> child, int index = -1);
+  void Teardown();  // lifecycle end of this subtree (disable, destroy hooks)
+  void MarkDead();  // Refs to this subtree read empty from now on
+
+  Transform transform_{*this};
+  GameObject* parent_ = nullptr;
+  Scene* scene_ = nullptr;  // for roots; children ask their root
+  std::vector<std::unique_ptr<GameObject>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  bool activeSelf_ = true;
+  bool pendingDestroy_ = false;
+};
+
+// A behaviour on a game object. The engine calls the hooks: Awake once when the object first
+// becomes active in the hierarchy (after a builder has wired the fields of a new tree),
+// OnEnable/OnDisable whenever it becomes active and enabled or stops being so, Start once
+// before its first Update, Update and LateUpdate every frame while active and enabled, and
+// OnDestroy when the object is destroyed.
+class Component : public Object {
+ public:
+  ~Component() override = default;
+  GameObject& gameObject() const { return *gameObject_; }
+  Transform& transform() const { return gameObject_->transform(); }
+  const std::string& name() const { return gameObject_->name; }
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool e);
+  bool isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
+  bool awakened() const { return awakeCalled_; }
+
+  // Runs the routine at once up to its first wait. It stops when this object is hidden or
+  // destroyed (or only when destroyed, with StopWhen::Destroyed). Refused while inactive.
+  RoutineHandle StartCoroutine(Routine routine);
+  RoutineHandle StartCoroutine(Routine routine, StopWhen when);
+  void StopAllCoroutines();
+
+  template <class T>
+  T* GetComponent() const {
+    return gameObject_->GetComponent<T>();
+  }
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool awakeCalled_ = false;
+  bool startCalled_ = false;
+  bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
+  bool destroyed_ = false;
+  std::uint64_t order_ = 0;
+};
+
+// ---- templates -------------------------------------------------------------------------------
+
+template <class T, class... A>
+T& GameObject::AddComponent(A&&... args) {
+  static_assert(std::is_base_of_v<Component, T>);
+  auto c = std::make_unique<T>(std::forward<A>(args)...);
+  T& ref = *c;
+  Attach(std::move(c));
+  return ref;
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+  for (auto& c : components_)
+    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+  std::vector<T*> out;
+  for (auto& c : components_)
+    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+  return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy()) return nullptr;
+  if (auto* t = GetComponent<T>()) return t;
+  for (auto& child : children_)
+    if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+  std::vector<T*> out;
+  if (!includeInactive && !activeInHierarchy()) return out;
+  for (T* t : GetComponents<T>()) out.push_back(t);
+  for (auto& child : children_)
+    for (T* t : child->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+  return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+  for (const GameObject* o = this; o; o = o->parent_)
+    if (auto* t = o->GetComponent<T>()) return t;
+  return nullptr;
+}
+
+}  // namespace pf

@@ -1,0 +1,25 @@
+#include "platform/Input.h"
+
+namespace pf {
+
+void Input::BeginFrame() {
+  backHeldBefore_ = backHeld_;
+  backHeld_ = backHeldNext_;
+  events_ = std::move(queued_);
+  queued_.clear();
+  pointerDownThisFrame_ = pointerUpThisFrame_ = false;
+  for (auto& e : events_) {
+    pointer_ = e.position;
+    if (e.kind == PointerEvent::Kind::Down) {
+      pointerHeld_ = true;
+      pointerDownThisFrame_ = true;
+    } else if (e.kind == PointerEvent::Kind::Up) {
+      pointerHeld_ = false;
+      pointerUpThisFrame_ = true;
+    }
+  }
+  textThisFrame_ = std::move(textInput_);
+  textInput_.clear();
+}
+
+}  // namespace pf

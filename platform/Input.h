@@ -1,0 +1,47 @@
+#pragma once
+// Keys and the pointer as the game reads them. Positions are canvas units (y up).
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace pf {
+
+enum class KeyCode { Escape };  // Escape is also the phone's back key
+
+struct PointerEvent {
+  enum class Kind { Down, Up, Move } kind;
+  Vec2 position;
+};
+
+class Input {
+ public:
+  bool GetKey(KeyCode k) const { return k == KeyCode::Escape && backHeld_; }
+  bool GetKeyDown(KeyCode k) const { return k == KeyCode::Escape && backHeld_ && !backHeldBefore_; }
+  bool GetMouseButton() const { return pointerHeld_; }
+  bool GetMouseButtonDown() const { return pointerDownThisFrame_; }
+  bool GetMouseButtonUp() const { return pointerUpThisFrame_; }
+  Vec2 mousePosition() const { return pointer_; }
+  Vec3 acceleration() const { return acceleration_; }
+
+  // Fed by the back end (or the test driver) before the frame's input phase.
+  void SetBackHeld(bool held) { backHeldNext_ = held; }
+  void QueuePointer(PointerEvent e) { queued_.push_back(e); }
+  void SetAcceleration(Vec3 a) { acceleration_ = a; }
+  void QueueText(std::string utf8) { textInput_ += utf8; }
+
+  // Frame phase: takes the queued state.
+  void BeginFrame();
+  const std::vector<PointerEvent>& pointerEvents() const { return events_; }
+  const std::string& textInput() const { return textThisFrame_; }
+
+ private:
+  bool backHeld_ = false, backHeldBefore_ = false, backHeldNext_ = false;
+  bool pointerHeld_ = false, pointerDownThisFrame_ = false, pointerUpThisFrame_ = false;
+  Vec2 pointer_;
+  Vec3 acceleration_;
+  std::vector<PointerEvent> queued_, events_;
+  std::string textInput_, textThisFrame_;
+};
+
+}  // namespace pf

@@ -1,0 +1,63 @@
+#include "platform/Resources.h"
+
+#include "platform/Engine.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+
+namespace pf {
+
+void SpriteAtlas::Add(Sprite s) {
+  std::string key = s.name;
+  sprites_[std::move(key)] = std::make_shared<const Sprite>(std::move(s));
+}
+
+SpriteRef SpriteAtlas::GetSprite(std::string_view spriteName) const {
+  auto it = sprites_.find(spriteName);
+  return it == sprites_.end() ? nullptr : it->second;
+}
+
+void Resources::AddPrefab(std::string path, PrefabBuilder build) { prefabs_[std::move(path)] = std::move(build); }
+
+bool Resources::HasPrefab(std::string_view path) const { return prefabs_.find(path) != prefabs_.end(); }
+
+GameObject* Resources::Instantiate(std::string_view path, GameObject& parent) {
+  auto it = prefabs_.find(path);
+  if (it == prefabs_.end()) {
+    debuglog::Write(LogLevel::Error, "resource '" + std::string(path) + "' does not exist");
+    return nullptr;
+  }
+  Engine& engine = Engine::Current();
+  engine.BeginConstruction();
+  GameObject* root = &it->second(parent);
+  engine.EndConstruction();
+  return root;
+}
+
+void Resources::AddAtlas(std::string atlasName, std::shared_ptr<SpriteAtlas> atlas) {
+  atlases_[std::move(atlasName)] = std::move(atlas);
+}
+
+std::shared_ptr<SpriteAtlas> Resources::Atlas(std::string_view atlasName) const {
+  auto it = atlases_.find(atlasName);
+  return it == atlases_.end() ? nullptr : it->second;
+}
+
+void Resources::AddClip(AudioClip clip) {
+  std::string key = clip.name;
+  clips_[std::move(key)] = std::make_shared<const AudioClip>(std::move(clip));
+}
+
+ClipRef Resources::Clip(std::string_view clipName) const {
+  auto it = clips_.find(clipName);
+  return it == clips_.end() ? nullptr : it->second;
+}
+
+void Resources::AddText(std::string path, std::string body) { texts_[std::move(path)] = std::move(body); }
+
+std::optional<std::string> Resources::TextAsset(std::string_view path) const {
+  auto it = texts_.find(path);
+  if (it == texts_.end()) return std::nullopt;
+  return it->second;
+}
+
+}  // namespace pf

@@ -1,0 +1,67 @@
+#pragma once
+// Resources by path: prefabs are code that builds an object tree; sprites, clips and texts are
+// registered by name.
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pf {
+
+class GameObject;
+
+struct Sprite {
+  std::string name;
+  int width = 0;
+  int height = 0;
+};
+using SpriteRef = std::shared_ptr<const Sprite>;
+
+// A named set of sprites; a name it does not hold gives none.
+class SpriteAtlas {
+ public:
+  SpriteAtlas() = default;
+  explicit SpriteAtlas(std::string name) : name_(std::move(name)) {}
+  void Add(Sprite s);
+  SpriteRef GetSprite(std::string_view spriteName) const;
+  std::size_t spriteCount() const { return sprites_.size(); }
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string name_;
+  std::map<std::string, SpriteRef, std::less<>> sprites_;
+};
+
+struct AudioClip {
+  std::string name;
+  double length = 0;
+};
+using ClipRef = std::shared_ptr<const AudioClip>;
+
+class Resources {
+ public:
+  // Builds the tree under `parent` and returns its root.
+  using PrefabBuilder = std::function<GameObject&(GameObject& parent)>;
+  void AddPrefab(std::string path, PrefabBuilder build);
+  bool HasPrefab(std::string_view path) const;
+  // Builds the prefab under `parent`; Awake and OnEnable of the new tree run after the builder
+  // has returned. Unknown path: logs and returns nullptr.
+  GameObject* Instantiate(std::string_view path, GameObject& parent);
+
+  void AddAtlas(std::string atlasName, std::shared_ptr<SpriteAtlas> atlas);
+  std::shared_ptr<SpriteAtlas> Atlas(std::string_view atlasName) const;
+  void AddClip(AudioClip clip);
+  ClipRef Clip(std::string_view clipName) const;  // none when unknown
+  void AddText(std::string path, std::string body);
+  std::optional<std::string> TextAsset(std::string_view path) const;
+
+ private:
+  std::map<std::string, PrefabBuilder, std::less<>> prefabs_;
+  std::map<std::string, std::shared_ptr<SpriteAtlas>, std::less<>> atlases_;
+  std::map<std::string, ClipRef, std::less<>> clips_;
+  std::map<std::string, std::string, std::less<>> texts_;
+};
+
+}  // namespace pf

@@ -1,0 +1,233 @@
+#include "platform/Ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Engine.h"
+
+namespace pf {
+
+void Canvas::Awake() {
+  // A root canvas covers the reference screen with its lower-left corner at (0, 0).
+  if (!gameObject().parent()) {
+    Transform& t = transform();
+    t.sizeDelta = kReferenceSize;
+    t.pivot = {0.5f, 0.5f};
+    t.localPosition = {kReferenceSize.x / 2, kReferenceSize.y / 2, 0};
+  }
+}
+
+int Canvas::SortingOrderOf(const GameObject& o) {
+  for (const GameObject* p = &o; p; p = p->parent())
+    if (auto* c = p->GetComponent<Canvas>(); c && (c->overrideSorting || !p->parent())) return c->sortingOrder;
+  return 0;
+}
+
+float CanvasGroup::AlphaOf(const GameObject& o) {
+  float a = 1;
+  for (const GameObject* p = &o; p; p = p->parent())
+    if (auto* g = p->GetComponent<CanvasGroup>()) a *= g->alpha;
+  return a;
+}
+
+bool CanvasGroup::InteractableOf(const GameObject& o) {
+  for (const GameObject* p = &o; p; p = p->parent())
+    if (auto* g = p->GetComponent<CanvasGroup>(); g && g->enabled() && !g->interactable) return false;
+  return true;
+}
+
+void Text::SetText(std::string utf8) {
+  if (utf8 == text_) return;
+  text_ = std::move(utf8);
+  ++version_;
+}
+
+std::string Text::StripTags(const std::string& s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '<') {
+      auto close = s.find('>', i);
+      if (close != std::string::npos) {
+        std::string_view tag(s.data() + i + 1, close - i - 1);
+        bool known = tag.starts_with("color") || tag.starts_with("/color") || tag == "b" || tag == "/b" ||
+                     tag == "i" || tag == "/i" || tag.starts_with("size") || tag.starts_with("/size");
+        if (known) {
+          i = close;
+          continue;
+        }
+      }
+    }
+    out += s[i];
+  }
+  return out;
+}
+
+void Image::SetNativeSize() {
+  if (sprite) transform().sizeDelta = {static_cast<float>(sprite->width), static_cast<float>(sprite->height)};
+}
+
+bool Button::CanBeClicked() const {
+  return interactable_ && isActiveAndEnabled() && !gameObject().pendingDestroy() && CanvasGroup::InteractableOf(gameObject());
+}
+
+bool Button::Press() {
+  if (!CanBeClicked()) return false;
+  onClick.Invoke();
+  return true;
+}
+
+void Slider::SetValue(float v, bool notify) {
+  float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
+  v = std::clamp(v, lo, hi);
+  if (wholeNumbers) v = std::round(v);
+  if (v == value_) return;
+  value_ = v;
+  if (notify) onValueChanged.Invoke(value_);
+}
+
+void InputField::SetText(std::string utf8, bool notify) {
+  if (characterLimit > 0) utf8 = ui::Utf16Prefix(utf8, static_cast<std::size_t>(characterLimit));
+  if (utf8 == text_) return;
+  text_ = std::move(utf8);
+  if (auto* t = textComponent.Get()) t->SetText(text_);
+  if (notify) onValueChanged.Invoke(text_);
+}
+
+void ScrollRect::ScrollBy(Vec2 canvasDelta) {
+  GameObject* c = content.Get();
+  GameObject* v = viewport.Get() ? viewport.Get() : &gameObject();
+  if (!c) return;
+  Vec2 contentSize = c->transform().RectSize();
+  Vec2 viewSize = v->transform().RectSize();
+  Vec2 range{std::max(0.f, contentSize.x - viewSize.x), std::max(0.f, contentSize.y - viewSize.y)};
+  if (horizontal && range.x > 0) normalizedPosition.x = std::clamp(normalizedPosition.x - canvasDelta.x / range.x, 0.f, 1.f);
+  if (vertical && range.y > 0) normalizedPosition.y = std::clamp(normalizedPosition.y - canvasDelta.y / range.y, 0.f, 1.f);
+  // Content anchored at the top-left: moving it up shows what lies below.
+  Vec2 p = c->transform().anchoredPosition();
+  if (vertical) p.y = (1 - normalizedPosition.y) * range.y;
+  if (horizontal) p.x = -normalizedPosition.x * range.x;
+  c->transform().SetAnchoredPosition(p);
+}
+
+void GridLayoutGroup::LateUpdate() {
+  int i = 0;
+  const int columns = std::max(1, constraintCount);
+  for (GameObject* child : gameObject().Children()) {
+    if (!child->activeSelf()) continue;
+    Transform& t = child->transform();
+    t.anchorMin = t.anchorMax = {0, 1};
+    t.pivot = {0, 1};
+    t.sizeDelta = cellSize;
+    t.SetAnchoredPosition({(i % columns) * (cellSize.x + spacing.x), -(i / columns) * (cellSize.y + spacing.y)});
+    ++i;
+  }
+}
+
+void VerticalLayoutGroup::LateUpdate() {
+  float y = 0;
+  for (GameObject* child : gameObject().Children()) {
+    if (!child->activeSelf()) continue;
+    Transform& t = child->transform();
+    t.anchorMin = {0, 1};
+    t.anchorMax = {1, 1};
+    t.pivot = {0.5f, 1};
+    if (t.sizeDelta.y <= 0) t.sizeDelta.y = 100;
+    t.SetAnchoredPosition({0, -y});
+    y += t.sizeDelta.y + spacing;
+  }
+}
+
+namespace ui {
+
+namespace {
+// Byte length of the UTF-8 sequence starting with `lead` (1 for a stray byte).
+std::size_t SeqLen(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if ((lead >> 5) == 0x6) return 2;
+  if ((lead >> 4) == 0xE) return 3;
+  if ((lead >> 3) == 0x1E) return 4;
+  return 1;
+}
+}  // namespace
+
+std::size_t Utf16Length(const std::string& s) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < s.size();) {
+    std::size_t len = SeqLen(static_cast<unsigned char>(s[i]));
+    n += len == 4 ? 2 : 1;
+    i += len;
+  }
+  return n;
+}
+
+std::string Utf16Prefix(const std::string& s, std::size_t units) { return VisiblePrefix(s, units, false); }
+
+std::string VisiblePrefix(const std::string& s, std::size_t units, bool richText) {
+  std::string out;
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < s.size();) {
+    if (richText && s[i] == '<') {
+      auto close = s.find('>', i);
+      if (close != std::string::npos) {
+        std::string tag = s.substr(i, close - i + 1);
+        if (Text::StripTags(tag).empty()) {
+          out += tag;
+          i = close + 1;
+          continue;
+        }
+      }
+    }
+    std::size_t len = std::min(SeqLen(static_cast<unsigned char>(s[i])), s.size() - i);
+    std::size_t w = len == 4 ? 2 : 1;
+    if (n + w > units) break;  // a surrogate pair shows only when whole
+    out.append(s, i, len);
+    n += w;
+    i += len;
+  }
+  return out;
+}
+
+namespace {
+struct Drawable {
+  GameObject* object;
+  int sorting;
+  std::size_t order;
+};
+
+void CollectDrawables(GameObject& o, std::vector<Drawable>& out) {
+  if (!o.activeSelf() || o.pendingDestroy()) return;
+  if (o.GetComponent<Graphic>()) out.push_back({&o, Canvas::SortingOrderOf(o), out.size()});
+  for (auto& c : o.children()) CollectDrawables(*c, out);
+}
+}  // namespace
+
+std::vector<GameObject*> DrawOrder() {
+  std::vector<Drawable> all;
+  for (Scene* s : Engine::Current().scenes().SearchOrder())
+    for (auto& r : s->roots()) CollectDrawables(*r, all);
+  std::stable_sort(all.begin(), all.end(), [](const Drawable& a, const Drawable& b) { return a.sorting < b.sorting; });
+  std::vector<GameObject*> out;
+  out.reserve(all.size());
+  for (auto& d : all) out.push_back(d.object);
+  return out;
+}
+
+std::vector<GameObject*> Raycast(Vec2 p) {
+  std::vector<GameObject*> hits;
+  auto order = DrawOrder();
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    GameObject* o = *it;
+    auto* g = o->GetComponent<Graphic>();
+    if (!g || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
+    bool blocked = false;
+    for (const GameObject* q = o; q; q = q->parent())
+      if (auto* cg = q->GetComponent<CanvasGroup>(); cg && !cg->blocksRaycasts) blocked = true;
+    if (blocked) continue;
+    if (o->transform().WorldRect().Contains(p)) hits.push_back(o);
+  }
+  return hits;
+}
+
+}  // namespace ui
+}  // namespace pf

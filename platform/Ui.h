@@ -1,0 +1,166 @@
+#pragma once
+// Widgets as models: the state a renderer draws and a pointer hits. Geometry comes from the
+// object's transform (rect part); drawing order is canvas sorting order, then tree order.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/Resources.h"
+#include "platform/Signal.h"
+
+namespace pf {
+
+// Root of a widget tree. A root canvas covers the reference screen (1080 x 1920, portrait).
+class Canvas : public Component {
+ public:
+  static constexpr Vec2 kReferenceSize{1080, 1920};
+  enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+  int sortingOrder = 0;
+  RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+  bool overrideSorting = false;
+  void Awake() override;
+  // The sorting order that applies to widgets below this canvas.
+  static int SortingOrderOf(const GameObject& o);
+};
+
+// Alpha and input blocking for a whole subtree.
+class CanvasGroup : public Component {
+ public:
+  float alpha = 1;
+  bool interactable = true;
+  bool blocksRaycasts = true;
+  // Product of the alphas of every group above and on this object.
+  static float AlphaOf(const GameObject& o);
+  static bool InteractableOf(const GameObject& o);
+};
+
+class Graphic : public Component {
+ public:
+  Color color;
+  bool raycastTarget = true;
+};
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+class Text : public Graphic {
+ public:
+  const std::string& text() const { return text_; }
+  void SetText(std::string utf8);
+  int fontSize = 36;
+  bool richText = true;
+  TextAnchor alignment = TextAnchor::MiddleCenter;
+  bool bold = false;
+  // Bumped on every change, so a renderer can keep a texture until the text changes.
+  std::uint64_t version() const { return version_; }
+  // The text without rich-text tags ("<color=#ff0000>a</color>" gives "a").
+  static std::string StripTags(const std::string& utf8);
+
+ private:
+  std::string text_;
+  std::uint64_t version_ = 0;
+};
+
+class Image : public Graphic {
+ public:
+  enum class Type { Simple, Sliced, Filled };
+  SpriteRef sprite;
+  Type type = Type::Simple;
+  float fillAmount = 1;
+  bool preserveAspect = false;
+  void SetNativeSize();
+};
+
+class Button : public Component {
+ public:
+  bool interactable() const { return interactable_; }
+  void SetInteractable(bool on) { interactable_ = on; }
+  Signal<> onClick;
+  // Raises onClick when the button can be clicked now; returns whether it was.
+  bool Press();
+  bool CanBeClicked() const;
+
+ private:
+  bool interactable_ = true;
+};
+
+struct PointerEventData {
+  Vec2 position;
+  Vec2 delta;
+};
+
+// Pointer events on one object (for presses, drags and custom touch effects).
+class PointerEvents : public Component {
+ public:
+  Signal<const PointerEventData&> onPointerDown, onPointerUp, onPointerClick, onBeginDrag, onDrag, onEndDrag;
+};
+
+class Slider : public Component {
+ public:
+  float minValue = 0;
+  float maxValue = 1;
+  bool wholeNumbers = false;
+  bool interactable = true;
+  float value() const { return value_; }
+  void SetValue(float v, bool notify = true);
+  Signal<float> onValueChanged;
+
+ private:
+  float value_ = 0;
+};
+
+class InputField : public Component {
+ public:
+  const std::string& text() const { return text_; }
+  void SetText(std::string utf8, bool notify = true);
+  int characterLimit = 0;  // in UTF-16 units; 0: none
+  bool interactable = true;
+  Signal<const std::string&> onValueChanged;
+  Signal<const std::string&> onEndEdit;
+  Ref<Text> textComponent;
+  Ref<Text> placeholder;
+
+ private:
+  std::string text_;
+};
+
+class ScrollRect : public Component {
+ public:
+  Ref<GameObject> content;
+  Ref<GameObject> viewport;
+  bool horizontal = false;
+  bool vertical = true;
+  // 0 (bottom/left) .. 1 (top/right).
+  Vec2 normalizedPosition{0, 1};
+  void ScrollBy(Vec2 canvasDelta);
+};
+
+// Lays its children out in a grid (cell size, spacing, columns), top-left first.
+class GridLayoutGroup : public Component {
+ public:
+  Vec2 cellSize{100, 100};
+  Vec2 spacing;
+  int constraintCount = 1;  // columns
+  void LateUpdate() override;
+};
+
+// Stacks children vertically, top first.
+class VerticalLayoutGroup : public Component {
+ public:
+  float spacing = 0;
+  void LateUpdate() override;
+};
+
+namespace ui {
+// UTF-8 helpers for typing effects and character limits.
+std::size_t Utf16Length(const std::string& utf8);
+std::string Utf16Prefix(const std::string& utf8, std::size_t units);  // never splits a pair
+// The first `units` visible UTF-16 units; with rich text, tags are copied whole and not counted.
+std::string VisiblePrefix(const std::string& utf8, std::size_t units, bool richText);
+// Widgets under a canvas point, topmost first (active, raycast targets only).
+std::vector<GameObject*> Raycast(Vec2 canvasPoint);
+// Every drawable object in drawing order, bottom first.
+std::vector<GameObject*> DrawOrder();
+}  // namespace ui
+
+}  // namespace pf

@@ -1,0 +1,64 @@
+#pragma once
+// A headless engine with fakes, for tests: build a scene, step frames, advance time, find by
+// path, click, hold the back key, type, and dump the tree when something fails.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/Engine.h"
+#include "platform/Http.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Services.h"
+#include "platform/Ui.h"
+
+namespace pf::testing {
+
+class HeadlessWorld {
+ public:
+  explicit HeadlessWorld(std::uint64_t seed = 1, std::int64_t frameMicros = 16'667);
+  ~HeadlessWorld();
+
+  Engine& engine() { return *engine_; }
+  Resources& resources() { return engine_->resources(); }
+  SceneManager& scenes() { return engine_->scenes(); }
+  FakeAppServices& app() { return app_; }
+  FixedClock& clock() { return clock_; }
+  RecordingHttpClient& http() { return http_; }
+  MemoryPreferenceStore& prefs() { return prefs_; }
+  RecordingAudioOutput& audio() { return backend_.audio; }
+
+  // Loads an empty scene of that name (single) and makes it current at once.
+  Scene& NewScene(std::string name);
+  // A root object with a Canvas, tagged "Canvas", in the active scene.
+  GameObject& CreateCanvas(std::string name = "Canvas");
+
+  void Frames(int n = 1);
+  // Whole frames until at least `seconds` of game time have passed; the wall clock moves too.
+  void Advance(double seconds);
+  bool RunUntil(const std::function<bool()>& done, double timeoutSeconds);
+
+  // "Canvas/Popup/OK" from a root of any loaded scene; inactive objects included.
+  GameObject* Find(std::string_view path) const;
+  // Presses the button at that path in the next frame's UI phase; false when there is none or
+  // it cannot be clicked then.
+  bool Click(std::string_view path);
+  // A pointer press and release at a canvas point, through the hit test.
+  void Tap(Vec2 canvasPoint);
+  void HoldBack(int frames = 1);
+  bool Type(std::string_view path, std::string text);
+  bool Slide(std::string_view path, float value);
+  std::string Dump(bool activeOnly = false) const;
+
+ private:
+  HeadlessBackend backend_;
+  FakeAppServices app_;
+  FixedClock clock_;
+  RecordingHttpClient http_;
+  MemoryPreferenceStore prefs_;
+  std::int64_t frameMicros_;
+  std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace pf::testing

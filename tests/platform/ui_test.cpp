@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "platform/testing/HeadlessWorld.h"
+
+namespace {
+
+using pf::testing::HeadlessWorld;
+
+struct UiFixture : ::testing::Test {
+  HeadlessWorld w;
+  pf::GameObject* canvas = nullptr;
+  void SetUp() override {
+    w.NewScene("Test");
+    canvas = &w.CreateCanvas();
+  }
+  pf::Button& MakeButton(pf::GameObject& parent, const char* name, pf::Rect r) {
+    auto& o = parent.CreateChild(name);
+    o.transform().anchorMin = o.transform().anchorMax = {0, 0};
+    o.transform().pivot = {0, 0};
+    o.transform().sizeDelta = {r.w, r.h};
+    o.transform().SetAnchoredPosition({r.x, r.y});
+    o.AddComponent<pf::Image>();
+    return o.AddComponent<pf::Button>();
+  }
+};
+
+TEST_F(UiFixture, ClicksReachOnlyActiveInteractableButtons) {
+  int clicks = 0;
+  auto& b = MakeButton(*canvas, "OK", {0, 0, 100, 100});
+  b.onClick.AddListener([&] { ++clicks; });
+  EXPECT_TRUE(w.Click("Canvas/OK"));
+  b.SetInteractable(false);
+  EXPECT_FALSE(w.Click("Canvas/OK"));
+  b.SetInteractable(true);
+  b.gameObject().SetActive(false);
+  EXPECT_FALSE(w.Click("Canvas/OK"));
+  EXPECT_FALSE(w.Click("Canvas/Nothing"));
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiFixture, ATapHitsTheTopmostWidgetOnly) {
+  std::vector<std::string> hits;
+  auto& under = MakeButton(*canvas, "Under", {0, 0, 300, 300});
+  auto& over = MakeButton(*canvas, "Over", {100, 100, 100, 100});
+  under.onClick.AddListener([&] { hits.push_back("under"); });
+  over.onClick.AddListener([&] { hits.push_back("over"); });
+  w.Tap({150, 150});
+  w.Tap({50, 50});
+  EXPECT_EQ(hits, (std::vector<std::string>{"over", "under"}));
+  // A later canvas with a higher sorting order draws on top of everything.
+  auto& popupCanvas = w.scenes().GetActiveScene().Create("Popup");
+  popupCanvas.AddComponent<pf::Canvas>().sortingOrder = 10;
+  w.Frames(1);
+  auto& cover = popupCanvas.CreateChild("Cover");
+  cover.transform().StretchToParent();
+  cover.AddComponent<pf::Image>();
+  w.Tap({150, 150});
+  EXPECT_EQ(hits.size(), 2u) << "the full-screen image swallows the tap";
+}
+
+TEST_F(UiFixture, AClickHandlerMayDestroyItsDialogAndLockOtherButtons) {
+  auto& dialog = canvas->CreateChild("Dialog");
+  auto& ok = MakeButton(dialog, "OK", {0, 0, 100, 100});
+  auto& other = MakeButton(*canvas, "Other", {200, 0, 100, 100});
+  ok.onClick.AddListener([&] {
+    other.SetInteractable(false);
+    dialog.Destroy();
+  });
+  EXPECT_TRUE(w.Click("Canvas/Dialog/OK"));
+  EXPECT_EQ(w.Find("Canvas/Dialog"), nullptr);
+  EXPECT_FALSE(w.Click("Canvas/Other"));
+}
+
+TEST_F(UiFixture, SlidersAndInputFieldsKeepTheirRules) {
+  auto& slider = canvas->CreateChild("Volume").AddComponent<pf::Slider>();
+  std::vector<float> seen;
+  slider.onValueChanged.AddListener([&](float v) { seen.push_back(v); });
+  EXPECT_TRUE(w.Slide("Canvas/Volume", 0.25f));
+  EXPECT_TRUE(w.Slide("Canvas/Volume", 3.f));
+  EXPECT_EQ(seen, (std::vector<float>{0.25f, 1.f}));
+  auto& field = canvas->CreateChild("Name").AddComponent<pf::InputField>();
+  field.characterLimit = 3;
+  EXPECT_TRUE(w.Type("Canvas/Name", "가나다라"));
+  EXPECT_EQ(field.text(), "가나다");
+}
+
+TEST(TextHelpers, Utf16CountsAndPrefixes) {
+  EXPECT_EQ(pf::ui::Utf16Length("a가😀"), 4u);
+  EXPECT_EQ(pf::ui::Utf16Prefix("a😀b", 2), "a");
+  EXPECT_EQ(pf::ui::Utf16Prefix("a😀b", 3), "a😀");
+  EXPECT_EQ(pf::Text::StripTags("<color=#FF0000> x </color><b>y</b>"), " x y");
+  EXPECT_EQ(pf::Text::StripTags("a < b"), "a < b");
+}
+
+struct Money : pf::Component {
+  int gold = 0;
+  std::string text;
+  int runs = 0;
+  void Start() override {
+    pf::ObserveEveryValueChanged<int>(*this, [this] { return gold; }, [this](const int& g) {
+      ++runs;
+      text = std::to_string(g);
+    });
+  }
+};
+
+TEST(Observers, FirstCheckAtOnceThenOncePerFrameUntilTheOwnerGoes) {
+  HeadlessWorld w;
+  w.NewScene("Test");
+  auto& o = w.scenes().GetActiveScene().Create("Money");
+  auto& money = o.AddComponent<Money>();
+  money.gold = 5;
+  w.Frames(1);
+  EXPECT_EQ(money.text, "5");
+  EXPECT_EQ(money.runs, 1);
+  money.gold = 6;
+  EXPECT_EQ(money.text, "5") << "the text follows at the next frame's check";
+  w.Frames(1);
+  EXPECT_EQ(money.text, "6");
+  w.Frames(3);
+  EXPECT_EQ(money.runs, 2);
+  o.Destroy();
+  w.Frames(2);
+  EXPECT_EQ(w.engine().observers().Count(), 0u);
+}
+
+}  // namespace
