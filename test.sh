@@ -25,10 +25,10 @@ configure build-asan -DTAVIX_SANITIZE=address -DTAVIX_WINDOW=OFF
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan -j"$jobs" --timeout 600 -LE nosanitize
 
-echo "== thread sanitizer (tests labelled threads)"
+echo "== thread sanitizer (the *_threads_test programs)"
 configure build-tsan -DTAVIX_SANITIZE=thread -DTAVIX_WINDOW=OFF
 cmake --build build-tsan -j"$jobs"
-ctest --test-dir build-tsan -j"$jobs" --timeout 600 -L threads
+ctest --test-dir build-tsan -j"$jobs" --timeout 600 -R '^threads:' --no-tests=error
 
 if command -v clang++ >/dev/null 2>&1; then
   echo "== fuzzing (bounded)"

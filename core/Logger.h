@@ -1,0 +1,65 @@
+#pragma once
+// The game's logging front. The level calls take diagnostic text and drop it; Log reaches the
+// engine's debug log; ServerLogger reports data errors seen on players' devices to the server.
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include <fmt/args.h>
+#include <fmt/format.h>
+
+#include "platform/Http.h"
+#include "platform/Math.h"
+
+enum class LogLevel { Debug, Info, Warning, Error };
+
+class Logger {
+ public:
+  // Only inside the editor.
+  static void Log(std::string_view message);
+  // "<color=#RRGGBB> text </color>"; white without a colour.
+  static void Log(std::string_view logString, std::optional<pf::Color> color);
+  static void Log(std::string_view, LogLevel) {}
+  // A colour (or std::nullopt) as the one argument picks the colour overload above.
+  template <class... Args>
+    requires(sizeof...(Args) > 0 &&
+             !(sizeof...(Args) == 1 && (std::is_convertible_v<Args, std::optional<pf::Color>> && ...)))
+  static void Log(std::string_view format, const Args&... args) {
+    Write(GetFormatString(format, args...));
+  }
+
+  // Composite format with numbered placeholders ("{0}", "{1}"). A missing format gives the empty
+  // text, no arguments the format unchanged; a format that does not fit its arguments also
+  // comes back unchanged rather than failing the caller.
+  template <class... Args>
+  static std::string GetFormatString(std::optional<std::string_view> format, const Args&... args) {
+    if (!format) return std::string();
+    if constexpr (sizeof...(Args) == 0) {
+      return std::string(*format);
+    } else {
+      fmt::dynamic_format_arg_store<fmt::format_context> store;
+      (store.push_back(args), ...);
+      return Format(*format, store);
+    }
+  }
+
+  template <class... Args>
+  static void LogInfo(std::string_view, const Args&...) {}
+  template <class... Args>
+  static void LogWarning(std::string_view, const Args&...) {}
+  template <class... Args>
+  static void LogError(std::string_view, const Args&...) {}
+
+  // Posts {"logType":"ZENDRI_GAME_ERROR_LOG","logMessage":...} to the log endpoint and returns;
+  // the reply is dropped, an undelivered report is lost. Main thread.
+  static void ServerLogger(std::optional<std::string_view> message);
+  // The client and the endpoint's full URL; with either missing ServerLogger sends nothing.
+  static void SetServerLog(pf::HttpClient* client, std::function<std::string()> logUrl);
+
+ private:
+  static void Write(std::string_view text);
+  static std::string Format(std::string_view format,
+                            const fmt::dynamic_format_arg_store<fmt::format_context>& args);
+};

@@ -1,0 +1,33 @@
+#pragma once
+// Server-wide settings the server-level operations report (versions, the open/closed switch),
+// kept in the table server_config so a run can be set up by editing the database or the
+// command line.
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "localserver/Transaction.h"
+
+namespace localserver {
+
+class ServerConfig {
+ public:
+  static constexpr const char* BalanceVersion = "balanceVersion";
+  static constexpr const char* ProgramVersion = "programVersion";
+  static constexpr const char* ProgramVersionIos = "programVersion_IOS";
+  static constexpr const char* ServerAvailable = "SERVER_AVAILABLE_CHECK";
+
+  static const char* Schema();
+  // Every key with the value a new database starts with.
+  static const std::vector<std::pair<std::string, std::string>>& Defaults();
+  static bool IsKnownKey(std::string_view key);
+
+  // Adds the missing keys with their defaults; keeps values already stored.
+  static void SeedDefaults(Transaction& tx);
+  // The stored value, or the default when the row was deleted.
+  static std::string Get(Transaction& tx, const std::string& key);
+  static void Set(Transaction& tx, const std::string& key, const std::string& value);
+};
+
+}  // namespace localserver

@@ -1,0 +1,68 @@
+#include "localserver/SessionStore.h"
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <array>
+#include <chrono>
+#include <stdexcept>
+
+namespace localserver {
+
+namespace {
+
+std::string Hex(const unsigned char* bytes, std::size_t size) {
+  static constexpr char digits[] = "0123456789abcdef";
+  std::string text;
+  text.reserve(size * 2);
+  for (std::size_t i = 0; i < size; ++i) {
+    text += digits[bytes[i] >> 4];
+    text += digits[bytes[i] & 0x0f];
+  }
+  return text;
+}
+
+std::string Digest(std::string_view token) {
+  std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+  unsigned int size = 0;
+  if (EVP_Digest(token.data(), token.size(), digest.data(), &size, EVP_sha256(), nullptr) != 1) {
+    throw std::runtime_error("SHA-256 failed");
+  }
+  return Hex(digest.data(), size);
+}
+
+}  // namespace
+
+const char* SessionStore::Schema() {
+  return "CREATE TABLE IF NOT EXISTS session ("
+         " token_digest TEXT PRIMARY KEY,"
+         " player_id TEXT NOT NULL,"
+         " created_at INTEGER NOT NULL)";
+}
+
+std::string SessionStore::Issue(Transaction& tx, const std::string& playerId) {
+  std::array<unsigned char, 32> bytes{};
+  if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
+    throw std::runtime_error("random generator failed");
+  }
+  std::string token = Hex(bytes.data(), bytes.size());
+  const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count();
+  tx.Prepare("INSERT INTO session (token_digest, player_id, created_at) VALUES (?1, ?2, ?3)")
+      .BindText(1, Digest(token))
+      .BindText(2, playerId)
+      .BindInt(3, now)
+      .Run();
+  return token;
+}
+
+std::optional<std::string> SessionStore::FindPlayer(Transaction& tx, std::string_view token) {
+  if (token.empty()) return std::nullopt;
+  auto statement = tx.Prepare("SELECT player_id FROM session WHERE token_digest = ?1");
+  statement.BindText(1, Digest(token));
+  if (!statement.Step()) return std::nullopt;
+  return statement.ColumnText(0);
+}
+
+}  // namespace localserver

@@ -1,0 +1,36 @@
+#include "platform/MainQueue.h"
+
+#include <utility>
+
+namespace pf {
+
+void MainQueue::Post(std::function<void()> fn) {
+  std::lock_guard lock(mutex_);
+  queue_.push_back(std::move(fn));
+}
+
+int MainQueue::Drain() {
+  std::deque<std::function<void()>> batch;
+  {
+    std::lock_guard lock(mutex_);
+    batch.swap(queue_);
+  }
+  int ran = 0;
+  try {
+    for (; !batch.empty(); batch.pop_front()) {
+      auto fn = std::move(batch.front());
+      if (fn) fn();
+      ++ran;
+    }
+  } catch (...) {
+    // The throwing function is done with; the ones after it go back ahead of newer posts.
+    batch.pop_front();
+    std::lock_guard lock(mutex_);
+    queue_.insert(queue_.begin(), std::make_move_iterator(batch.begin()),
+                  std::make_move_iterator(batch.end()));
+    throw;
+  }
+  return ran;
+}
+
+}  // namespace pf
