@@ -161,7 +161,7 @@ class DataManager : public Singleton<DataManager>,
   std::vector<std::shared_ptr<RelicClass>> relicDatas;
   std::vector<std::shared_ptr<FurnitureData>> FurnitureList;
   std::vector<std::shared_ptr<TodayItemData>> TodayItemList;
-  std::map<std::string, std::string> LocalizingDictionary;
+  LocalizingDictionaryType LocalizingDictionary;  // an id may be present with no text
   // The back-key registry: open panels with their close actions, in the order they opened.
   // Weak handles, so a destroyed panel's entry reads empty instead of dangling.
   std::vector<std::pair<pf::Ref<pf::GameObject>, std::function<void()>>> _loadSetActiveObject;

@@ -6,6 +6,7 @@
 #include <zip.h>
 
 #include <array>
+#include <cerrno>
 #include <memory>
 #include <optional>
 #include <system_error>

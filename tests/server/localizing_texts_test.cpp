@@ -13,6 +13,8 @@ struct LanguageCase {
   const char* cancel;  // "30115"
 };
 
+void PrintTo(const LanguageCase& c, std::ostream* os) { *os << '"' << c.language << '"'; }
+
 class BuiltInTexts : public ::testing::TestWithParam<LanguageCase> {};
 
 // Any code but the three Asian ones takes the English column.
@@ -148,6 +150,8 @@ struct JosaCase {
   const char* text;
   bool fixed;
 };
+
+void PrintTo(const JosaCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class TextRewriteJosa : public TextRewrite, public ::testing::WithParamInterface<JosaCase> {};
 

@@ -25,6 +25,8 @@ struct ZoneCase {
   std::vector<Entry> entries;
 };
 
+void PrintTo(const ZoneCase& c, std::ostream* os) { *os << c.name; }
+
 class EncounterRanges : public ::testing::TestWithParam<ZoneCase> {};
 
 // Each entry is its own row, so the list order is the order of the cases' entries.

@@ -140,6 +140,8 @@ struct PriceCase {
   int count, cash, point;
 };
 
+void PrintTo(const PriceCase& c, std::ostream* os) { *os << "chest " << c.packageId; }
+
 class RelicPrices : public ::testing::TestWithParam<PriceCase> {};
 
 TEST_P(RelicPrices, ChestsOneToFiveGetTheirRegularPrices) {
@@ -180,6 +182,8 @@ struct FormatCase {
   const char* text;
   std::optional<std::string> expected;
 };
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 class ValueFormat : public ::testing::TestWithParam<FormatCase> {};
 

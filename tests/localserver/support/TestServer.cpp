@@ -21,7 +21,13 @@ TestServer::TestServer(const Setup& setup) {
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   folder_ = pattern;
   dbPath_ = folder_ / "server.db";
-  StartServer(setup);
+  try {
+    StartServer(setup);
+  } catch (...) {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+    throw;
+  }
 }
 
 TestServer::~TestServer() {

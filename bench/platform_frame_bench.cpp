@@ -1,0 +1,47 @@
+// One frame of a busy scene: 2,000 objects, 1,000 running routines, 500 tweens and 200
+// observers. The target is at most 3% of a 16.67 ms frame.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+#include "platform/testing/HeadlessWorld.h"
+
+namespace {
+
+struct Ticker : pf::Component {
+  int ticks = 0;
+  int value = 0;
+  pf::Routine Loop() {
+    for (;;) {
+      ++ticks;
+      co_await pf::WaitForSeconds(0.05);
+    }
+  }
+  void Update() override { ++value; }
+};
+
+void BM_BusyFrame(benchmark::State& state) {
+  pf::testing::HeadlessWorld w;
+  w.NewScene("Bench");
+  auto& canvas = w.CreateCanvas();
+  std::vector<Ticker*> tickers;
+  for (int i = 0; i < 2000; ++i) {
+    auto& o = canvas.CreateChild("o" + std::to_string(i));
+    if (i % 2 == 0) tickers.push_back(&o.AddComponent<Ticker>());
+  }
+  w.Frames(1);
+  for (Ticker* t : tickers) t->StartCoroutine(t->Loop());
+  for (int i = 0; i < 500; ++i)
+    pf::tween::MoveLocalX(canvas.children()[i]->transform(), 100, 1000).SetLoops(pf::kLoopForever, pf::LoopType::Yoyo);
+  for (int i = 0; i < 200; ++i)
+    pf::ObserveEveryValueChanged<int>(*tickers[i], [t = tickers[i]] { return t->value / 10; }, [](const int&) {});
+  for (auto _ : state) w.Frames(1);
+  // (seconds per frame) / 16.67 ms * 100
+  state.counters["frame_share_%"] =
+      benchmark::Counter(0.016667 / 100, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
