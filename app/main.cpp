@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -9,13 +11,30 @@
 #include "platform/Engine.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Services.h"
+#ifdef TAVIX_HAVE_WINDOW
+#include "platform/sdl/SdlBackend.h"
+#endif
 
 namespace {
 
 struct Options {
   int frames = -1;  // -1: until the game quits
   std::filesystem::path dataPath = std::filesystem::temp_directory_path() / "tavix";
+  bool headless = false;
+  std::filesystem::path screenshot;  // written after the last frame
+  std::filesystem::path resources = "resources";
 };
+
+// An X server or a Wayland session; SDL_VIDEODRIVER (offscreen, dummy) needs neither.
+bool HasDisplay() {
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+  };
+  const char* session = std::getenv("XDG_SESSION_TYPE");
+  return set("DISPLAY") || set("WAYLAND_DISPLAY") || (session && std::string_view(session) == "wayland") ||
+         set("SDL_VIDEODRIVER");
+}
 
 Options Parse(int argc, char** argv) {
   Options o;
@@ -23,8 +42,11 @@ Options Parse(int argc, char** argv) {
     std::string_view a = argv[i];
     if (a == "--frames" && i + 1 < argc) o.frames = std::atoi(argv[++i]);
     else if (a == "--data" && i + 1 < argc) o.dataPath = argv[++i];
+    else if (a == "--headless") o.headless = true;
+    else if (a == "--screenshot" && i + 1 < argc) o.screenshot = argv[++i];
+    else if (a == "--resources" && i + 1 < argc) o.resources = argv[++i];
     else if (a == "--help") {
-      std::puts("usage: tavix [--frames N] [--data DIR]");
+      std::puts("usage: tavix [--headless] [--frames N] [--screenshot FILE.png] [--resources DIR] [--data DIR]");
       std::exit(0);
     }
   }
@@ -46,7 +68,39 @@ void RegisterScenes(pf::SceneManager& scenes) {
 int main(int argc, char** argv) {
   Options options = Parse(argc, argv);
   std::filesystem::create_directories(options.dataPath);
-  pf::HeadlessBackend backend;
+  // Declared before the engine: the engine's teardown still stops sounds through it.
+  std::unique_ptr<pf::Backend> backendHolder;
+#ifdef TAVIX_HAVE_WINDOW
+  pf::sdl::SdlBackend* window = nullptr;
+  if (!options.headless) {
+    if (!HasDisplay()) {
+      std::fputs("tavix: no display found ($DISPLAY and $WAYLAND_DISPLAY are unset). Run it under a virtual X "
+                 "server, e.g. `xvfb-run -a ./run.sh`, or pass --headless.\n",
+                 stderr);
+      return 2;
+    }
+    pf::sdl::SdlSettings settings;
+    settings.resourceFolder = options.resources;
+    try {
+      auto sdl = std::make_unique<pf::sdl::SdlBackend>(settings);
+      window = sdl.get();
+      backendHolder = std::move(sdl);
+    } catch (const std::runtime_error& e) {
+      std::fprintf(stderr, "tavix: %s. Run it under a virtual X server (`xvfb-run -a ./run.sh`) or pass --headless.\n",
+                   e.what());
+      return 2;
+    }
+    if (!options.screenshot.empty() && options.frames < 0) options.frames = 60;
+  }
+#else
+  if (!options.headless) std::fputs("tavix: built without the window (TAVIX_WINDOW=OFF); running headless\n", stderr);
+#endif
+  if (!options.screenshot.empty() && !backendHolder) {
+    std::fputs("tavix: --screenshot needs the window back end\n", stderr);
+    return 2;
+  }
+  if (!backendHolder) backendHolder = std::make_unique<pf::HeadlessBackend>();
+  pf::Backend& backend = *backendHolder;
   pf::FakeAppServices app;
   app.persistentDataPath = options.dataPath;
   pf::SystemClock clock;
@@ -56,6 +110,9 @@ int main(int argc, char** argv) {
   RegisterScenes(engine.scenes());
   engine.scenes().LoadScene("BootScene");
   engine.Run(options.frames);
+#ifdef TAVIX_HAVE_WINDOW
+  if (window && !options.screenshot.empty() && !window->SaveScreenshot(engine, options.screenshot)) return 1;
+#endif
   std::printf("tavix: %lld frames, active scene '%s', game state %s\n",
               static_cast<long long>(engine.time().frameCount), engine.scenes().GetActiveScene().name().c_str(),
               DataManager::instance() ? "ready" : "missing");

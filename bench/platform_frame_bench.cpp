@@ -2,7 +2,7 @@
 // observers. The target is at most 3% of a 16.67 ms frame.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include <chrono>
 
 #include "platform/testing/HeadlessWorld.h"
 
@@ -35,10 +35,12 @@ void BM_BusyFrame(benchmark::State& state) {
     pf::tween::MoveLocalX(canvas.children()[i]->transform(), 100, 1000).SetLoops(pf::kLoopForever, pf::LoopType::Yoyo);
   for (int i = 0; i < 200; ++i)
     pf::ObserveEveryValueChanged<int>(*tickers[i], [t = tickers[i]] { return t->value / 10; }, [](const int&) {});
+  auto begin = std::chrono::steady_clock::now();
   for (auto _ : state) w.Frames(1);
-  // (seconds per frame) / 16.67 ms * 100
-  state.counters["frame_share_%"] =
-      benchmark::Counter(0.016667 / 100, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  double perFrame = state.iterations() ? seconds / static_cast<double>(state.iterations()) : 0;
+  // Share of a 60 fps frame; the target is at most 3.
+  state.counters["percent_of_16.67ms"] = perFrame / 0.016667 * 100;
 }
 BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMicrosecond);
 

@@ -114,10 +114,8 @@ void Scheduler::Resume(RoutineState& state) {
 bool Scheduler::OwnerGone(RoutineState& state) const {
   if (!state.hasOwner) return false;
   if (!state.owner) return true;
-  if (state.stopWhen == StopWhen::HiddenOrDestroyed && state.ownerObject && !state.ownerObject->activeInHierarchy())
-    return true;
-  if (state.ownerObject && state.ownerObject->pendingDestroy() && state.stopWhen != StopWhen::Never) return false;
-  return false;
+  // An owner marked for destruction keeps its routines until the end-of-frame flush.
+  return state.stopWhen == StopWhen::HiddenOrDestroyed && state.ownerObject && !state.ownerObject->activeInHierarchy();
 }
 
 bool Scheduler::Ready(RoutineState& state, std::int64_t now, std::int64_t real, std::int64_t frame) const {

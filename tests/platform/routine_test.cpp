@@ -8,13 +8,14 @@ using pf::testing::HeadlessWorld;
 
 struct Runner : pf::Component {
   std::vector<std::string> log;
-  bool cleaned = false;
+  bool ownCleaned = false;
+  bool* cleanedFlag = &ownCleaned;  // may point outside, to be read after the runner is gone
   struct Guard {
     bool* flag;
     ~Guard() { *flag = true; }
   };
   pf::Routine WaitThenLog(double seconds, bool realtime) {
-    Guard guard{&cleaned};
+    Guard guard{cleanedFlag};
     co_await (realtime ? pf::WaitForSecondsRealtime(seconds) : pf::WaitForSeconds(seconds));
     log.push_back("after");
   }
@@ -49,11 +50,13 @@ struct RoutineFixture : ::testing::Test {
   pf::GameObject* parent = nullptr;
   pf::GameObject* owner = nullptr;
   Runner* runner = nullptr;
+  bool cleaned = false;
   void SetUp() override {
     w.NewScene("Test");
     parent = &w.scenes().GetActiveScene().Create("Parent");
     owner = &parent->CreateChild("Owner");
     runner = &owner->AddComponent<Runner>();
+    runner->cleanedFlag = &cleaned;
   }
 };
 
@@ -106,8 +109,8 @@ TEST_P(RoutineStops, ByTheOwnersFateAndTheRule) {
   if (what == "destroy") owner->Destroy();
   if (what == "destroy parent") parent->Destroy();
   w.Frames(10);
-  EXPECT_EQ(runner->cleaned || !c.stops, true);
   if (c.stops) {
+    EXPECT_TRUE(cleaned) << "the stopped frame's locals were destroyed";
     EXPECT_FALSE(handle.running());
     EXPECT_EQ(w.engine().scheduler().Count(), 0u);
   }
@@ -124,7 +127,12 @@ INSTANTIATE_TEST_SUITE_P(Table, RoutineStops,
                                            StopCase{"hide self", pf::StopWhen::Destroyed, false},
                                            StopCase{"hide parent", pf::StopWhen::Destroyed, false},
                                            StopCase{"destroy", pf::StopWhen::Destroyed, true},
-                                           StopCase{"destroy parent", pf::StopWhen::Destroyed, true}));
+                                           StopCase{"destroy parent", pf::StopWhen::Destroyed, true}),
+                         [](const ::testing::TestParamInfo<StopCase>& info) {
+                           std::string name = info.param.what;
+                           std::replace(name.begin(), name.end(), ' ', '_');
+                           return name + (info.param.when == pf::StopWhen::Destroyed ? "_untilDestroyed" : "_untilHidden");
+                         });
 
 TEST_F(RoutineFixture, ARoutineThatHidesItsOwnerStopsAtItsNextWait) {
   runner->StartCoroutine(runner->HideSelf());
