@@ -4,6 +4,13 @@
 #include <cmath>
 #include <limits>
 
+#include "core/CommonPopupScript.h"
+#include "core/CorePopups.h"
+#include "core/DataManager.h"
+#include "core/PopupManagerScript.h"
+#include "platform/Engine.h"
+#include "platform/Tween.h"
+
 namespace {
 
 const nlohmann::json* Find(const nlohmann::json& data, std::string_view param) {
@@ -102,4 +109,61 @@ int ExtensionMethods::JsonToInt(const nlohmann::json& targetObject) {
     }
   }
   return 0;
+}
+
+std::optional<std::string> ExtensionMethods::GetLocalizingText(std::string_view Id) {
+  DataManager* dm = DataManager::instance();
+  if (!dm) return std::nullopt;
+  auto it = dm->LocalizingDictionary.find(std::string(Id));
+  if (it == dm->LocalizingDictionary.end() || !it->second) return std::nullopt;
+  // Full-width marks carry no space of their own; the lines wrap badly without one.
+  static constexpr std::string_view kMarks[] = {"\uFF0C", "\u3002", "\uFF1F", "\uFF01"};
+  std::string text = *it->second;
+  for (std::string_view mark : kMarks) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.find(mark, from)) != std::string::npos; from = at + mark.size()) {
+      out.append(text, from, at + mark.size() - from);
+      out.push_back(' ');
+    }
+    out.append(text, from, std::string::npos);
+    text = std::move(out);
+  }
+  return text;
+}
+
+void ExtensionMethods::setBackGameObject(pf::GameObject& selfGameObject, bool setActive,
+                                         std::function<void()> customAction) {
+  selfGameObject.SetActive(setActive);
+  if (!setActive) return;
+  DataManager* dm = DataManager::instance();
+  if (!dm) return;
+  for (const auto& entry : dm->_loadSetActiveObject)
+    if (entry.first.Get() == &selfGameObject) return;
+  dm->_loadSetActiveObject.emplace_back(pf::Ref<pf::GameObject>(&selfGameObject), std::move(customAction));
+}
+
+void ExtensionMethods::setOpenEvent(pf::GameObject& selfGameObject) {
+  pf::tween::KillAll(selfGameObject, false);
+  pf::tween::PunchScale(selfGameObject.transform(), {0.1f, 0.1f, 0.1f}, 0.3, 10, 1);
+}
+
+bool ExtensionMethods::boolInternetNotReachable() {
+  if (pf::Engine::Current().app().InternetReachability() != pf::NetworkReachability::NotReachable) return false;
+  if (pf::GameObject* popup = PopupManagerScript::ShowPopup(CorePopupPaths::AndroidCommonPopup, true, true)) {
+    if (auto* dialog = popup->GetComponent<CommonPopupScript>()) {
+      dialog->SetPopup(GetLocalizingText("167"), GetLocalizingText("65313"), GetLocalizingText("30114"), nullptr,
+                       std::nullopt, nullptr, true, false);
+    }
+  }
+  return true;
+}
+
+void ExtensionMethods::SetLocalPositionX(pf::Transform& transform, float value) {
+  transform.localPosition.x = value;
+}
+
+void ExtensionMethods::SetLocalPositionY(pf::Transform& transform, float value) {
+  transform.localPosition.y = value;
 }

@@ -4,12 +4,18 @@
 // the engine or the game state are added to this class next to these.
 #include <concepts>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <ranges>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
+
+namespace pf {
+class GameObject;
+class Transform;
+}  // namespace pf
 
 class ExtensionMethods {
  public:
@@ -76,6 +82,25 @@ class ExtensionMethods {
     }
     return out;
   }
+
+  // ---- texts and screens (main thread, need the engine) ----
+
+  // The text of a text id in the current language, with a space after each full-width comma,
+  // full stop, question and exclamation mark; none for an unknown id, an id without text, or
+  // no game state.
+  static std::optional<std::string> GetLocalizingText(std::string_view Id);
+
+  // Shows or hides the panel; a shown panel enters the back-key registry with its close action
+  // unless it is there already (then the first action stays). Hiding leaves the entry.
+  static void setBackGameObject(pf::GameObject& selfGameObject, bool setActive,
+                                std::function<void()> customAction = nullptr);
+  // The menu's open pop: stops the object's running tweens where they are, then a small punch.
+  static void setOpenEvent(pf::GameObject& selfGameObject);
+  // With no network: the common "check your connection" dialog, and true.
+  static bool boolInternetNotReachable();
+
+  static void SetLocalPositionX(pf::Transform& transform, float value);
+  static void SetLocalPositionY(pf::Transform& transform, float value);
 
  private:
   static int JsonToInt(const nlohmann::json& targetObject);

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "platform/Camera.h"
 #include "platform/Log.h"
 #include "platform/Ui.h"
 
@@ -228,6 +229,7 @@ void Engine::Step(std::int64_t dtMicros) {
     }
   }
   // 13. render
+  Camera::PreCullAll();
   backend_.Render(*this);
   // 14. end of frame
   scheduler_.TickEndOfFrame(time_.frameCount);

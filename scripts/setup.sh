@@ -8,7 +8,7 @@ packages=(
   nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libssl-dev
   libzip-dev libfmt-dev libsqlite3-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-  fonts-noto-cjk fontconfig xvfb xauth
+  fonts-noto-cjk fontconfig libfontconfig-dev xvfb xauth
   clang libclang-rt-dev
 )
 

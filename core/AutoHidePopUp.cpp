@@ -1,0 +1,47 @@
+#include "core/AutoHidePopUp.h"
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/Tween.h"
+
+pf::GameObject* AutoHidePopUp::ShowPopup(std::string_view popupName) {
+  pf::GameObject* canvas = pf::FindWithTag("Canvas");
+  if (!canvas) {
+    pf::debuglog::Write(pf::LogLevel::Error, "no canvas to show '" + std::string(popupName) + "' on");
+    return nullptr;
+  }
+  pf::Resources& resources = pf::Engine::Current().resources();
+  if (!resources.HasPrefab(popupName)) {
+    pf::debuglog::Write(pf::LogLevel::Error, "toast resource '" + std::string(popupName) + "' does not exist");
+    return nullptr;
+  }
+  pf::GameObject* toast = resources.Instantiate(popupName, *canvas);
+  if (!toast) return nullptr;
+  pf::Transform& t = toast->transform();
+  t.SetParent(&canvas->transform(), true);
+  t.localScale = {1, 1, 1};
+  t.localPosition = {0, 0, 0};
+  t.SetAsLastSibling();
+  return toast;
+}
+
+void AutoHidePopUp::SetPopup(std::optional<std::string> title, std::optional<std::string> context, float hideTime) {
+  if (titleText) titleText->SetText(title.value_or(std::string()));
+  if (this->context) this->context->SetText(context.value_or(std::string()));
+  StartCoroutine(HideLater(hideTime));
+}
+
+pf::Routine AutoHidePopUp::HideLater(float hideTime) {
+  co_await pf::WaitForSecondsRealtime(kShowSeconds);
+  FadeOutAndDestroy(gameObject(), hideTime);
+}
+
+void AutoHidePopUp::FadeOutAndDestroy(pf::GameObject& root, float hideTime) {
+  auto* group = root.GetComponent<pf::CanvasGroup>();
+  if (!group) group = &root.AddComponent<pf::CanvasGroup>();
+  pf::Ref<pf::GameObject> ref(&root);
+  pf::tween::Fade(*group, 0, hideTime).OnComplete([ref] {
+    if (ref) ref->Destroy();
+  });
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The common dialog: a title, a message, an OK button and an optional cancel button, each with
+// an action; it opens with a short punch of its panel and the popup sound.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/GameObject.h"
+#include "platform/Ui.h"
+
+class CommonPopupScript : public pf::Component {
+ public:
+  using OptionalText = std::optional<std::string>;  // a text by id may be missing: shown empty
+
+  // Set by the resource.
+  pf::Ref<pf::GameObject> popupObject;
+  pf::Ref<pf::Text> title;
+  pf::Ref<pf::Text> message;
+  pf::Ref<pf::Text> okButtonText;
+  pf::Ref<pf::Text> CancelButtonText;
+  pf::Ref<pf::GameObject> okGameObject;
+  pf::Ref<pf::GameObject> closeGameObject;
+  // Set by the code.
+  std::function<void()> okCallback;
+  std::function<void()> cancelCallback;
+  bool autoDestoryObject = true;
+  bool alignAutoCenter = false;
+
+  // Fills the dialog and plays its opening. Without a cancel action the cancel button is hidden.
+  void SetPopup(OptionalText title, OptionalText message, OptionalText okText, std::function<void()> okCallback,
+                OptionalText cancel, std::function<void()> cancelCallback, bool autoDestoryObeject,
+                bool alignAutoCenter);
+  // The same, with the punch on the dialog's root (the quit dialog).
+  void SettigPopup(OptionalText title, OptionalText message, OptionalText okText, std::function<void()> okCallback,
+                   OptionalText cancel, std::function<void()> cancelCallback, bool autoDestoryObeject,
+                   bool alignAutoCenter);
+  void SetText(OptionalText title, OptionalText message);
+  void SetButton(OptionalText okText, std::function<void()> okCallback, OptionalText cancel,
+                 std::function<void()> cancelCallback);
+  void SettingButton(OptionalText okText, std::function<void()> okCallback, OptionalText cancel,
+                     std::function<void()> cancelCallback);
+
+  // Button clicks: the button sound, the caller's action, then (with autoDestoryObject) the
+  // dialog goes; a window the action opens appears while this one still exists.
+  void OnOKButton();
+  void OnCloseButton();
+
+ private:
+  void Open(pf::GameObject* punched, bool autoDestoryObeject, bool alignAutoCenter);
+};

@@ -1,0 +1,10 @@
+#include "core/DevFunctionController.h"
+
+#include "platform/Engine.h"
+
+void DevFunctionController::Start() {
+  if (isDev)
+    pf::Engine::Current().scenes().DontDestroyOnLoad(gameObject());
+  else
+    gameObject().Destroy();
+}

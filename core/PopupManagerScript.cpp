@@ -1,0 +1,43 @@
+#include "core/PopupManagerScript.h"
+
+#include <string>
+
+#include "core/DataManager.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+
+pf::GameObject* PopupManagerScript::ShowPopup(std::string_view popupName, bool zeroLocalposition,
+                                              bool setFullRectTransform) {
+  pf::GameObject* canvas = pf::FindWithTag("Canvas");
+  if (!canvas) {
+    pf::debuglog::Write(pf::LogLevel::Error, "no canvas to show '" + std::string(popupName) + "' on");
+    return nullptr;
+  }
+  pf::Resources& resources = pf::Engine::Current().resources();
+  if (!resources.HasPrefab(popupName)) {
+    pf::debuglog::Write(pf::LogLevel::Error, "popup resource '" + std::string(popupName) + "' does not exist");
+    return nullptr;
+  }
+  pf::GameObject* popup = resources.Instantiate(popupName, *canvas);
+  if (!popup) return nullptr;
+
+  pf::Transform& t = popup->transform();
+  const pf::Vec3 templatePosition = t.localPosition;
+  t.SetParent(&canvas->transform(), true);
+  t.localScale = {1, 1, 1};
+  t.localPosition = templatePosition;
+  if (zeroLocalposition) {
+    t.localPosition = {0, 0, 0};
+    t.SetAsLastSibling();
+  }
+  if (setFullRectTransform) t.SetOffsets({0, 0}, {0, 0});
+
+  if (DataManager* dm = DataManager::instance()) {
+    pf::Ref<pf::GameObject> ref(popup);
+    dm->_loadSetActiveObject.emplace_back(ref, [ref] {
+      if (ref) ref->Destroy();
+    });
+  }
+  return popup;
+}

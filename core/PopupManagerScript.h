@@ -1,0 +1,13 @@
+#pragma once
+// The factory of every window over a scene: builds it from its resource path under the scene's
+// canvas and registers it for the back key.
+#include <string_view>
+
+#include "platform/GameObject.h"
+
+class PopupManagerScript : public pf::Component {
+ public:
+  // The new window's root, or none (logged) when there is no canvas or no such resource; callers
+  // test the result before taking its component.
+  static pf::GameObject* ShowPopup(std::string_view popupName, bool zeroLocalposition, bool setFullRectTransform);
+};

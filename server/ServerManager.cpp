@@ -1,0 +1,367 @@
+#include "server/ServerManager.h"
+
+#include <algorithm>
+
+#include "core/Crypto.h"
+#include "core/DataManager.h"
+#include "core/ExtensionMethods.h"
+#include "core/Logger.h"
+#include "core/Reflect.h"
+#include "platform/Analytics.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+#include "server/ServerAPIController.h"
+#include "server/ServerDate.h"
+#include "server/ServerErrorField.h"
+#include "server/ServerRequestFrame.h"
+
+namespace {
+
+constexpr const char* kJsonContentType = "application/json; charset=utf-8";
+constexpr const char* kFormContentType = "application/x-www-form-urlencoded";
+
+// The server client whose HTTP client the server log uses, so only its own end unhooks it.
+ServerManager* loggerOwner = nullptr;
+
+pf::HttpClient* EngineHttp() {
+  return pf::Engine::HasCurrent() ? pf::Engine::Current().services().http : nullptr;
+}
+
+const nlohmann::json& ArrayOrEmpty(const nlohmann::json& value) {
+  static const nlohmann::json empty = nlohmann::json::array();
+  return value.is_array() ? value : empty;
+}
+
+// Each element read by name into a fresh record; an element that does not fit is skipped.
+template <class T, class F>
+void ForEachRecord(const nlohmann::json& list, F&& add) {
+  for (const auto& element : ArrayOrEmpty(list)) {
+    auto record = std::make_shared<T>();
+    std::string error;
+    if (reflect::FromJson(element, *record, error)) add(std::move(record));
+  }
+}
+
+std::chrono::minutes LocalOffset() {
+  if (pf::Engine::HasCurrent() && pf::Engine::Current().services().clock)
+    return pf::Engine::Current().clock().LocalOffset();
+  return std::chrono::minutes(0);
+}
+
+}  // namespace
+
+ServerManager::ServerManager() : http_(&EngineHttp) {}
+
+ServerManager::~ServerManager() {
+  if (loggerOwner == this) {
+    Logger::SetServerLog(nullptr, nullptr);
+    loggerOwner = nullptr;
+  }
+}
+
+void ServerManager::Awake() {
+  pf::Engine::Current().scenes().DontDestroyOnLoad(gameObject());
+  // No writer setting is needed for reference loops: records are values and trees.
+  Logger::SetServerLog(&http_, [] { return ServerAPIController::LOG_SYSTEM(); });
+  loggerOwner = this;
+}
+
+void ServerManager::OnDestroy() {
+  if (loggerOwner == this) {
+    Logger::SetServerLog(nullptr, nullptr);
+    loggerOwner = nullptr;
+  }
+}
+
+// ---- request building ----
+
+std::string ServerManager::JsonText(const nlohmann::ordered_json& body) {
+  return body.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+pf::HttpRequest ServerManager::JsonRequest(std::string url, const nlohmann::ordered_json& body) {
+  pf::HttpRequest request;
+  request.url = std::move(url);
+  request.method = "POST";
+  request.headers = {{"content-type", kJsonContentType}};
+  request.body = JsonText(body);
+  return request;
+}
+
+pf::HttpRequest ServerManager::FormRequest(std::string url, FormFields fields) {
+  pf::HttpRequest request;
+  request.url = std::move(url);
+  request.method = "POST";
+  request.headers = {{"content-type", kFormContentType}};
+  request.form = std::move(fields);
+  return request;
+}
+
+pf::HttpRequest ServerManager::EmptyRequest(std::string url, bool formContentType) {
+  pf::HttpRequest request;
+  request.url = std::move(url);
+  request.method = "POST";
+  if (formContentType) request.headers = {{"content-type", kFormContentType}};
+  return request;
+}
+
+pf::HttpRequest ServerManager::ServerStatusRequest() {
+  return EmptyRequest(ServerAPIController::GET_SERVER_STATUS(), true);
+}
+
+pf::HttpRequest ServerManager::VersionDataRequest() { return EmptyRequest(ServerAPIController::GET_VERSION_DATA()); }
+
+pf::HttpRequest ServerManager::EventCompleteRequest() {
+  return EmptyRequest(ServerAPIController::SAVE_PLAYER_EVENT_COMPLETE());
+}
+
+pf::HttpRequest ServerManager::PlayerNameRequest(std::string playerName, std::string sisterName) {
+  return FormRequest(ServerAPIController::SAVE_PLAYER_NAME(),
+                     {{"playerName", std::move(playerName)}, {"sisterName", std::move(sisterName)}});
+}
+
+pf::HttpRequest ServerManager::PlayerGenderRequest(std::string gender) {
+  return FormRequest(ServerAPIController::SAVE_PLAYER_GENDER(), {{"gender", std::move(gender)}});
+}
+
+pf::HttpRequest ServerManager::CouponRequest(const std::string& couponNumber) {
+  nlohmann::ordered_json body;
+  body["couponNumber"] = couponNumber;
+  return JsonRequest(ServerAPIController::USE_COUPON(), body);
+}
+
+// ---- sending ----
+
+void ServerManager::Send(pf::HttpRequest request, std::function<void(ServerCommonRsp)> done) {
+  pf::HttpRequest sent = request;
+  http_.Send(std::move(sent), [request = std::move(request), done = std::move(done)](pf::HttpResponse response) {
+    ServerCommonRsp reply = ServerData(request, response);
+    if (done) done(std::move(reply));
+  });
+}
+
+std::shared_ptr<ServerManager::RequestCompletion> ServerManager::SendForCompletion(pf::HttpRequest request) {
+  auto completion = std::make_shared<RequestCompletion>();
+  Send(std::move(request), [completion](ServerCommonRsp reply) {
+    completion->isError = HasErrors(reply);
+    completion->errMsg = reply.message;
+    completion->response = reply.data.value_or(nlohmann::json::object());
+    completion->reply = std::move(reply);
+    completion->isComplete = true;
+  });
+  return completion;
+}
+
+pf::Task<ServerCommonRsp> ServerManager::SendAwaited(pf::HttpRequest request) {
+  pf::HttpResponse response = co_await pf::SendAsync(http_, request);
+  co_return ServerData(request, response);
+}
+
+// ---- shared steps ----
+
+void ServerManager::AllButtonInteractableControl(bool interactable) {
+  if (!interactable) {
+    for (pf::Button* button : pf::FindAll<pf::Button>(false)) {
+      if (!button->interactable()) continue;  // already off: not ours to switch on later
+      button->SetInteractable(false);
+      alreadyControlList.emplace_back(button);
+    }
+    return;
+  }
+  for (const auto& button : alreadyControlList)
+    if (pf::Button* alive = button.Get()) alive->SetInteractable(true);
+  alreadyControlList.clear();
+}
+
+void ServerManager::CommonDataRefresh(const nlohmann::json& data) {
+  DataManager* dm = DataManager::instance();
+  if (!dm) return;
+  const auto pointUp = ExtensionMethods::GetLong(data, "USER_POINT_UP");
+  const auto cashAni = ExtensionMethods::GetLong(data, "USER_CASH_ANI");
+  const int slot = ExtensionMethods::GetInt(data, "USER_SLOT");
+  const int gold = ExtensionMethods::GetInt(data, "Gold");
+  const int point = ExtensionMethods::GetInt(data, "Point");
+  const int cash = ExtensionMethods::GetInt(data, "Cash");
+  const auto* inventory = ExtensionMethods::GetGSData(data, "Inventory");
+  setPlayerInventoryData(inventory ? *inventory : nlohmann::json(), true);
+  dm->Point_up = pointUp;
+  dm->Cash_Ani = cashAni;
+  dm->Slot = slot;
+  dm->Point = point;
+  dm->Cash = cash;
+  dm->Gold = gold;
+  // Flags are only ever set here; the count-downs clear them.
+  if (cashAni >= 1) dm->_isUseSpeedBuffx3 = true;
+  if (pointUp >= 1) dm->_isUsePointUpBuff30 = true;
+  if (dm->_isUsePointUpBuff20 && dm->_isUsePointUpBuff30) dm->_isUsePointUpBuff50 = true;
+  dm->SCHEDULE_SUCCESS_BONUS_PERCENT = ExtensionMethods::GetInt(data, "SCHEDULE_SUCCESS_BONUS_PERCENT");
+  dm->SCHEDULE_SUCCESS_BONUS_CUMULATIVE_PERCENT =
+      ExtensionMethods::GetInt(data, "SCHEDULE_SUCCESS_BONUS_CUMULATIVE_PERCENT");
+  if (restartTimedBuffs) restartTimedBuffs();
+}
+
+// ---- player records ----
+
+void ServerManager::setPlayerInventoryData(const nlohmann::json& playerInventory, bool isClearItem) {
+  DataManager* dm = DataManager::instance();
+  if (!dm) return;
+  if (isClearItem) dm->PlayerInventoryItemClass.clear();
+  const auto offset = LocalOffset();
+  for (const auto& element : ArrayOrEmpty(playerInventory)) {
+    auto item = std::make_shared<ServerBaseItemClass>();
+    std::string error;
+    if (!reflect::FromJson(element, *item, error)) continue;
+    item->itemCount = ExtensionMethods::GetInt(element, "itemCount");
+    if (auto date = ExtensionMethods::GetString(element, "limitDate")) {
+      item->limitDate = ServerDate::Parse(*date, offset).value_or(ServerDate::TimePoint{});
+    }
+    // An item the loaded catalogue does not know cannot be built; the server and the game data
+    // are expected to match, so it is left out rather than shown half-made.
+    auto catalogue = dm->serverBaseItemClasses.Find(item->Id);
+    if (!catalogue || !catalogue->serverBasicItem) continue;
+    item->serverBasicItem = catalogue->serverBasicItem->Clone();
+    item->serverSpecialItem = catalogue->serverSpecialItem;
+    const int level = ExtensionMethods::GetInt(element, "UpgradeCount");
+    if (level != 0 && item->serverSpecialItem) {
+      item->serverSpecialItem->nowUpgradeLevel = level;  // the catalogue shows the level too
+      std::shared_ptr<ServerSpecialItemUpgrade> row;
+      int matches = 0;
+      for (const auto& upgrade : dm->ServerSpecialItemUpgrades) {
+        if (upgrade && upgrade->Id == item->Id && upgrade->itemLevel == level) {
+          row = upgrade;
+          ++matches;
+        }
+      }
+      if (matches == 1) {
+        auto special = std::make_shared<ServerSpecialItem>();
+        special->nowUpgradeLevel = level;
+        special->Id = row->Id;
+        special->shortCode = row->shortCode;
+        special->Resource = row->Resource;
+        special->ScheduleEnglishName = row->ScheduleEnglishName;
+        special->ScheduleAbilityCount = row->ScheduleAbilityCount;
+        if (row->scheduleName) special->scheduleName = *row->scheduleName;
+        special->Gold = row->Gold;
+        special->scheduleTriggerPercent = row->scheduleTriggerPercent;
+        special->Month = row->Month;
+        special->BeforeContext = row->BeforeContext;
+        special->MiddleContext = row->MiddleContext;
+        special->AfterContext = row->AfterContext;
+        special->Type = row->Type;
+        special->Probability = row->Probability;
+        special->StatClass = row->StatClass;
+        if (row->AbilityPercentNum) special->Ability = *row->AbilityPercentNum;
+        item->serverSpecialItem = std::move(special);
+      }
+    }
+    dm->PlayerInventoryItemClass.push_back(std::move(item));
+  }
+}
+
+void ServerManager::setPlayerEquipmentInventoryData(const nlohmann::json& playerEquipmentData) {
+  DataManager* dm = DataManager::instance();
+  if (!dm) return;
+  auto& list = dm->ListPlayerEquipmentServerData->PlayerEquipmentServerDatas;
+  list.clear();
+  ForEachRecord<DataManager::PlayerEquipmentServerData>(playerEquipmentData,
+                                                        [&](auto record) { list.push_back(std::move(record)); });
+}
+
+void ServerManager::setPlayerEndingIllData(const nlohmann::json& PlayerEndingIllData) {
+  DataManager* dm = DataManager::instance();
+  if (!dm) return;
+  auto& list = dm->PlayerEnding->PlayerEndingDatas;
+  list.clear();
+  ForEachRecord<DataManager::PlayerEndingData>(PlayerEndingIllData,
+                                               [&](auto record) { list.push_back(std::move(record)); });
+  constexpr const char* kThreeEndings = "REINFORCE_THREE_COMPLETE_CHECK";
+  if (list.size() == 3 && Crypto::GetInt(kThreeEndings, 0) == 0) {
+    pf::Analytics::Current().LogEvent(kThreeEndings, "percent", 100);
+    Crypto::SetInt(kThreeEndings, 1);
+  }
+}
+
+void ServerManager::setPlayerPurchaseData(const nlohmann::json& PlayerPurchaseData) {
+  DataManager* dm = DataManager::instance();
+  if (!dm) return;
+  auto& list = dm->playerPurchaseItem->PurchaseItem;
+  list.clear();
+  ForEachRecord<DataManager::PlayerPurchaseItem>(PlayerPurchaseData,
+                                                 [&](auto record) { list.push_back(std::move(record)); });
+}
+
+void ServerManager::SetPlayerGachaList(const nlohmann::json& gachGsDatas) {
+  DataManager* dm = DataManager::instance();
+  if (!dm) return;
+  dm->getGachaClasses.clear();
+  ForEachRecord<GetGACHAClass>(gachGsDatas, [&](auto record) { dm->getGachaClasses.push_back(std::move(record)); });
+}
+
+// ---- operations ----
+
+void ServerManager::ShowDialog(ServerDialog dialog) {
+  if (showDialog) showDialog(dialog);
+}
+
+pf::Task<std::pair<bool, ServerCommonRsp>> ServerManager::GET_SERVER_STATUS() {
+  pf::Ref<ServerManager> self(this);
+  co_await pf::ToMain();
+  if (!self) co_return std::pair{true, ServerData(ServerStatusRequest(), pf::HttpResponse{})};
+  ServerCommonRsp reply = co_await SendAwaited(ServerStatusRequest());
+  if (!isRspOK(reply)) co_return std::pair{true, std::move(reply)};
+  if (ExtensionMethods::GetString(*reply.data, "SERVER_AVAILABLE_CHECK") == "FALSE") {
+    ExtensionMethods::_isAction = true;
+    ServerDialog dialog{"65328", "65337", {}};
+    dialog.stretched = true;
+    dialog.quitOnOk = true;
+    if (self) self->ShowDialog(std::move(dialog));
+    co_return std::pair{true, std::move(reply)};
+  }
+  co_return std::pair{false, std::move(reply)};
+}
+
+pf::Routine ServerManager::setFirstTalkComplete() {
+  ServerRequestFrame frame(*this, /*busy=*/false, /*lock=*/true);
+  auto completion = SendForCompletion(EventCompleteRequest());
+  co_await CompletionWait{completion.get()};
+  frame.Release();
+  if (!completion->isError) _isCompleteFirstTalk = true;
+}
+
+pf::Routine ServerManager::savePlayerName(std::string playerName, std::string sisterName) {
+  ServerRequestFrame frame(*this, /*busy=*/false, /*lock=*/true);
+  auto completion = SendForCompletion(PlayerNameRequest(std::move(playerName), std::move(sisterName)));
+  co_await CompletionWait{completion.get()};
+  frame.Release();
+  if (isRspOK(completion->reply)) {
+    ServerDialog dialog{"65328", "65237", {}};
+    dialog.stretched = true;
+    dialog.quitOnOk = true;
+    ShowDialog(std::move(dialog));
+  } else {
+    ShowDialog(ServerDialog{"167", "65314", {}});
+  }
+}
+
+pf::Routine ServerManager::setGender(std::string Gender) {
+  ServerRequestFrame frame(*this, /*busy=*/false, /*lock=*/true);
+  auto completion = SendForCompletion(PlayerGenderRequest(std::move(Gender)));
+  co_await CompletionWait{completion.get()};
+  frame.Release();
+  if (!completion->isError) {
+    ShowDialog(ServerDialog{"167", "65316", {}});
+  } else {
+    ServerDialog dialog{"167", "65317", {}};
+    dialog.okCentred = false;
+    ShowDialog(std::move(dialog));
+  }
+}
+
+pf::Task<> ServerManager::USE_COUPON(std::string couponNum) {
+  pf::Ref<ServerManager> self(this);
+  ServerRequestFrame frame(*this, /*busy=*/true, /*lock=*/true);
+  ServerCommonRsp reply = co_await SendAwaited(CouponRequest(couponNum));
+  frame.Release();
+  const bool redeemed = isRspOK(reply) && !ServerErrorField::NonBlank(*reply.data, ServerErrorField::Error);
+  if (self) self->ShowDialog(ServerDialog{"65328", redeemed ? "65319" : "65231", {}});
+}

@@ -1,0 +1,92 @@
+// SDL events as the engine sees them: back key, touches, typed text and closing the window.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "platform_sdl/support/SdlWorld.h"
+
+namespace {
+
+struct InputFixture : ::testing::Test {
+  std::unique_ptr<pf::testing::SdlWorld> world;
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    pf::sdl::SdlSettings settings;
+    settings.renderDriver = "software";
+    settings.hidden = true;
+    try {
+      world = std::make_unique<pf::testing::SdlWorld>(settings);
+    } catch (const std::exception& e) {
+      GTEST_SKIP() << "SDL has no offscreen video driver here: " << e.what();
+    }
+    world->CreateCanvas();
+  }
+  pf::Input& input() { return world->engine().input(); }
+  void Key(Uint32 type, SDL_Keycode key) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = key;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    SDL_PushEvent(&e);
+  }
+};
+
+TEST_F(InputFixture, ABackKeyTappedBetweenTwoFramesIsStillSeenForOneFrame) {
+  for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+    Key(SDL_KEYDOWN, key);
+    Key(SDL_KEYUP, key);
+    world->Frames(1);
+    EXPECT_TRUE(input().GetKeyDown(pf::KeyCode::Escape)) << key;
+    world->Frames(1);
+    EXPECT_FALSE(input().GetKey(pf::KeyCode::Escape)) << key;
+  }
+  Key(SDL_KEYDOWN, SDLK_ESCAPE);
+  world->Frames(3);
+  EXPECT_TRUE(input().GetKey(pf::KeyCode::Escape)) << "held while held";
+  Key(SDL_KEYUP, SDLK_ESCAPE);
+  world->Frames(1);
+  EXPECT_FALSE(input().GetKey(pf::KeyCode::Escape));
+}
+
+TEST_F(InputFixture, ATouchIsOnePointerInCanvasUnitsAndItsMouseCopyIsIgnored) {
+  SDL_Event down{};
+  down.type = SDL_FINGERDOWN;
+  down.tfinger.fingerId = 7;
+  down.tfinger.x = 0.25f;
+  down.tfinger.y = 0.25f;  // a quarter from the top: y up on the canvas
+  SDL_PushEvent(&down);
+  SDL_Event copy{};
+  copy.type = SDL_MOUSEBUTTONDOWN;
+  copy.button.which = SDL_TOUCH_MOUSEID;
+  copy.button.button = SDL_BUTTON_LEFT;
+  SDL_PushEvent(&copy);
+  SDL_Event second = down;
+  second.tfinger.fingerId = 8;  // a second finger is not a second pointer
+  SDL_PushEvent(&second);
+  world->Frames(1);
+  ASSERT_EQ(input().pointerEvents().size(), 1u);
+  EXPECT_EQ(input().pointerEvents()[0].kind, pf::PointerEvent::Kind::Down);
+  EXPECT_NEAR(input().mousePosition().x, 270, 1);
+  EXPECT_NEAR(input().mousePosition().y, 1440, 1);
+  EXPECT_TRUE(input().GetMouseButtonDown());
+}
+
+TEST_F(InputFixture, TypedTextReachesTheEngineAndClosingTheWindowEndsTheRun) {
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  std::strcpy(text.text.text, "가");
+  SDL_PushEvent(&text);
+  world->Frames(1);
+  EXPECT_EQ(input().textInput(), "가");
+  EXPECT_FALSE(world->engine().quitting());
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  world->Frames(1);
+  EXPECT_TRUE(world->engine().quitting());
+}
+
+}  // namespace
