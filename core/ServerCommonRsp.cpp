@@ -46,11 +46,11 @@ bool ReadText(const nlohmann::json& v, std::string& out) {
   return true;
 }
 
-bool ReadEnvelope(const nlohmann::json& body, ServerCommonRsp& rsp) {
+bool ReadEnvelope(nlohmann::json& body, ServerCommonRsp& rsp) {
   if (!body.is_object()) return false;
   for (auto it = body.begin(); it != body.end(); ++it) {
     const std::string& key = it.key();
-    const nlohmann::json& v = it.value();
+    nlohmann::json& v = it.value();
     std::int64_t whole = 0;
     if (key == "code") {
       if (v.is_null()) continue;
@@ -68,7 +68,7 @@ bool ReadEnvelope(const nlohmann::json& body, ServerCommonRsp& rsp) {
     } else if (key == "utcTimeString") {
       if (!ReadText(v, rsp.utcTimeString)) return false;
     } else if (key == "data") {
-      if (!v.is_null()) rsp.data = v;
+      if (!v.is_null()) rsp.data = std::move(v);  // the parsed body is ours to take apart
     }
   }
   return true;
@@ -89,7 +89,8 @@ ServerCommonRsp ServerData(const pf::HttpRequest&, const pf::HttpResponse& respo
     // The parser stops at a NUL byte and would accept what stands before it; JSON has none.
     if (response.body.find('\0') != std::string::npos) return Failure(500, {});
     // No exceptions: a hostile or broken body must not reach the caller as one.
-    nlohmann::json body = nlohmann::json::parse(response.body, nullptr, false);
+    const char* text = response.body.data();
+    nlohmann::json body = nlohmann::json::parse(text, text + response.body.size(), nullptr, false);
     ServerCommonRsp rsp;
     if (!body.is_discarded() && ReadEnvelope(body, rsp)) return rsp;
     return Failure(500, {});

@@ -10,6 +10,7 @@
 
 #include "core/Crypto.h"
 #include "core/DataManager.h"
+#include "core/ExtensionMethods.h"
 #include "platform/Log.h"
 #include "server/ArchiveUnpacker.h"
 #include "server/LocalizingTexts.h"
@@ -29,8 +30,8 @@ struct LoadWork {
 
 void LogError(const std::string& message) { pf::debuglog::Write(pf::LogLevel::Error, "BalanceDataSetting: " + message); }
 
-// The game's text lookup over a given dictionary: none for a missing id or an id without text,
-// and one space after each full-width mark.
+// The game's text lookup (ExtensionMethods::GetLocalizingText) over the dictionary being built
+// on the worker, which is not yet the game state's.
 std::optional<std::string> LocalizedText(const gamedata::LocalizingDictionary& dictionary, const std::string& id) {
   auto it = dictionary.find(id);
   if (it == dictionary.end() || !it->second) return std::nullopt;
@@ -43,11 +44,7 @@ std::optional<std::string> LocalizedText(const gamedata::LocalizingDictionary& d
   return text;
 }
 
-std::string TextOf(const std::string& id) {
-  DataManager* dm = DataManager::instance();
-  if (!dm) return {};
-  return LocalizedText(dm->LocalizingDictionary, id).value_or("");
-}
+std::string TextOf(const std::string& id) { return ExtensionMethods::GetLocalizingText(id).value_or(""); }
 
 fs::path TablePath(const fs::path& folder, const TableKey& table) { return folder / (std::string(table.key) + ".TXT"); }
 

@@ -153,7 +153,9 @@ std::shared_ptr<ServerManager::RequestCompletion> ServerManager::SendForCompleti
 }
 
 pf::Task<ServerCommonRsp> ServerManager::SendAwaited(pf::HttpRequest request) {
-  pf::HttpResponse response = co_await pf::SendAsync(http_, request);
+  // Awaited as named objects: GCC 12 may destroy owning temporaries of a co_await twice.
+  auto exchange = pf::SendAsync(http_, request);
+  pf::HttpResponse response = co_await exchange;
   co_return ServerData(request, response);
 }
 
@@ -182,8 +184,9 @@ void ServerManager::CommonDataRefresh(const nlohmann::json& data) {
   const int gold = ExtensionMethods::GetInt(data, "Gold");
   const int point = ExtensionMethods::GetInt(data, "Point");
   const int cash = ExtensionMethods::GetInt(data, "Cash");
+  static const nlohmann::json none;
   const auto* inventory = ExtensionMethods::GetGSData(data, "Inventory");
-  setPlayerInventoryData(inventory ? *inventory : nlohmann::json(), true);
+  setPlayerInventoryData(inventory ? *inventory : none, true);
   dm->Point_up = pointUp;
   dm->Cash_Ani = cashAni;
   dm->Slot = slot;
@@ -307,7 +310,8 @@ pf::Task<std::pair<bool, ServerCommonRsp>> ServerManager::GET_SERVER_STATUS() {
   pf::Ref<ServerManager> self(this);
   co_await pf::ToMain();
   if (!self) co_return std::pair{true, ServerData(ServerStatusRequest(), pf::HttpResponse{})};
-  ServerCommonRsp reply = co_await SendAwaited(ServerStatusRequest());
+  auto sending = SendAwaited(ServerStatusRequest());
+  ServerCommonRsp reply = co_await sending;
   if (!isRspOK(reply)) co_return std::pair{true, std::move(reply)};
   if (ExtensionMethods::GetString(*reply.data, "SERVER_AVAILABLE_CHECK") == "FALSE") {
     ExtensionMethods::_isAction = true;
@@ -360,7 +364,8 @@ pf::Routine ServerManager::setGender(std::string Gender) {
 pf::Task<> ServerManager::USE_COUPON(std::string couponNum) {
   pf::Ref<ServerManager> self(this);
   ServerRequestFrame frame(*this, /*busy=*/true, /*lock=*/true);
-  ServerCommonRsp reply = co_await SendAwaited(CouponRequest(couponNum));
+  auto sending = SendAwaited(CouponRequest(couponNum));
+  ServerCommonRsp reply = co_await sending;
   frame.Release();
   const bool redeemed = isRspOK(reply) && !ServerErrorField::NonBlank(*reply.data, ServerErrorField::Error);
   if (self) self->ShowDialog(ServerDialog{"65328", redeemed ? "65319" : "65231", {}});

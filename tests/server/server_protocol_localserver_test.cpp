@@ -1,0 +1,199 @@
+// The server client against real sockets: the local server in-process, a server that never
+// answers and one that answers slowly, all on loopback.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "core/ExtensionMethods.h"
+#include "core/Logger.h"
+#include "localserver/OperationContext.h"
+#include "localserver/support/TestServer.h"
+#include "platform/CurlHttpClient.h"
+#include "platform/testing/HeadlessWorld.h"
+#include "server/ServerAPIController.h"
+#include "server/ServerManager.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A listening loopback socket; the kernel completes connections that nobody accepts.
+class LoopbackListener {
+ public:
+  LoopbackListener() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(fd_, 16) != 0)
+      throw std::runtime_error("listen failed");
+    socklen_t len = sizeof addr;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+  }
+  ~LoopbackListener() { ::close(fd_); }
+  int fd() const { return fd_; }
+  int port() const { return port_; }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+class ServerLoopbackTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    curl = std::make_unique<pf::CurlHttpClient>([e = &world.engine()](std::function<void()> fn) { e->Post(std::move(fn)); });
+    world.engine().services().http = curl.get();
+    world.NewScene("TitleScene");
+    server = ServerManager::Instance();
+    server->showDialog = [this](const ServerDialog& d) { dialogs.push_back(d); };
+    ServerAPIController::SetBaseUrl(ServerAPIController::LocalServerUrl(local.Port()));
+    ExtensionMethods::_isAction = false;
+  }
+  void TearDown() override {
+    ServerAPIController::serverUrl.clear();
+    ExtensionMethods::_isAction = false;
+  }
+  // Frames until `done`, bounded by wall time (the transfers run on real sockets).
+  bool Pump(const std::function<bool()>& done, double wallSeconds = 10) {
+    const auto deadline = Clock::now() + std::chrono::duration<double>(wallSeconds);
+    while (!done()) {
+      if (Clock::now() > deadline) return false;
+      world.Frames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+  ServerCommonRsp Exchange(pf::HttpRequest request) {
+    std::optional<ServerCommonRsp> got;
+    server->Send(std::move(request), [&](ServerCommonRsp r) { got = std::move(r); });
+    EXPECT_TRUE(Pump([&] { return got.has_value(); }));
+    return got.value_or(ServerCommonRsp{});
+  }
+
+  static void AddEcho(localserver::OperationRegistry& registry) {
+    registry.Add({"player", "TEST_ECHO", localserver::BodyKind::Form, localserver::Access::Session,
+                  [](localserver::OperationContext& context) {
+                    return localserver::OperationResult::Ok(
+                        {{"player", context.PlayerId()}, {"gender", context.FormField("gender")}});
+                  }});
+  }
+
+  localserver::test::TestServer local{localserver::test::Setup::Operations(&AddEcho)};
+  pf::testing::HeadlessWorld world;
+  std::unique_ptr<pf::CurlHttpClient> curl;  // declared after the world: goes first
+  ServerManager* server = nullptr;
+  std::vector<ServerDialog> dialogs;
+};
+
+TEST_F(ServerLoopbackTest, StatusVersionAndServerLogReachTheLocalServer) {
+  auto status = server->GET_SERVER_STATUS();
+  ASSERT_TRUE(Pump([&] { return status.IsDone(); }));
+  const auto& [isError, reply] = status.Result();
+  EXPECT_FALSE(isError);
+  EXPECT_EQ(reply.code, 200);
+  EXPECT_EQ(reply.originalUrl, "/v1/server/GET_SERVER_STATUS");
+  EXPECT_GT(reply.utcTime, 0);
+  EXPECT_EQ(ExtensionMethods::GetString(*reply.data, "SERVER_AVAILABLE_CHECK"), "TRUE");
+  EXPECT_TRUE(dialogs.empty());
+
+  const auto version = Exchange(ServerManager::VersionDataRequest());
+  ASSERT_TRUE(isRspOK(version));
+  EXPECT_EQ(ExtensionMethods::GetString(*version.data, "balanceVersion"), "1");
+  EXPECT_EQ(ExtensionMethods::GetString(*version.data, "programVersion"), "0.0.1");
+
+  Logger::ServerLogger("zone \"7\" unknown\n동생");
+  Logger::ServerLogger(std::nullopt);
+  ASSERT_TRUE(Pump([&] { return local.LogRows().size() == 2; }));
+  const auto rows = local.LogRows();
+  EXPECT_EQ(rows[0].type, "ZENDRI_GAME_ERROR_LOG");
+  EXPECT_EQ(rows[0].message, "zone \"7\" unknown\n동생");
+  EXPECT_EQ(rows[1].message, std::nullopt);
+}
+
+TEST_F(ServerLoopbackTest, UnservedPathAndMissingTokenAreFailedEnvelopes) {
+  const auto unserved = Exchange(ServerManager::EmptyRequest(ServerAPIController::serverUrl + "/v1/nowhere/NOT_SERVED"));
+  EXPECT_EQ(unserved.code, 404);
+  EXPECT_EQ(unserved.message, "Not Found");
+  EXPECT_TRUE(HasErrors(unserved));
+
+  const auto echoUrl = ServerAPIController::serverUrl + "/v1/player/TEST_ECHO";
+  const auto anonymous = Exchange(ServerManager::FormRequest(echoUrl, {{"gender", "MAN"}}));
+  EXPECT_EQ(anonymous.code, 401);
+  EXPECT_TRUE(HasErrors(anonymous));
+
+  server->SetSessionToken(local.Server().IssueSession("player-1"));
+  const auto known = Exchange(ServerManager::FormRequest(echoUrl, {{"gender", "WOMAN & 남=1"}}));
+  ASSERT_TRUE(isRspOK(known)) << known.code << " " << known.message;
+  EXPECT_EQ((*known.data)["player"], "player-1");
+  EXPECT_EQ((*known.data)["gender"], "WOMAN & 남=1");
+
+  server->SetSessionToken("f00d");
+  EXPECT_EQ(Exchange(ServerManager::FormRequest(echoUrl, {{"gender", "MAN"}})).code, 401);
+}
+
+TEST_F(ServerLoopbackTest, SilentServerFailsWithinTheTimeout) {
+  LoopbackListener silent;  // accepts at the kernel, never answers
+  server->SetRequestTimeout(1);
+  ServerAPIController::SetBaseUrl(ServerAPIController::LocalServerUrl(silent.port()));
+  auto coupon = server->USE_COUPON("C-1");
+  EXPECT_TRUE(ExtensionMethods::_isAction);
+  const auto started = Clock::now();
+  ASSERT_TRUE(Pump([&] { return coupon.IsDone(); }, 5));
+  const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
+  EXPECT_GE(elapsed, 0.9);
+  EXPECT_LT(elapsed, 2.0);
+  EXPECT_FALSE(ExtensionMethods::_isAction);
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0].messageId, "65231");
+
+  const auto status = Exchange(ServerManager::ServerStatusRequest());
+  EXPECT_EQ(status.code, 500);
+  EXPECT_EQ(status.message, "Server Connect Error");
+}
+
+TEST_F(ServerLoopbackTest, TricklingServerStillSucceeds) {
+  LoopbackListener slow;
+  const std::string body = R"({"code":200,"message":"OK","data":{"SERVER_AVAILABLE_CHECK":"TRUE"}})";
+  std::thread answer([&] {
+    const int client = ::accept(slow.fd(), nullptr, nullptr);
+    if (client < 0) return;
+    char buffer[4096];
+    std::string request;
+    for (int reads = 0; reads < 100 && request.find("\r\n\r\n") == std::string::npos; ++reads) {
+      const auto n = ::recv(client, buffer, sizeof buffer, 0);
+      if (n <= 0) break;
+      request.append(buffer, std::size_t(n));
+    }
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                             std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n";
+    ::send(client, head.data(), head.size(), MSG_NOSIGNAL);
+    // Four pieces 0.4 s apart: longer than the time-out in all, never silent for that long.
+    const std::size_t piece = body.size() / 4 + 1;
+    for (std::size_t at = 0; at < body.size(); at += piece) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(400));
+      ::send(client, body.data() + at, std::min(piece, body.size() - at), MSG_NOSIGNAL);
+    }
+    ::close(client);
+  });
+  server->SetRequestTimeout(1);
+  ServerAPIController::SetBaseUrl(ServerAPIController::LocalServerUrl(slow.port()));
+  const auto started = Clock::now();
+  const auto reply = Exchange(ServerManager::ServerStatusRequest());
+  answer.join();
+  EXPECT_GT(std::chrono::duration<double>(Clock::now() - started).count(), 1.2);
+  EXPECT_TRUE(isRspOK(reply)) << reply.code << " " << reply.message;
+}
+
+}  // namespace
