@@ -7,10 +7,23 @@
 #include <string>
 #include <string_view>
 
+#include "app/TitleFlow.h"
+#include "core/CameraSafeArea.h"
+#include "core/CorePopups.h"
+#include "core/Crypto.h"
 #include "core/DataManager.h"
+#include "core/G.h"
+#include "core/SoundManager.h"
+#include "core/SpriteManager.h"
+#include "platform/Camera.h"
+#include "platform/CurlHttpClient.h"
+#include "platform/DesktopAppServices.h"
 #include "platform/Engine.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Services.h"
+#include "server/LocalizingTexts.h"
+#include "server/ServerAPIController.h"
+#include "server/ServerManager.h"
 #ifdef TAVIX_HAVE_WINDOW
 #include "platform/sdl/SdlBackend.h"
 #endif
@@ -23,6 +36,8 @@ struct Options {
   bool headless = false;
   std::filesystem::path screenshot;  // written after the last frame
   std::filesystem::path resources = "resources";
+  std::string server;  // the game server's base address, e.g. http://127.0.0.1:8080
+  std::filesystem::path archive = TAVIX_DEFAULT_ARCHIVE;
 };
 
 // An X server or a Wayland session; SDL_VIDEODRIVER (offscreen, dummy) needs neither.
@@ -45,21 +60,47 @@ Options Parse(int argc, char** argv) {
     else if (a == "--headless") o.headless = true;
     else if (a == "--screenshot" && i + 1 < argc) o.screenshot = argv[++i];
     else if (a == "--resources" && i + 1 < argc) o.resources = argv[++i];
+    else if (a == "--server" && i + 1 < argc) o.server = argv[++i];
+    else if (a == "--archive" && i + 1 < argc) o.archive = argv[++i];
     else if (a == "--help") {
-      std::puts("usage: tavix [--headless] [--frames N] [--screenshot FILE.png] [--resources DIR] [--data DIR]");
+      std::puts("usage: tavix [--headless] [--frames N] [--screenshot FILE.png] [--resources DIR] [--data DIR]\n"
+                "             [--server URL] [--archive BALANCE_DATA.zip]");
       std::exit(0);
     }
   }
   return o;
 }
 
-// The boot scene loads the title scene, which carries the game state for the whole run.
-void RegisterScenes(pf::SceneManager& scenes) {
+const char* const kWeekdays[7] = {"MON", "TUE", "WED", "THU", "FRI", "SAT", "SUN"};
+const char* const kMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+
+// The boot scene loads the title scene, which carries the game state, the sound and the server
+// client for the whole run.
+void RegisterScenes(pf::SceneManager& scenes, const Options& options) {
   scenes.AddScene("BootScene", [&scenes](pf::Scene&) { scenes.LoadScene("TitleScene"); });
-  scenes.AddScene("TitleScene", [&scenes](pf::Scene& scene) {
+  scenes.AddScene("TitleScene", [&scenes, &options](pf::Scene& scene) {
     auto& host = scene.Create("DataManager");
-    host.AddComponent<DataManager>();
+    auto& game = host.AddComponent<DataManager>();
+    for (int i = 0; i < 7; ++i) game.Dw_name[i] = kWeekdays[i];
+    for (int i = 0; i < 12; ++i) game.Md_name[i] = kMonths[i];
+    game.LocalizingDictionary = gamedata::DefaultLocalizingTexts("kr");
     scenes.DontDestroyOnLoad(host);
+
+    auto& camera = scene.Create("Main Camera");
+    camera.tag = "MainCamera";
+    camera.AddComponent<pf::Camera>();
+    camera.AddComponent<CameraSafeArea>();
+    SoundManager::CreateHost(scene);
+    SpriteManager::Create(scene);
+
+    ServerManager& server = *ServerManager::Instance();
+    server.localizingLanguage = "kr";
+    if (!options.server.empty()) ServerAPIController::SetBaseUrl(options.server);
+
+    auto& canvas = scene.Create("Canvas");
+    canvas.tag = "Canvas";
+    canvas.AddComponent<pf::Canvas>();
+    TitleFlow::Build(canvas).shippedArchive = options.archive;
   });
 }
 
@@ -101,20 +142,32 @@ int main(int argc, char** argv) {
   }
   if (!backendHolder) backendHolder = std::make_unique<pf::HeadlessBackend>();
   pf::Backend& backend = *backendHolder;
-  pf::FakeAppServices app;
-  app.persistentDataPath = options.dataPath;
+  pf::DesktopAppServices app(options.dataPath);
   pf::SystemClock clock;
   pf::FilePreferenceStore prefs(options.dataPath / "preferences.json");
+  Crypto::SetStore(&prefs);
   pf::Services services{&app, &prefs, &clock, nullptr};
   pf::Engine engine(backend, services, static_cast<std::uint64_t>(std::time(nullptr)));
-  RegisterScenes(engine.scenes());
+  // Completions come back through the engine's main queue; the client goes before the engine.
+  auto http = std::make_unique<pf::CurlHttpClient>([&engine](std::function<void()> fn) { engine.Post(std::move(fn)); });
+  engine.services().http = http.get();
+  engine.SetWorkerThreads(2);
+  engine.OnBoot(&G::Initialize);
+  RegisterCorePopups(engine.resources());
+  RegisterScenes(engine.scenes(), options);
   engine.scenes().LoadScene("BootScene");
   engine.Run(options.frames);
 #ifdef TAVIX_HAVE_WINDOW
   if (window && !options.screenshot.empty() && !window->SaveScreenshot(engine, options.screenshot)) return 1;
 #endif
-  std::printf("tavix: %lld frames, active scene '%s', game state %s\n",
+  DataManager* state = DataManager::instance();
+  std::printf("tavix: %lld frames, active scene '%s', game data %s (%zu items, %zu schedules, %zu texts)\n",
               static_cast<long long>(engine.time().frameCount), engine.scenes().GetActiveScene().name().c_str(),
-              DataManager::instance() ? "ready" : "missing");
-  return DataManager::instance() ? 0 : 1;
+              state && state->MaxAbilityCount > 0 ? "loaded" : "not loaded",
+              state ? state->serverBaseItemClasses.size() : 0, state ? state->BalanceScheduleDatas.size() : 0,
+              state ? state->LocalizingDictionary.size() : 0);
+  engine.SetWorkerThreads(0);
+  engine.services().http = nullptr;
+  http.reset();
+  return state ? 0 : 1;
 }

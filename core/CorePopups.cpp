@@ -65,6 +65,7 @@ struct DialogLook {
   Vec2 panelSize;
   Color panel;
   Color title;
+  Color message;
   Color ok;
   Color cancel;
 };
@@ -95,7 +96,7 @@ GameObject& BuildDialog(GameObject& parent, const DialogLook& look) {
 
   dialog.popupObject = &panel;
   dialog.title = &AddText(title, 48, look.title, true);
-  dialog.message = &AddText(message, 38, {0.2f, 0.2f, 0.2f, 1});
+  dialog.message = &AddText(message, 38, look.message);
   dialog.okButtonText = &okLabel;
   dialog.CancelButtonText = &cancelLabel;
   dialog.okGameObject = &ok->gameObject();
@@ -172,12 +173,12 @@ GameObject& BuildLoading(GameObject& parent, const LoadingLook& look) {
 void RegisterCorePopups(pf::Resources& resources) {
   resources.AddPrefab(std::string(CorePopupPaths::AndroidCommonPopup), [](GameObject& parent) -> GameObject& {
     return BuildDialog(parent, {"AndroidCommonPopup", {860, 520}, {0.98f, 0.96f, 0.92f, 1}, {0.35f, 0.2f, 0.1f, 1},
-                                {0.95f, 0.55f, 0.3f, 1}, {0.6f, 0.6f, 0.6f, 1}});
+                                {0.2f, 0.2f, 0.2f, 1}, {0.95f, 0.55f, 0.3f, 1}, {0.6f, 0.6f, 0.6f, 1}});
   });
   // The battle's and the laboratory's look of the same dialog.
   resources.AddPrefab(std::string(CorePopupPaths::PMCallbackPopUp), [](GameObject& parent) -> GameObject& {
     return BuildDialog(parent, {"PMCallbackPopUp", {900, 560}, {0.16f, 0.14f, 0.22f, 1}, {1, 0.85f, 0.4f, 1},
-                                {0.3f, 0.55f, 0.9f, 1}, {0.45f, 0.45f, 0.5f, 1}});
+                                {0.92f, 0.92f, 0.95f, 1}, {0.3f, 0.55f, 0.9f, 1}, {0.45f, 0.45f, 0.5f, 1}});
   });
   resources.AddPrefab(std::string(CorePopupPaths::AndroidAutoHidePopup), BuildToast);
   resources.AddPrefab(std::string(CorePopupPaths::AndroidAutoHideItemPopup), BuildItemToast);

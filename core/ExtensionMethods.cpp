@@ -167,3 +167,11 @@ void ExtensionMethods::SetLocalPositionX(pf::Transform& transform, float value) 
 void ExtensionMethods::SetLocalPositionY(pf::Transform& transform, float value) {
   transform.localPosition.y = value;
 }
+
+std::string ExtensionMethods::GetString(const ServerCommonRsp& rsp, std::string_view param) {
+  if (!rsp.data || !rsp.data->is_object()) return "";
+  auto it = rsp.data->find(param);
+  if (it == rsp.data->end()) return "";
+  if (it->is_string()) return it->get<std::string>();
+  return it->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}

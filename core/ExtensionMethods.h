@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/ServerCommonRsp.h"
+
 namespace pf {
 class GameObject;
 class Transform;
@@ -102,6 +104,17 @@ class ExtensionMethods {
   static void SetLocalPositionX(pf::Transform& transform, float value);
   static void SetLocalPositionY(pf::Transform& transform, float value);
 
+  // ---- server replies ----
+  static ServerCommonRsp ServerData(const pf::HttpRequest& request, const pf::HttpResponse& response) {
+    return ::ServerData(request, response);
+  }
+  static bool isRspOK(const ServerCommonRsp& rsp) { return ::isRspOK(rsp); }
+  static bool HasErrors(const ServerCommonRsp& rsp) { return ::HasErrors(rsp); }
+  // The value under `param` of a reply's data as text: a JSON string gives its own text, other
+  // kinds their JSON text; empty when there is no data or no such key.
+  static std::string GetString(const ServerCommonRsp& rsp, std::string_view param);
+
  private:
   static int JsonToInt(const nlohmann::json& targetObject);
+
 };

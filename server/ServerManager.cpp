@@ -1,5 +1,10 @@
 #include "server/ServerManager.h"
 
+#include "core/CommonPopupScript.h"
+#include "core/CorePopups.h"
+#include "core/LoadingScript.h"
+#include "core/PopupManagerScript.h"
+
 #include <algorithm>
 
 #include "core/Crypto.h"
@@ -64,7 +69,54 @@ void ServerManager::Awake() {
   // No writer setting is needed for reference loops: records are values and trees.
   Logger::SetServerLog(&http_, [] { return ServerAPIController::LOG_SYSTEM(); });
   loggerOwner = this;
+  WireLoader();
 }
+
+namespace {
+using OptionalText = CommonPopupScript::OptionalText;
+
+// The common dialog at the canvas centre (or stretched); false when it could not be made.
+bool ShowCommonDialog(bool stretched, OptionalText title, OptionalText message, OptionalText ok,
+                      std::function<void()> okAction, OptionalText cancel, std::function<void()> cancelAction,
+                      bool okCentred) {
+  pf::GameObject* popup = PopupManagerScript::ShowPopup(CorePopupPaths::AndroidCommonPopup, true, stretched);
+  auto* dialog = popup ? popup->GetComponent<CommonPopupScript>() : nullptr;
+  if (!dialog) return false;
+  dialog->SetPopup(std::move(title), std::move(message), std::move(ok), std::move(okAction), std::move(cancel),
+                   std::move(cancelAction), true, okCentred);
+  return true;
+}
+}  // namespace
+
+void ServerManager::WireLoader() {
+  pf::Ref<ServerManager> self(this);
+  auto& hooks = balanceDataSetting_->hooks();
+  hooks.isBalanceFileDownloaded = [self] { return !self || self->_isBalanceFileDownloaded; };
+  hooks.localizingLanguage = [self] { return self ? self->localizingLanguage : std::string("kr"); };
+  hooks.gameStart = [self] {
+    if (self && self->gameStart) self->gameStart();
+  };
+  hooks.downloadAgain = [self](const std::string& version) {
+    if (!self) return;
+    self->_isBalanceFileDownloaded = false;
+    if (self->getServerData) self->getServerData(version);
+  };
+  hooks.showLoadingScreen = [](const std::string& text) {
+    if (pf::GameObject* loading = PopupManagerScript::ShowPopup(CorePopupPaths::AndroidLoading, true, true))
+      if (auto* script = loading->GetComponent<LoadingScript>()) script->SetLoadingText(text);
+  };
+  hooks.showDialog = [](const ::BalanceDataSetting::MissingFileDialog& d) {
+    ShowCommonDialog(false, d.title, d.message, d.okText, d.okAction, d.cancelText, d.cancelAction, d.okCentred);
+  };
+}
+
+pf::Task<> ServerManager::BalanceDataSetting(std::string zipDirectory, std::string unZipDirectory,
+                                             bool isRequiredUpdate, std::string balanceVersion) {
+  return balanceDataSetting_->Load(std::move(zipDirectory), std::move(unZipDirectory), isRequiredUpdate,
+                                   std::move(balanceVersion));
+}
+
+void ServerManager::ReinCarnateGetServerData() { balanceDataSetting_->Reload(); }
 
 void ServerManager::OnDestroy() {
   if (loggerOwner == this) {
@@ -303,7 +355,24 @@ void ServerManager::SetPlayerGachaList(const nlohmann::json& gachGsDatas) {
 // ---- operations ----
 
 void ServerManager::ShowDialog(ServerDialog dialog) {
-  if (showDialog) showDialog(dialog);
+  if (showDialog) {
+    showDialog(dialog);
+    return;
+  }
+  auto text = [](const std::string& id) { return ExtensionMethods::GetLocalizingText(id); };
+  CommonPopupScript::OptionalText message = text(dialog.messageId);
+  if (message) {
+    // The message's {0}, {1}... take the dialog's arguments.
+    for (std::size_t i = 0; i < dialog.messageArgs.size(); ++i) {
+      const std::string mark = "{" + std::to_string(i) + "}";
+      for (auto at = message->find(mark); at != std::string::npos; at = message->find(mark, at + dialog.messageArgs[i].size()))
+        message->replace(at, mark.size(), dialog.messageArgs[i]);
+    }
+  }
+  std::function<void()> ok;
+  if (dialog.quitOnOk) ok = [] { pf::Engine::Current().app().Quit(); };
+  ShowCommonDialog(dialog.stretched, text(dialog.titleId), message, text(dialog.okId), ok, std::nullopt, nullptr,
+                   dialog.okCentred);
 }
 
 pf::Task<std::pair<bool, ServerCommonRsp>> ServerManager::GET_SERVER_STATUS() {

@@ -24,6 +24,7 @@
 #include "platform/Routine.h"
 #include "platform/Task.h"
 #include "platform/Ui.h"
+#include "server/BalanceDataSetting.h"
 #include "server/ServerDialog.h"
 #include "server/ServerHttpClient.h"
 
@@ -59,7 +60,7 @@ class ServerManager : public LazySingleton<ServerManager> {
   std::vector<pf::Ref<pf::Button>> alreadyControlList;
 
   // ---- hooks the later layers wire ----
-  // The common dialog; nothing is shown while unset.
+  // The common dialog; unset, the popup layer's common dialog is shown.
   std::function<void(const ServerDialog&)> showDialog;
   // The home controller's two buff count-downs (triple speed, then point-up), restarted after
   // a refresh of the timed buffs.
@@ -103,6 +104,24 @@ class ServerManager : public LazySingleton<ServerManager> {
   void setPlayerPurchaseData(const nlohmann::json& PlayerPurchaseData);
   void SetPlayerGachaList(const nlohmann::json& gachGsDatas);
 
+  // ---- game data ----
+  // The archive has arrived (or none is needed); the loader waits for it.
+  bool _isBalanceFileDownloaded = true;
+  // The text language ("kr", "us", "jp", "ch").
+  std::string localizingLanguage = "kr";
+  // The player-data load that follows a complete game-data load.
+  std::function<void()> gameStart;
+  // The data-version step's download, asked for again by the missing-file dialog.
+  std::function<void(const std::string& balanceVersion)> getServerData;
+  // The loader of the run; its screens are wired to the popup layer in Awake.
+  ::BalanceDataSetting& balanceDataSetting() { return *balanceDataSetting_; }
+  // Loads the 27 tables from the archive's folder (unpacking it first when asked); started, not
+  // awaited.
+  pf::Task<> BalanceDataSetting(std::string zipDirectory, std::string unZipDirectory, bool isRequiredUpdate,
+                                std::string balanceVersion);
+  // A new life: reloads every table from the device, then the player-data load.
+  void ReinCarnateGetServerData();
+
   // ---- operations ----
   // Status poll's request: (isError, reply). A closed server sets the busy flag and asks for the
   // maintenance dialog, whose OK quits.
@@ -127,5 +146,8 @@ class ServerManager : public LazySingleton<ServerManager> {
  private:
   void ShowDialog(ServerDialog dialog);
 
+  void WireLoader();
+
   ServerHttpClient http_;
+  std::unique_ptr<::BalanceDataSetting> balanceDataSetting_ = std::make_unique<::BalanceDataSetting>();
 };

@@ -1,4 +1,5 @@
 #include "core/ServerCommonRsp.h"
+#include "core/ExtensionMethods.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,21 @@ TEST(ServerDataTest, HostileBodiesDoNotThrow) {
     EXPECT_NO_THROW(rsp = ServerData(pf::HttpRequest{}, Response(200, body)));
     EXPECT_TRUE(HasErrors(rsp));
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReplyText, GetStringOfAReplyGivesTextForEveryKindAndEmptyWhenAbsent) {
+  ServerCommonRsp rsp;
+  EXPECT_EQ(ExtensionMethods::GetString(rsp, "a"), "") << "no data";
+  rsp.data = nlohmann::json::parse(R"({"s":"text","n":5,"f":5.5,"b":true,"o":{"k":1},"z":null})");
+  const std::pair<const char*, const char*> cases[] = {
+      {"s", "text"}, {"n", "5"}, {"f", "5.5"}, {"b", "true"}, {"o", R"({"k":1})"}, {"z", "null"}, {"missing", ""},
+  };
+  for (auto [key, text] : cases) EXPECT_EQ(ExtensionMethods::GetString(rsp, key), text) << key;
+  EXPECT_TRUE(ExtensionMethods::isRspOK(rsp) == isRspOK(rsp));
 }
 
 }  // namespace
