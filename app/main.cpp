@@ -40,6 +40,7 @@ struct Options {
   std::filesystem::path archive = TAVIX_DEFAULT_ARCHIVE;
 };
 
+#ifdef TAVIX_HAVE_WINDOW
 // An X server or a Wayland session; SDL_VIDEODRIVER (offscreen, dummy) needs neither.
 bool HasDisplay() {
   auto set = [](const char* name) {
@@ -50,6 +51,7 @@ bool HasDisplay() {
   return set("DISPLAY") || set("WAYLAND_DISPLAY") || (session && std::string_view(session) == "wayland") ||
          set("SDL_VIDEODRIVER");
 }
+#endif
 
 Options Parse(int argc, char** argv) {
   Options o;
