@@ -213,6 +213,19 @@ std::vector<GameObject*> DrawOrder() {
   return out;
 }
 
+Rect EffectiveRect(const GameObject& o) {
+  const Transform& t = o.transform();
+  const Vec2 size = t.RectSize();
+  if (size.x != 0 || size.y != 0) return t.WorldRect();
+  const Vec3 s = t.lossyScale();
+  const Vec3 p = t.position();
+  const Vec2 d = kDefaultWidgetSize;
+  Rect r{p.x - t.pivot.x * d.x * s.x, p.y - t.pivot.y * d.y * s.y, d.x * s.x, d.y * s.y};
+  if (r.w < 0) r = {r.x + r.w, r.y, -r.w, r.h};
+  if (r.h < 0) r = {r.x, r.y + r.h, r.w, -r.h};
+  return r;
+}
+
 std::vector<GameObject*> Raycast(Vec2 p) {
   std::vector<GameObject*> hits;
   auto order = DrawOrder();
@@ -224,7 +237,7 @@ std::vector<GameObject*> Raycast(Vec2 p) {
     for (const GameObject* q = o; q; q = q->parent())
       if (auto* cg = q->GetComponent<CanvasGroup>(); cg && !cg->blocksRaycasts) blocked = true;
     if (blocked) continue;
-    if (o->transform().WorldRect().Contains(p)) hits.push_back(o);
+    if (EffectiveRect(*o).Contains(p)) hits.push_back(o);
   }
   return hits;
 }

@@ -157,6 +157,11 @@ std::size_t Utf16Length(const std::string& utf8);
 std::string Utf16Prefix(const std::string& utf8, std::size_t units);  // never splits a pair
 // The first `units` visible UTF-16 units; with rich text, tags are copied whole and not counted.
 std::string VisiblePrefix(const std::string& utf8, std::size_t units, bool richText);
+// Widgets laid out by code often have no size yet; they are drawn and hit at this size.
+inline constexpr Vec2 kDefaultWidgetSize{200, 80};
+// The world rect a widget is drawn and hit in: its own one, or, when its rect has no size
+// (0 x 0), a default-size box around its pivot under the same scale.
+Rect EffectiveRect(const GameObject& o);
 // Widgets under a canvas point, topmost first (active, raycast targets only).
 std::vector<GameObject*> Raycast(Vec2 canvasPoint);
 // Every drawable object in drawing order, bottom first.

@@ -14,8 +14,6 @@
 namespace pf::sdl {
 
 namespace {
-// Widgets laid out by code often have no size yet; they still show up.
-constexpr Vec2 kDefaultWidgetSize{200, 80};
 constexpr float kPlaceholderLabelSize = 22;  // canvas units
 constexpr float kDimRgb = 0.55f, kDimAlpha = 0.75f;
 
@@ -31,7 +29,8 @@ bool Intersect(Rect a, Rect b, Rect& out) {
   return true;
 }
 
-// A canvas-space box around the object's pivot, for widgets without a size of their own.
+// A canvas-space box around the object's pivot, for texts without a size: they take their
+// texture's.
 Rect AroundPivot(const Transform& t, Vec2 size) {
   Vec3 p = t.position();
   return {p.x - t.pivot.x * size.x, p.y - t.pivot.y * size.y, size.x, size.y};
@@ -294,11 +293,11 @@ void SdlBackend::DrawObject(GameObject& o, const Letterbox& box) {
                   static_cast<int>(std::ceil(clip.w)), static_cast<int>(std::ceil(clip.h))};
   SDL_RenderSetClipRect(renderer_, &clipPx);
   const Color color = Scaled(graphic->color, shade);
-  Rect rect = o.transform().WorldRect();
-  const bool sized = rect.w > 0 || rect.h > 0;
   ++drawn_;
 
   if (text) {
+    const Rect rect = o.transform().WorldRect();
+    const bool sized = rect.w > 0 || rect.h > 0;
     const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(text->fontSize) * box.scale())));
     const int wrap = rect.w > 0 ? std::max(1, static_cast<int>(std::floor(rect.w * box.scale()))) : 0;
     const TextCache::Texture& t = texts_->ForText(*text, pixelSize, wrap);
@@ -319,8 +318,8 @@ void SdlBackend::DrawObject(GameObject& o, const Letterbox& box) {
     return;
   }
 
-  if (!sized) rect = AroundPivot(o.transform(), kDefaultWidgetSize);
-  Rect px = box.ToPixels(rect);
+  // The engine's hit test uses the same rect, so what is drawn is what takes a click.
+  Rect px = box.ToPixels(ui::EffectiveRect(o));
   auto* image = dynamic_cast<Image*>(graphic);
   const bool filled = image && image->type == Image::Type::Filled;
   const float fill = filled ? std::clamp(image->fillAmount, 0.f, 1.f) : 1.f;

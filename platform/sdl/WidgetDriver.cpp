@@ -24,7 +24,8 @@ T* Under(Vec2 p) {
 }
 
 void SlideTo(Slider& s, Vec2 p) {
-  Rect r = s.transform().WorldRect();
+  // The rect the slider is drawn in, so an unsized one slides along its default box.
+  Rect r = ui::EffectiveRect(s.gameObject());
   if (r.w <= 0) return;
   float t = std::clamp((p.x - r.x) / r.w, 0.f, 1.f);
   s.SetValue(s.minValue + t * (s.maxValue - s.minValue));

@@ -58,6 +58,45 @@ TEST_F(UiFixture, ATapHitsTheTopmostWidgetOnly) {
   EXPECT_EQ(hits.size(), 2u) << "the full-screen image swallows the tap";
 }
 
+// Widgets laid out by code may have no size; they take taps in the default box they are
+// drawn in, while an explicit size, however small, stays exact.
+TEST_F(UiFixture, AButtonWithoutASizeTakesTapsInItsDefaultBox) {
+  const pf::Vec2 at{500, 700};
+  const pf::Vec2 half = pf::ui::kDefaultWidgetSize * 0.5f;
+  struct Case {
+    const char* what;
+    pf::Vec2 size;
+    float scale;
+    pf::Vec2 offset;  // of the tap from the button's position
+    bool hit;
+  };
+  for (const Case& c : {
+           Case{"no size, next to its position", {0, 0}, 1, {10, 5}, true},
+           Case{"no size, inside the corner of the default box", {0, 0}, 1, {-half.x + 2, half.y - 2}, true},
+           Case{"no size, just right of the default box", {0, 0}, 1, {half.x + 2, 0}, false},
+           Case{"no size, just above the default box", {0, 0}, 1, {0, half.y + 2}, false},
+           Case{"no size, scaled down: the box shrinks", {0, 0}, 0.5f, {half.x * 0.5f + 2, 0}, false},
+           Case{"no size, scaled down, inside", {0, 0}, 0.5f, {half.x * 0.5f - 2, 0}, true},
+           Case{"explicit small size, inside", {20, 20}, 1, {8, 8}, true},
+           Case{"explicit small size, outside it but inside a default box", {20, 20}, 1, {15, 0}, false},
+           Case{"explicit size, scaled to nothing", {20, 20}, 0, {5, 0}, false},
+       }) {
+    SCOPED_TRACE(c.what);
+    auto& o = canvas->CreateChild("Unsized");
+    o.transform().anchorMin = o.transform().anchorMax = {0, 0};
+    o.transform().sizeDelta = c.size;
+    o.transform().localScale = {c.scale, c.scale, 1};
+    o.transform().SetAnchoredPosition(at);
+    o.AddComponent<pf::Image>();
+    int clicks = 0;
+    o.AddComponent<pf::Button>().onClick.AddListener([&] { ++clicks; });
+    w.Tap(at + c.offset);
+    EXPECT_EQ(clicks, c.hit ? 1 : 0);
+    o.Destroy();
+    w.Frames(1);
+  }
+}
+
 TEST_F(UiFixture, AClickHandlerMayDestroyItsDialogAndLockOtherButtons) {
   auto& dialog = canvas->CreateChild("Dialog");
   auto& ok = MakeButton(dialog, "OK", {0, 0, 100, 100});

@@ -1,5 +1,6 @@
 // Sound through SDL_mixer on the silent driver: what a source reports while it plays.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -37,7 +38,9 @@ void WriteWav(const std::filesystem::path& file, double seconds) {
 }
 
 struct AudioFixture : ::testing::Test {
-  std::filesystem::path folder = std::filesystem::path(TAVIX_BINARY_DIR) / "platform_sdl_audio_sounds";
+  // One folder per test process: CTest runs the cases of this file in parallel processes.
+  std::filesystem::path folder =
+      std::filesystem::path(TAVIX_BINARY_DIR) / ("platform_sdl_audio_sounds-" + std::to_string(::getpid()));
   std::unique_ptr<AudioBackend> backend;
   std::unique_ptr<pf::Engine> engine;
   pf::FakeAppServices app;

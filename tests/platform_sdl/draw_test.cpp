@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
@@ -13,6 +14,12 @@
 #include "platform_sdl/support/SdlWorld.h"
 
 namespace {
+
+// One folder per test process: CTest runs the cases of this file in parallel processes.
+std::filesystem::path ResourceFolder() {
+  return std::filesystem::path(TAVIX_BINARY_DIR) / ("platform_sdl_draw_resources-" + std::to_string(::getpid()));
+}
+
 
 using pf::Color;
 using pf::GameObject;
@@ -51,7 +58,7 @@ class OffscreenFixture : public ::testing::Test {
 
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    resources = std::filesystem::path(TAVIX_BINARY_DIR) / "platform_sdl_draw_resources";
+    resources = ResourceFolder();
     std::filesystem::create_directories(resources / "sprites");
     Start({});
   }
@@ -195,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {240 + 90, 960 + 30}, {0, 0, 255}},
         DrawCase{"a sprite with an image file is drawn from the file, tinted",
                  [](GameObject& c, auto&) {
-                   WriteSolidPng(std::filesystem::path(TAVIX_BINARY_DIR) / "platform_sdl_draw_resources/sprites/magenta.png",
+                   WriteSolidPng(ResourceFolder() / "sprites/magenta.png",
                                  {255, 0, 255});
                    auto* img = Box(c, "Art", {100, 100, 400, 400}, {1, 1, 0.5f, 1}).GetComponent<pf::Image>();
                    img->sprite = SpriteNamed("magenta");

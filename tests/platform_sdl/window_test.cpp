@@ -1,4 +1,5 @@
-// The real window on a private X server: what a player sees and where a click lands.
+// The real window on a private X server: what a player sees of the common dialog and where a
+// click lands.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -7,8 +8,11 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
-#include "platform_sdl/support/SampleDialog.h"
+#include "core/CommonPopupScript.h"
+#include "core/CorePopups.h"
+#include "core/PopupManagerScript.h"
 #include "platform_sdl/support/SdlWorld.h"
 #include "platform_sdl/support/VirtualDisplay.h"
 
@@ -28,10 +32,19 @@ Rgb Expected(pf::Color c, float alpha = 1) {
   return {int(c.r * alpha * 255 + 0.5f), int(c.g * alpha * 255 + 0.5f), int(c.b * alpha * 255 + 0.5f)};
 }
 
+// The room's colour, and what the window shows of it: a placeholder box (no image file) at
+// 0.85 of the tint, under the dialog's dim (60% black) or not.
+constexpr pf::Color kRoom{0.55f, 0.75f, 0.95f, 1};
+Rgb RoomPixel(bool dimmed) {
+  return Expected({kRoom.r * 0.85f, kRoom.g * 0.85f, kRoom.b * 0.85f, 1}, dimmed ? 0.4f : 1.f);
+}
+
+// Long enough for the dialog's opening punch to settle.
+constexpr int kOpeningFrames = 45;
+
 struct WindowFixture : ::testing::Test {
   std::unique_ptr<pf::testing::VirtualDisplay> display;
   std::unique_ptr<pf::testing::SdlWorld> world;
-  pf::testing::SampleDialog dialog;
   int okClicks = 0;
 
   void SetUp() override {
@@ -47,11 +60,9 @@ struct WindowFixture : ::testing::Test {
     room.transform().StretchToParent();
     auto& bg = room.AddComponent<pf::Image>();
     bg.sprite = std::make_shared<const pf::Sprite>(pf::Sprite{"bg_room", 1080, 1920});
-    bg.color = {0.55f, 0.75f, 0.95f, 1};
-    dialog = pf::testing::BuildSampleDialog(canvas, "알림 Notice",
-                                            "<color=#C03030>100 골드</color>를 받았습니다.\nYou received 100 gold.",
-                                            [this] { ++okClicks; });
-    world->Frames(3);
+    bg.color = kRoom;
+    RegisterCorePopups(world->engine().resources());
+    world->Frames(1);
   }
   void TearDown() override {
     world.reset();
@@ -59,6 +70,17 @@ struct WindowFixture : ::testing::Test {
   }
 
   SdlBackend& backend() { return world->backend(); }
+
+  // The common dialog as the game opens it: an OK that counts, no cancel.
+  CommonPopupScript& ShowDialog() {
+    pf::GameObject* popup = PopupManagerScript::ShowPopup(CorePopupPaths::AndroidCommonPopup, true, false);
+    if (!popup) throw std::runtime_error("the common dialog did not open");
+    auto* dialog = popup->GetComponent<CommonPopupScript>();
+    dialog->SetPopup("알림 Notice", "<color=#C03030>100 골드</color>를 받았습니다.\nYou received 100 gold.", "확인",
+                     [this] { ++okClicks; }, std::nullopt, nullptr, true, false);
+    world->Frames(kOpeningFrames);
+    return *dialog;
+  }
 
   void Click(Vec2 canvasPoint) {
     Vec2 at = backend().WindowPointOf(canvasPoint);
@@ -77,9 +99,13 @@ struct WindowFixture : ::testing::Test {
     world->Frames(2);
   }
 
-  Vec2 Center(const pf::Component& c) {
-    pf::Rect r = c.transform().WorldRect();
+  static Vec2 Center(const pf::GameObject& o) {
+    pf::Rect r = o.transform().WorldRect();
     return {r.x + r.w / 2, r.y + r.h / 2};
+  }
+  Rgb PixelAt(const SdlBackend::Pixels& shot, Vec2 canvasPoint) {
+    Vec2 px = backend().letterbox().ToPixels(canvasPoint);
+    return Split(shot.At(int(px.x), int(px.y)));
   }
 
   // Pixels that differ from the rect's own background colour: glyphs drawn on it.
@@ -93,7 +119,15 @@ struct WindowFixture : ::testing::Test {
   }
 };
 
-TEST_F(WindowFixture, TheDialogIsDrawnWithItsTextsAndItsOkButtonTakesARealClick) {
+TEST_F(WindowFixture, TheCommonDialogIsDrawnWithItsTextsAndItsOkButtonTakesARealClick) {
+  CommonPopupScript& dialog = ShowDialog();
+  pf::Ref<pf::GameObject> root(&dialog.gameObject());
+  const pf::GameObject& panel = *dialog.popupObject;
+  const pf::GameObject& ok = *dialog.okGameObject;
+  const pf::GameObject& cancel = *dialog.closeGameObject;
+  const Rgb panelColor = Expected(panel.GetComponent<pf::Image>()->color);
+  const Rgb okColor = Expected(ok.GetComponent<pf::Image>()->color);
+
   const auto png = std::filesystem::path(TAVIX_BINARY_DIR) / "platform_sdl_window_dialog.png";
   std::filesystem::remove(png);
   ASSERT_TRUE(backend().SaveScreenshot(world->engine(), png));
@@ -111,19 +145,25 @@ TEST_F(WindowFixture, TheDialogIsDrawnWithItsTextsAndItsOkButtonTakesARealClick)
   EXPECT_EQ(shot.width, 540);
   EXPECT_EQ(shot.height, 960);
 
-  // The panel shows in its colour; the room behind it shows through the dim.
-  auto panelAt = backend().letterbox().ToPixels(Vec2{Center(*dialog.panel).x - 400, Center(*dialog.panel).y});
-  EXPECT_TRUE(Near(Split(shot.At(int(panelAt.x), int(panelAt.y))), Expected(dialog.panel->color)));
-  Rgb dimmedRoom = Expected(pf::Color{0.55f * 0.85f, 0.75f * 0.85f, 0.95f * 0.85f, 1}, 0.4f);
-  EXPECT_TRUE(Near(Split(shot.At(20, 300)), dimmedRoom, 16));
-  // Both texts left ink: glyphs, not just their boxes.
-  EXPECT_GT(InkIn(shot, dialog.title->transform().WorldRect(), Expected({0.86f, 0.45f, 0.45f, 1})), 300);
-  EXPECT_GT(InkIn(shot, dialog.message->transform().WorldRect(), Expected(dialog.panel->color)), 300);
+  // The panel shows in its colour beside the message; the room behind shows through the dim.
+  const Vec2 besideMessage{panel.transform().WorldRect().x + 20, Center(panel).y};
+  EXPECT_TRUE(Near(PixelAt(shot, besideMessage), panelColor));
+  EXPECT_TRUE(Near(Split(shot.At(20, 300)), RoomPixel(true), 16));
+  // The OK button in its colour; without a cancel action its place is plain panel.
+  EXPECT_TRUE(Near(PixelAt(shot, Center(ok) + Vec2{-140, 0}), okColor));
+  EXPECT_TRUE(Near(PixelAt(shot, Center(cancel)), panelColor));
+  // All three texts left ink: glyphs, not just their boxes.
+  EXPECT_GT(InkIn(shot, dialog.title->transform().WorldRect(), panelColor), 150);
+  EXPECT_GT(InkIn(shot, dialog.message->transform().WorldRect(), panelColor), 300);
+  EXPECT_GT(InkIn(shot, dialog.okButtonText->transform().WorldRect(), okColor), 50);
 
-  Click(Center(*dialog.panel));
+  Click(Center(panel));
   EXPECT_EQ(okClicks, 0) << "a click on the panel is not a click on OK";
-  Click(Center(*dialog.ok));
+  EXPECT_TRUE(root);
+  Click(Center(ok));
   EXPECT_EQ(okClicks, 1);
+  EXPECT_FALSE(root) << "OK closes the dialog";
+  EXPECT_TRUE(Near(PixelAt(world->Capture(), besideMessage), RoomPixel(false))) << "the room shows again, undimmed";
 }
 
 // Player-sized windows of other shapes: the canvas keeps 9:16 between black bars, and a click
@@ -143,6 +183,8 @@ TEST_F(WindowFixture, OtherWindowShapesLetterboxTheCanvasAndClicksStillLand) {
     }
     ASSERT_EQ(w, s.w);
     ASSERT_EQ(h, s.h);
+    CommonPopupScript& dialog = ShowDialog();
+    pf::Ref<pf::GameObject> root(&dialog.gameObject());
     auto shot = world->Capture();
     pf::Rect view = backend().letterbox().viewport();
     EXPECT_NEAR(view.w / view.h, 9.0 / 16.0, 0.01);
@@ -155,9 +197,11 @@ TEST_F(WindowFixture, OtherWindowShapesLetterboxTheCanvasAndClicksStillLand) {
       EXPECT_TRUE(Near(Split(shot.At(w / 2, 1)), black, 0));
     }
     EXPECT_FALSE(Near(Split(shot.At(int(view.x + 3), int(view.y + 3))), black, 10));
+    // A dialog opened in this window shape closes on a click at its OK.
     int before = okClicks;
-    Click(Center(*dialog.ok));
+    Click(Center(*dialog.okGameObject));
     EXPECT_EQ(okClicks, before + 1);
+    EXPECT_FALSE(root);
   }
 }
 

@@ -19,6 +19,7 @@ SdlWorld::~SdlWorld() {
 
 GameObject& SdlWorld::CreateCanvas(const char* name, int sortingOrder) {
   GameObject& canvas = engine_->scenes().GetActiveScene().Create(name);
+  canvas.tag = "Canvas";  // where popups are shown
   canvas.AddComponent<Canvas>().sortingOrder = sortingOrder;
   return canvas;
 }

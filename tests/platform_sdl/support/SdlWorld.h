@@ -18,6 +18,7 @@ class SdlWorld {
 
   Engine& engine() { return *engine_; }
   sdl::SdlBackend& backend() { return *backend_; }
+  // A root object with a Canvas, tagged "Canvas", in the active scene.
   GameObject& CreateCanvas(const char* name = "Canvas", int sortingOrder = 0);
   void Frames(int n = 1);
   sdl::SdlBackend::Pixels Capture() { return backend_->Capture(*engine_); }
