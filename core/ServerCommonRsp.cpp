@@ -1,5 +1,7 @@
 #include "core/ServerCommonRsp.h"
 
+#include "core/JsonFast.h"
+
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -89,8 +91,7 @@ ServerCommonRsp ServerData(const pf::HttpRequest&, const pf::HttpResponse& respo
     // The parser stops at a NUL byte and would accept what stands before it; JSON has none.
     if (response.body.find('\0') != std::string::npos) return Failure(500, {});
     // No exceptions: a hostile or broken body must not reach the caller as one.
-    const char* text = response.body.data();
-    nlohmann::json body = nlohmann::json::parse(text, text + response.body.size(), nullptr, false);
+    nlohmann::json body = ParseJsonFast(response.body);
     ServerCommonRsp rsp;
     if (!body.is_discarded() && ReadEnvelope(body, rsp)) return rsp;
     return Failure(500, {});

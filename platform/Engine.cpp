@@ -1,6 +1,7 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <stdexcept>
 
@@ -10,19 +11,20 @@
 
 namespace pf {
 namespace {
-Engine* g_current = nullptr;
+// Read by worker threads too (a task hopping back asks for the engine there).
+std::atomic<Engine*> g_current{nullptr};
 }
 
 Engine::Engine(Backend& backend, Services services, std::uint64_t seed)
     : backend_(backend), services_(services), random_(seed) {
-  previous_ = g_current;
+  previous_ = g_current.load();
   g_current = this;
 }
 
 Engine::~Engine() {
   SetWorkerThreads(0);
   // Tear the world down while this engine is still current, so hooks can reach it.
-  Engine* saved = g_current;
+  Engine* saved = g_current.load();
   g_current = this;
   for (Scene* s : scenes_.SearchOrder())
     for (GameObject* root : s->Roots()) root->Destroy();
@@ -31,11 +33,12 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Current() {
-  if (!g_current) throw std::logic_error("no engine is running");
-  return *g_current;
+  Engine* engine = g_current.load();
+  if (!engine) throw std::logic_error("no engine is running");
+  return *engine;
 }
 
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() { return g_current.load() != nullptr; }
 
 bool Engine::quitting() const { return (services_.app && services_.app->QuitRequested()) || backend_.CloseRequested(); }
 
@@ -184,7 +187,7 @@ void Engine::DrainMainQueue() {
 }
 
 void Engine::Step(std::int64_t dtMicros) {
-  Engine* saved = g_current;
+  Engine* saved = g_current.load();
   g_current = this;
   if (!booted_) {
     booted_ = true;

@@ -14,10 +14,10 @@
 #include "core/Reflect.h"
 #include "platform/Analytics.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/Scene.h"
 #include "server/ServerAPIController.h"
 #include "server/ServerDate.h"
-#include "server/ServerErrorField.h"
 #include "server/ServerRequestFrame.h"
 
 namespace {
@@ -354,14 +354,18 @@ void ServerManager::SetPlayerGachaList(const nlohmann::json& gachGsDatas) {
 
 // ---- operations ----
 
-void ServerManager::ShowDialog(ServerDialog dialog) {
+void ServerManager::ShowDialog(ServerDialog dialog, bool valueOnNextLine) {
   if (showDialog) {
     showDialog(dialog);
     return;
   }
   auto text = [](const std::string& id) { return ExtensionMethods::GetLocalizingText(id); };
   CommonPopupScript::OptionalText message = text(dialog.messageId);
-  if (message) {
+  if (valueOnNextLine) {
+    std::string joined = message.value_or("");
+    for (const auto& arg : dialog.messageArgs) joined += "\n" + arg;
+    message = std::move(joined);
+  } else if (message) {
     // The message's {0}, {1}... take the dialog's arguments.
     for (std::size_t i = 0; i < dialog.messageArgs.size(); ++i) {
       const std::string mark = "{" + std::to_string(i) + "}";
@@ -432,10 +436,75 @@ pf::Routine ServerManager::setGender(std::string Gender) {
 
 pf::Task<> ServerManager::USE_COUPON(std::string couponNum) {
   pf::Ref<ServerManager> self(this);
-  ServerRequestFrame frame(*this, /*busy=*/true, /*lock=*/true);
-  auto sending = SendAwaited(CouponRequest(couponNum));
+  auto running = RunFramedAwaited(ServerOperationFrames::USE_COUPON, CouponRequest(couponNum),
+                                  [self](const FramedReply&) {
+                                    if (self) self->ShowDialog(ServerDialog{"65328", "65319", {}});
+                                  });
+  co_await running;
+}
+
+// ---- framed operations ----
+
+namespace {
+// The row's style picks the runner; the other one would change when the reply is seen.
+void LogWrongStyle(const OperationFrame& frame) {
+  pf::debuglog::Write(pf::LogLevel::Error,
+                      "ServerManager: " + std::string(frame.operation) + " is run in the wrong waiting style");
+}
+}  // namespace
+
+pf::Routine ServerManager::RunFramed(OperationFrame frame, pf::HttpRequest request, SuccessStep onSuccess,
+                                     FailureStep onFailure) {
+  pf::Ref<ServerManager> self(this);
+  if (frame.style != FrameStyle::Callback) LogWrongStyle(frame);
+  request.url = frame.endpoint();
+  ServerRequestFrame requestFrame(*this, frame.busy, frame.lock);
+  auto completion = SendForCompletion(std::move(request));
+  co_await CompletionWait{completion.get()};
+  requestFrame.Release();
+  if (self) self->FinishFramed(frame, completion->reply, onSuccess, onFailure);
+}
+
+pf::Task<ServerManager::FramedOutcome> ServerManager::RunFramedAwaited(OperationFrame frame, pf::HttpRequest request,
+                                                                     SuccessStep onSuccess, FailureStep onFailure) {
+  pf::Ref<ServerManager> self(this);
+  if (frame.style != FrameStyle::Awaited) LogWrongStyle(frame);
+  request.url = frame.endpoint();
+  ServerRequestFrame requestFrame(*this, frame.busy, frame.lock);
+  auto sending = SendAwaited(std::move(request));
   ServerCommonRsp reply = co_await sending;
-  frame.Release();
-  const bool redeemed = isRspOK(reply) && !ServerErrorField::NonBlank(*reply.data, ServerErrorField::Error);
-  if (self) self->ShowDialog(ServerDialog{"65328", redeemed ? "65319" : "65231", {}});
+  requestFrame.Release();
+  // Gone with the scene world: no dialog can be shown and nothing is left to apply to.
+  if (!self) co_return FramedOutcome::ExchangeFailed;
+  co_return self->FinishFramed(frame, reply, onSuccess, onFailure);
+}
+
+ServerManager::FramedOutcome ServerManager::FinishFramed(const OperationFrame& frame, const ServerCommonRsp& reply,
+                                                         const SuccessStep& onSuccess, const FailureStep& onFailure) {
+  if (HasErrors(reply)) {
+    if (onFailure) onFailure(FramedOutcome::ExchangeFailed);
+    if (frame.failedExchange) ShowFrameDialog(*frame.failedExchange, reply.message);
+    return FramedOutcome::ExchangeFailed;
+  }
+  bool skipLocalEffect = false;
+  if (frame.errorField) {
+    if (auto errorText = frame.errorField->FailingText(*reply.data)) {
+      if (frame.errorField->effect == ErrorEffect::SkipLocalEffect) {
+        skipLocalEffect = true;
+      } else {
+        if (onFailure) onFailure(FramedOutcome::ErrorField);
+        if (frame.errorField->dialog) ShowFrameDialog(*frame.errorField->dialog, *errorText);
+        return FramedOutcome::ErrorField;
+      }
+    }
+  }
+  if (onSuccess) onSuccess(FramedReply{reply, skipLocalEffect});
+  return skipLocalEffect ? FramedOutcome::LocalEffectSkipped : FramedOutcome::Applied;
+}
+
+void ServerManager::ShowFrameDialog(const FrameDialog& frameDialog, const std::string& value) {
+  ServerDialog dialog{std::string(frameDialog.titleId), std::string(frameDialog.messageId), {}};
+  if (frameDialog.value != DialogValue::None) dialog.messageArgs.push_back(value);
+  dialog.okCentred = frameDialog.okCentred;
+  ShowDialog(std::move(dialog), frameDialog.value == DialogValue::NextLine);
 }

@@ -27,6 +27,7 @@
 #include "server/BalanceDataSetting.h"
 #include "server/ServerDialog.h"
 #include "server/ServerHttpClient.h"
+#include "server/ServerOperationFrames.h"
 
 class ServerManager : public LazySingleton<ServerManager> {
  public:
@@ -90,6 +91,33 @@ class ServerManager : public LazySingleton<ServerManager> {
   std::shared_ptr<RequestCompletion> SendForCompletion(pf::HttpRequest request);
   pf::Task<ServerCommonRsp> SendAwaited(pf::HttpRequest request);
 
+  // ---- framed operations ----
+  // A user-facing operation run by its row of ServerOperationFrames: busy flag, lock, send, wait,
+  // release, then the row's failure dialog or error-field rule, or the operation's own step.
+  //   co_await server.RunFramed(ServerOperationFrames::BuyBuff, request,
+  //                             [](const ServerManager::FramedReply& r) { ... });
+  enum class FramedOutcome {
+    Applied,             // the success step ran
+    LocalEffectSkipped,  // the success step ran, told to leave out its local effect
+    ExchangeFailed,      // no usable reply: the row's failed-exchange dialog, if any
+    ErrorField,          // the row's error field held a text: its dialog
+  };
+  struct FramedReply {
+    const ServerCommonRsp& rsp;  // code 200 with data
+    bool skipLocalEffect = false;
+  };
+  using SuccessStep = std::function<void(const FramedReply&)>;
+  // Runs before the failure dialog (a screen hides its backdrop first).
+  using FailureStep = std::function<void(FramedOutcome)>;
+
+  // The callback style: a routine, nested with co_await or started on a scheduler. The URL is
+  // always the row's endpoint.
+  pf::Routine RunFramed(OperationFrame frame, pf::HttpRequest request, SuccessStep onSuccess,
+                        FailureStep onFailure = nullptr);
+  // The awaited style: a task that ends right after the step it ran.
+  pf::Task<FramedOutcome> RunFramedAwaited(OperationFrame frame, pf::HttpRequest request, SuccessStep onSuccess,
+                                           FailureStep onFailure = nullptr);
+
   // ---- shared steps ----
   // false: switch off every interactable button of an active object and remember it; true:
   // switch those back on (skipping any destroyed meanwhile) and forget them.
@@ -144,7 +172,11 @@ class ServerManager : public LazySingleton<ServerManager> {
   static pf::HttpRequest CouponRequest(const std::string& couponNumber);
 
  private:
-  void ShowDialog(ServerDialog dialog);
+  // valueOnNextLine: the arguments follow the text on a line of their own instead of filling {0}.
+  void ShowDialog(ServerDialog dialog, bool valueOnNextLine = false);
+  void ShowFrameDialog(const FrameDialog& frameDialog, const std::string& value);
+  FramedOutcome FinishFramed(const OperationFrame& frame, const ServerCommonRsp& reply, const SuccessStep& onSuccess,
+                             const FailureStep& onFailure);
 
   void WireLoader();
 

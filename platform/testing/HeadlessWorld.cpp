@@ -116,7 +116,8 @@ void DumpObject(const GameObject& o, int depth, bool activeOnly, std::ostringstr
   out << std::string(depth * 2, ' ') << o.name << (o.activeSelf() ? "" : " (inactive)")
       << (o.pendingDestroy() ? " (destroyed)" : "");
   for (auto& c : o.components()) {
-    std::string type = typeid(*c).name();
+    const Component& component = *c;
+    std::string type = typeid(component).name();
     out << " [" << type << "]";
     if (auto* t = dynamic_cast<const Text*>(c.get())) out << " \"" << t->text() << "\"";
     if (auto* b = dynamic_cast<const Button*>(c.get()); b && !b->interactable()) out << " (not interactable)";

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -28,10 +29,13 @@ TEST(Tasks, HopToWorkerThreadsAndBackToTheMainThread) {
   w.engine().SetWorkerThreads(3);
   std::atomic<int> offMain{0};
   auto task = SumOnWorkers(std::this_thread::get_id(), offMain, 20);
-  ASSERT_TRUE(w.RunUntil([&] {
-    std::this_thread::yield();
-    return task.IsDone();
-  }, 60));
+  // Real threads: bound the wait by the wall clock, not by game time (frames are very fast).
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!task.IsDone() && std::chrono::steady_clock::now() < deadline) {
+    w.Frames(1);
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  ASSERT_TRUE(task.IsDone());
   EXPECT_EQ(task.Result(), 210);
   EXPECT_EQ(offMain.load(), 20);
   w.engine().SetWorkerThreads(0);

@@ -1,0 +1,93 @@
+#include "server/ServerOperationFrames.h"
+
+#include <array>
+
+#include "server/ServerAPIController.h"
+#include "server/ServerErrorField.h"
+
+namespace {
+
+using enum FrameStyle;
+
+constexpr FrameDialog Plain(std::string_view title, std::string_view message) { return {title, message}; }
+constexpr FrameDialog WithValue(std::string_view title, std::string_view message, bool okCentred = true) {
+  return {title, message, DialogValue::Placeholder, okCentred};
+}
+
+constexpr ErrorFieldRule ErrorDialog(std::string_view key, FrameDialog dialog, ErrorTest test = ErrorTest::NonBlank) {
+  return {key, test, ErrorEffect::Dialog, dialog};
+}
+
+}  // namespace
+
+std::optional<std::string> ErrorFieldRule::FailingText(const nlohmann::json& data) const {
+  return test == ErrorTest::NonEmpty ? ServerErrorField::NonEmpty(data, key) : ServerErrorField::NonBlank(data, key);
+}
+
+// Each row: operation, endpoint, style, busy flag, lock, failed-exchange dialog, error field.
+
+const OperationFrame ServerOperationFrames::PurchaseCash{
+    "PurchaseCash", &ServerAPIController::PurchaseEvent, Callback, true, true,
+    Plain("167", "65314"),
+    ErrorDialog(ServerErrorField::Error, WithValue("167", "65318"))};
+
+const OperationFrame ServerOperationFrames::BuyGacha{
+    "BuyGacha", &ServerAPIController::GET_GACHA_EVENT, Awaited, true, true,
+    FrameDialog{"167", "65314", DialogValue::NextLine},
+    ErrorDialog(ServerErrorField::Error, WithValue("167", "65318"))};
+
+const OperationFrame ServerOperationFrames::BUY_ITEM{
+    "BUY_ITEM", &ServerAPIController::SHOP_ITEM_PURCHASE_EVENT, Awaited, true, true,
+    WithValue("167", "65318", /*okCentred=*/false),
+    ErrorDialog(ServerErrorField::Error, WithValue("167", "65318"))};
+
+const OperationFrame ServerOperationFrames::SALE_ITEM{
+    "SALE_ITEM", &ServerAPIController::SHOP_ITEM_PURCHASE_EVENT, Callback, true, true,
+    WithValue("167", "65378", /*okCentred=*/false),
+    ErrorDialog(ServerErrorField::Error, WithValue("167", "65378", /*okCentred=*/false))};
+
+const OperationFrame ServerOperationFrames::BuyBuff{
+    "BuyBuff", &ServerAPIController::BUFF, Callback, true, true,
+    Plain("167", "65314"),
+    ErrorDialog(ServerErrorField::Error, Plain("167", "65779"))};
+
+const OperationFrame ServerOperationFrames::AdsFreeRubyTime{
+    "AdsFreeRubyTime", &ServerAPIController::FREE_RUBY_ADS, Callback, true, true, std::nullopt, std::nullopt};
+
+const OperationFrame ServerOperationFrames::USE_FOOD{
+    "USE_FOOD", &ServerAPIController::USE_ITEM_EVENT, Callback, true, true, std::nullopt,
+    ErrorFieldRule{ServerErrorField::result, ErrorTest::NonBlank, ErrorEffect::SkipLocalEffect, std::nullopt}};
+
+const OperationFrame ServerOperationFrames::SpecialItemUpgrade{
+    "SpecialItemUpgrade", &ServerAPIController::SPECIAL_ITEM_REINFORCE, Callback, true, true,
+    WithValue("167", "65333"),
+    ErrorDialog(ServerErrorField::result, WithValue("167", "65333"), ErrorTest::NonEmpty)};
+
+const OperationFrame ServerOperationFrames::MAIL_RECEIVED{
+    "MAIL_RECEIVED", &ServerAPIController::GET_MAIL_ITEM, Callback, true, true, Plain("167", "65314"), std::nullopt};
+
+const OperationFrame ServerOperationFrames::GetPlayerMailBox{
+    "GetPlayerMailBox", &ServerAPIController::GET_TIME_EVENT, Callback, true, true, Plain("167", "65311"),
+    std::nullopt};
+
+const OperationFrame ServerOperationFrames::USE_COUPON{
+    "USE_COUPON", &ServerAPIController::USE_COUPON, Awaited, true, true,
+    Plain("65328", "65231"),
+    ErrorDialog(ServerErrorField::Error, Plain("65328", "65231"))};
+
+const OperationFrame ServerOperationFrames::TutorialCompleteCheck{
+    "TutorialCompleteCheck", &ServerAPIController::TUTORIAL_COMPLETE_CHECK, Callback, false, true, std::nullopt,
+    std::nullopt};
+
+const OperationFrame ServerOperationFrames::setFirstTalkComplete{
+    "setFirstTalkComplete", &ServerAPIController::SAVE_PLAYER_EVENT_COMPLETE, Callback, false, true, std::nullopt,
+    std::nullopt};
+
+std::span<const OperationFrame* const> ServerOperationFrames::All() {
+  static const std::array<const OperationFrame*, 13> rows = {
+      &PurchaseCash,     &BuyGacha,         &BUY_ITEM,   &SALE_ITEM,
+      &BuyBuff,          &AdsFreeRubyTime,  &USE_FOOD,   &SpecialItemUpgrade,
+      &MAIL_RECEIVED,    &GetPlayerMailBox, &USE_COUPON, &TutorialCompleteCheck,
+      &setFirstTalkComplete};
+  return rows;
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The frame of every user-facing server operation as data: how it waits, whether it sets the
+// busy flag and locks the buttons, what a failed exchange shows, and which error field inside a
+// code-200 reply it tests. ServerManager::RunFramed / RunFramedAwaited run an operation by its
+// row, so an operation only supplies its request and its success step.
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+enum class FrameStyle {
+  Callback,  // a routine that tests the completion record once per frame
+  Awaited,   // a task that awaits the response
+};
+
+// What a dialog's message takes from the reply: nothing, {0} of the text, or a line of its own
+// after the text. A failed exchange gives the reply's message, an error field its text.
+enum class DialogValue { None, Placeholder, NextLine };
+
+struct FrameDialog {
+  std::string_view titleId;
+  std::string_view messageId;
+  DialogValue value = DialogValue::None;
+  bool okCentred = true;  // the street shop's sale and failed-purchase dialogs are not
+};
+
+enum class ErrorTest {
+  NonBlank,  // missing, empty and white space pass
+  NonEmpty,  // white space fails too
+};
+
+enum class ErrorEffect {
+  Dialog,           // the dialog is shown and nothing is applied
+  SkipLocalEffect,  // the success step still runs, told to leave out its local effect
+};
+
+struct ErrorFieldRule {
+  std::string_view key;
+  ErrorTest test = ErrorTest::NonBlank;
+  ErrorEffect effect = ErrorEffect::Dialog;
+  std::optional<FrameDialog> dialog;  // with ErrorEffect::Dialog only
+
+  // The field's text when it makes the reply fail.
+  std::optional<std::string> FailingText(const nlohmann::json& data) const;
+};
+
+struct OperationFrame {
+  std::string_view operation;
+  std::string (*endpoint)();
+  FrameStyle style = FrameStyle::Callback;
+  bool busy = true;
+  bool lock = true;
+  std::optional<FrameDialog> failedExchange;  // none: nothing is shown
+  std::optional<ErrorFieldRule> errorField;   // none: only code and data count
+};
+
+struct ServerOperationFrames {
+  static const OperationFrame PurchaseCash;
+  static const OperationFrame BuyGacha;
+  static const OperationFrame BUY_ITEM;
+  static const OperationFrame SALE_ITEM;
+  static const OperationFrame BuyBuff;
+  static const OperationFrame AdsFreeRubyTime;
+  static const OperationFrame USE_FOOD;
+  static const OperationFrame SpecialItemUpgrade;
+  static const OperationFrame MAIL_RECEIVED;
+  static const OperationFrame GetPlayerMailBox;
+  static const OperationFrame USE_COUPON;
+  static const OperationFrame TutorialCompleteCheck;
+  static const OperationFrame setFirstTalkComplete;
+
+  // Every row, in the order above.
+  static std::span<const OperationFrame* const> All();
+};
