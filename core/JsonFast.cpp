@@ -1,7 +1,6 @@
 #include "core/JsonFast.h"
 
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <utility>
 
@@ -19,8 +18,11 @@ bool Convert(simdjson::dom::element e, Json& out) {
       for (auto field : simdjson::dom::object(e)) {
         Json v;
         if (!Convert(field.value, v)) return false;
-        // Last duplicate wins, as with nlohmann.
-        obj.insert_or_assign(std::string(field.key), std::move(v));
+        // Sorted keys (as nlohmann writes them) go in at the end without a search.
+        if (obj.empty() || obj.rbegin()->first < field.key)
+          obj.emplace_hint(obj.end(), field.key, std::move(v));
+        else
+          obj.insert_or_assign(std::string(field.key), std::move(v));  // last duplicate wins, as with nlohmann
       }
       return true;
     }
@@ -66,30 +68,13 @@ bool Convert(simdjson::dom::element e, Json& out) {
   return false;
 }
 
-// Inputs where the two readers may not agree exactly: "-0" is a signed integer for nlohmann
-// (simdjson cannot tell it from 0), huge integers become floats there, and \u escapes differ on
-// lone surrogates. All are rare in replies, so they simply take the slow path.
-bool NeedsSlowPath(std::string_view s) {
-  if (s.size() >= 3 && static_cast<unsigned char>(s[0]) == 0xEF && static_cast<unsigned char>(s[1]) == 0xBB &&
-      static_cast<unsigned char>(s[2]) == 0xBF)
-    return true;  // BOM
-  for (std::size_t p = s.find('\\'); p != std::string_view::npos; p = s.find('\\', p + 2)) {
-    if (p + 1 < s.size() && s[p + 1] == 'u') return true;
-  }
-  for (std::size_t p = s.find('-'); p != std::string_view::npos; p = s.find('-', p + 1)) {
-    if (p + 1 < s.size() && s[p + 1] == '0') {
-      const char n = p + 2 < s.size() ? s[p + 2] : ' ';
-      if (!(n >= '0' && n <= '9') && n != '.' && n != 'e' && n != 'E') return true;
-    }
-  }
-  // 19+ digits in a row: near or past the 64-bit limits.
-  std::size_t run = 0;
-  for (char c : s) {
-    if (c >= '0' && c <= '9') {
-      if (++run >= 19) return true;
-    } else {
-      run = 0;
-    }
+// simdjson reads "-0" as the integer 0, which nlohmann keeps signed; rare, so it takes the slow
+// path. Everything else simdjson might read differently (huge integers, lone surrogates, a BOM)
+// it rejects, and the slow path takes it too.
+bool HasMinusZero(std::string_view s) {
+  for (std::size_t p = s.find("-0"); p != std::string_view::npos; p = s.find("-0", p + 2)) {
+    const char n = p + 2 < s.size() ? s[p + 2] : ' ';
+    if (!(n >= '0' && n <= '9') && n != '.' && n != 'e' && n != 'E') return true;
   }
   return false;
 }
@@ -99,7 +84,7 @@ Json Slow(std::string_view text) { return Json::parse(text.data(), text.data() +
 }  // namespace
 
 nlohmann::json ParseJsonFast(std::string_view text) {
-  if (NeedsSlowPath(text)) return Slow(text);
+  if (HasMinusZero(text)) return Slow(text);
   // One parser per thread keeps its buffers between replies.
   thread_local simdjson::dom::parser parser;
   simdjson::dom::element root;
