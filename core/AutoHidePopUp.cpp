@@ -1,26 +1,16 @@
 #include "core/AutoHidePopUp.h"
 
+#include "core/PopupManagerScript.h"
+
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
 
 pf::GameObject* AutoHidePopUp::ShowPopup(std::string_view popupName) {
-  pf::GameObject* canvas = pf::FindWithTag("Canvas");
-  if (!canvas) {
-    pf::debuglog::Write(pf::LogLevel::Error, "no canvas to show '" + std::string(popupName) + "' on");
-    return nullptr;
-  }
-  pf::Resources& resources = pf::Engine::Current().resources();
-  if (!resources.HasPrefab(popupName)) {
-    pf::debuglog::Write(pf::LogLevel::Error, "toast resource '" + std::string(popupName) + "' does not exist");
-    return nullptr;
-  }
-  pf::GameObject* toast = resources.Instantiate(popupName, *canvas);
+  pf::GameObject* toast = PopupManagerScript::InstantiateOnCanvas(popupName, "toast");
   if (!toast) return nullptr;
   pf::Transform& t = toast->transform();
-  t.SetParent(&canvas->transform(), true);
-  t.localScale = {1, 1, 1};
   t.localPosition = {0, 0, 0};
   t.SetAsLastSibling();
   return toast;

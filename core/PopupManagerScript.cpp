@@ -7,8 +7,7 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 
-pf::GameObject* PopupManagerScript::ShowPopup(std::string_view popupName, bool zeroLocalposition,
-                                              bool setFullRectTransform) {
+pf::GameObject* PopupManagerScript::InstantiateOnCanvas(std::string_view popupName, std::string_view what) {
   pf::GameObject* canvas = pf::FindWithTag("Canvas");
   if (!canvas) {
     pf::debuglog::Write(pf::LogLevel::Error, "no canvas to show '" + std::string(popupName) + "' on");
@@ -16,17 +15,25 @@ pf::GameObject* PopupManagerScript::ShowPopup(std::string_view popupName, bool z
   }
   pf::Resources& resources = pf::Engine::Current().resources();
   if (!resources.HasPrefab(popupName)) {
-    pf::debuglog::Write(pf::LogLevel::Error, "popup resource '" + std::string(popupName) + "' does not exist");
+    pf::debuglog::Write(pf::LogLevel::Error,
+                        std::string(what) + " resource '" + std::string(popupName) + "' does not exist");
     return nullptr;
   }
   pf::GameObject* popup = resources.Instantiate(popupName, *canvas);
   if (!popup) return nullptr;
-
   pf::Transform& t = popup->transform();
   const pf::Vec3 templatePosition = t.localPosition;
   t.SetParent(&canvas->transform(), true);
   t.localScale = {1, 1, 1};
   t.localPosition = templatePosition;
+  return popup;
+}
+
+pf::GameObject* PopupManagerScript::ShowPopup(std::string_view popupName, bool zeroLocalposition,
+                                              bool setFullRectTransform) {
+  pf::GameObject* popup = InstantiateOnCanvas(popupName, "popup");
+  if (!popup) return nullptr;
+  pf::Transform& t = popup->transform();
   if (zeroLocalposition) {
     t.localPosition = {0, 0, 0};
     t.SetAsLastSibling();

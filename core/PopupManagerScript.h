@@ -10,4 +10,7 @@ class PopupManagerScript : public pf::Component {
   // The new window's root, or none (logged) when there is no canvas or no such resource; callers
   // test the result before taking its component.
   static pf::GameObject* ShowPopup(std::string_view popupName, bool zeroLocalposition, bool setFullRectTransform);
+  // Builds the resource under the canvas, re-parented keeping its placement at scale 1; none
+  // (logged) without a canvas or such a resource. `what` names the kind in the log.
+  static pf::GameObject* InstantiateOnCanvas(std::string_view popupName, std::string_view what);
 };

@@ -136,17 +136,25 @@ void Scheduler::Tick(std::int64_t nowMicros, std::int64_t realMicros, std::int64
   now_ = nowMicros;
   real_ = realMicros;
   frame_ = frame;
+  ResumeReady([&](RoutineState& s) { return Ready(s, nowMicros, realMicros, frame); });
+}
+
+void Scheduler::TickEndOfFrame(std::int64_t frame) {
+  frame_ = frame;
+  ResumeReady([](RoutineState& s) { return s.wait.kind == RoutineWait::Kind::EndOfFrame; });
+}
+
+void Scheduler::ResumeReady(const std::function<bool(RoutineState&)>& ready) {
   auto snapshot = states_;
   for (auto& top : snapshot) {
-    // Find the innermost running child: that one waits; its parents wait on it.
+    // The innermost running child is the one that waits; its parents wait on it.
     RoutineState* s = top.get();
     while (s->child) s = s->child.get();
-    if (top->done || top->stopRequested) continue;
+    if (top->done || top->stopRequested || !s->handle || !ready(*s)) continue;
     if (OwnerGone(*top)) {
       Kill(*top);
       continue;
     }
-    if (!s->handle || !Ready(*s, nowMicros, realMicros, frame)) continue;
     Resume(*s);
     // A child that ended hands control back to its parent in the same frame.
     while (s->done && s->parent) {
@@ -157,30 +165,9 @@ void Scheduler::Tick(std::int64_t nowMicros, std::int64_t realMicros, std::int64
       Resume(*s);
     }
   }
-  Compact();
-}
-
-void Scheduler::TickEndOfFrame(std::int64_t frame) {
-  frame_ = frame;
-  auto snapshot = states_;
-  for (auto& top : snapshot) {
-    RoutineState* s = top.get();
-    while (s->child) s = s->child.get();
-    if (top->done || top->stopRequested || !s->handle) continue;
-    if (s->wait.kind != RoutineWait::Kind::EndOfFrame) continue;
-    if (OwnerGone(*top)) {
-      Kill(*top);
-      continue;
-    }
-    Resume(*s);
-    while (s->done && s->parent) {
-      RoutineState* parent = s->parent;
-      parent->child.reset();
-      s = parent;
-      if (s->stopRequested) break;
-      Resume(*s);
-    }
-  }
+  // Routines whose owner went away are dropped even while they wait.
+  for (auto& top : states_)
+    if (!top->done && !top->stopRequested && OwnerGone(*top)) Kill(*top);
   Compact();
 }
 

@@ -217,6 +217,7 @@ class Scheduler {
   std::shared_ptr<RoutineState> Adopt(Routine::Handle h, Ref<Object> owner, GameObject* ownerObject, bool hasOwner,
                                       StopWhen when);
   void Resume(RoutineState& state);
+  void ResumeReady(const std::function<bool(RoutineState&)>& ready);
   bool Ready(RoutineState& state, std::int64_t now, std::int64_t real, std::int64_t frame) const;
   bool OwnerGone(RoutineState& state) const;
   void Kill(RoutineState& state);
