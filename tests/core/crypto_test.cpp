@@ -1,4 +1,5 @@
 #include "core/Crypto.h"
+#include "core/support/TestCipher.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,14 +15,6 @@
 
 namespace {
 
-// Placeholder key material: salt 01..08 and two made-up pass phrases. Never the real ones.
-CipherSettings TestSettings() {
-  CipherSettings s;
-  s.salt = {1, 2, 3, 4, 5, 6, 7, 8};
-  s.namePassphrase = "00112233445566778899aabbccddeeff";
-  s.dataPassphrase = "ffeeddccbbaa99887766554433221100";
-  return s;
-}
 
 std::vector<std::uint8_t> Hex(std::string_view hex) {
   std::vector<std::uint8_t> out;

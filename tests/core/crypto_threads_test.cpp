@@ -1,4 +1,5 @@
 #include "core/Crypto.h"
+#include "core/support/TestCipher.h"
 
 #include <atomic>
 #include <thread>
@@ -8,13 +9,6 @@
 
 namespace {
 
-CipherSettings TestSettings() {
-  CipherSettings s;
-  s.salt = {1, 2, 3, 4, 5, 6, 7, 8};
-  s.namePassphrase = "00112233445566778899aabbccddeeff";
-  s.dataPassphrase = "ffeeddccbbaa99887766554433221100";
-  return s;
-}
 
 // The table load deciphers one file per worker thread at the same time; each call must use its
 // own cipher state and only read the shared key material.

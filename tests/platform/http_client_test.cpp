@@ -1,3 +1,4 @@
+#include "platform/support/Loopback.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/MainQueue.h"
 
@@ -70,17 +71,7 @@ class FakeServer {
   using Script = std::function<void(const Connection&)>;
 
   explicit FakeServer(Script script) : script_(std::move(script)) {
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), len) != 0 ||
-        ::listen(listenFd_, 16) != 0 ||
-        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-      ADD_FAILURE() << "cannot listen on loopback";
-    }
-    port_ = ntohs(addr.sin_port);
+    listenFd_ = ListenOnLoopback(16, port_);
     thread_ = std::thread([this] { Run(); });
   }
   ~FakeServer() {

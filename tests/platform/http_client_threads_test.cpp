@@ -1,3 +1,4 @@
+#include "platform/support/Loopback.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/MainQueue.h"
 
@@ -30,17 +31,7 @@ class LoopbackServer {
   enum class Mode { Answer, Hold };
 
   explicit LoopbackServer(Mode mode) : mode_(mode) {
-    listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), len) != 0 ||
-        ::listen(listenFd_, 32) != 0 ||
-        ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-      ADD_FAILURE() << "cannot listen on loopback";
-    }
-    port_ = ntohs(addr.sin_port);
+    listenFd_ = ListenOnLoopback(32, port_);
     thread_ = std::thread([this] { Run(); });
   }
   ~LoopbackServer() {

@@ -1,4 +1,5 @@
 #include "server/ArchiveUnpacker.h"
+#include "server/support/FileBytes.h"
 #include "server/TableKeys.h"
 
 #include <sys/stat.h>
@@ -79,15 +80,6 @@ void WriteZip(const fs::path& path, const std::vector<Entry>& entries, bool stor
   ASSERT_EQ(zip_close(archive), 0) << zip_strerror(archive);
 }
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
 std::uint32_t Le16(const std::string& b, std::size_t at) {
   return static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8;

@@ -2,6 +2,7 @@
 // unreadable tables and bad archives (with the game state left as it was), the text merge, the
 // reload after an ending, and the shipped archive through the real unzip and cipher.
 #include "server/BalanceDataSetting.h"
+#include "server/support/FileBytes.h"
 
 #include <unistd.h>
 #include <zip.h>
@@ -33,15 +34,6 @@ namespace {
 const fs::path kDataFolder = fs::path(TAVIX_SOURCE_DIR) / "data";
 const fs::path kShippedArchive = fs::path(TAVIX_BINARY_DIR) / "data" / "BALANCE_DATA.zip";
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
 
 std::string SampleJson(std::string_view key) { return ReadFile(kDataFolder / (std::string(key) + ".json")); }
 
