@@ -15,6 +15,7 @@
 #include "core/G.h"
 #include "core/SoundManager.h"
 #include "core/SpriteManager.h"
+#include "home/MainManager.h"
 #include "platform/Camera.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/DesktopAppServices.h"
@@ -87,6 +88,7 @@ void RegisterScenes(pf::SceneManager& scenes, const Options& options) {
     for (int i = 0; i < 12; ++i) game.Md_name[i] = kMonths[i];
     game.LocalizingDictionary = gamedata::DefaultLocalizingTexts("kr");
     scenes.DontDestroyOnLoad(host);
+    scene.Create("MainManager").AddComponent<MainManager>();
 
     auto& camera = scene.Create("Main Camera");
     camera.tag = "MainCamera";
