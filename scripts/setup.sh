@@ -9,7 +9,7 @@ packages=(
   libzip-dev libfmt-dev libsqlite3-dev libsimdjson-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   fonts-noto-cjk fontconfig libfontconfig-dev xvfb xauth
-  clang libclang-rt-dev
+  clang libclang-rt-dev locales
 )
 
 missing=()

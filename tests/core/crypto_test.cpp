@@ -291,7 +291,18 @@ TEST_F(CryptoTest, FloatsAreWrittenWithAPointWhateverTheLocale) {
       break;
     }
   }
-  if (!commaLocale) GTEST_SKIP() << "no locale with a decimal comma is installed";
+  if (!commaLocale) {
+    // Build one for this test from the system's locale sources, where they are installed.
+    const auto dir = std::filesystem::temp_directory_path() / ("tavix-locale-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string command =
+        "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) == 0) {
+      setenv("LOCPATH", dir.c_str(), 1);
+      if (std::setlocale(LC_ALL, "de_DE.UTF-8")) commaLocale = "de_DE.UTF-8";
+    }
+  }
+  if (!commaLocale) GTEST_SKIP() << "no locale with a decimal comma is installed or can be built";
   std::locale previous = std::locale::global(std::locale(commaLocale));
   Crypto::SetFloat("BGM_STATUS", 0.75f);
   const auto plain = Crypto::Decrypt(Stored("BGM_STATUS"));
