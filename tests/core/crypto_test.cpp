@@ -12,6 +12,9 @@
 #include <locale>
 
 #include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -284,6 +287,10 @@ TEST(CryptoFloatText, AtMostSevenSignificantDigitsWithAPoint) {
 }
 
 TEST_F(CryptoTest, FloatsAreWrittenWithAPointWhateverTheLocale) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The C library keeps what it allocates for a locale loaded from a path for the whole process.
+  __lsan::ScopedDisabler keptByTheCLibrary;
+#endif
   const char* commaLocale = nullptr;
   for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"}) {
     if (std::setlocale(LC_ALL, name)) {
