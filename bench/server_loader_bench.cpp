@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/RatioReporter.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -176,15 +178,6 @@ double LongestMainThreadFrame() {
   return longest;
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& run : runs)
-      if (!run.error_occurred) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
 
 }  // namespace
 
@@ -192,11 +185,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto timeOf = [&](const std::string& name) {
-    auto it = reporter.times.find(name + "_median");
-    if (it == reporter.times.end()) it = reporter.times.find(name);
-    return it == reporter.times.end() ? 0.0 : it->second;
-  };
+  auto timeOf = [&](const std::string& name) { return reporter.TimeOf(name); };
   const double megabytes = static_cast<double>(Shared().bytes) / (1024.0 * 1024.0);
   const double alone = timeOf("BM_ParseAlone");
   const double load = timeOf("BM_LoadTables");

@@ -2,6 +2,8 @@
 // little on top of the parse: parse+map at most 1.3 times the parse alone.
 #include <benchmark/benchmark.h>
 
+#include "bench/support/RatioReporter.h"
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -96,16 +98,6 @@ BENCHMARK(BM_Events_ParseAndMap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Items_ParseAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Items_ParseAndMap)->Unit(benchmark::kMillisecond);
 
-// Keeps each run's time so the ratios can be printed side by side at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& run : runs)
-      if (!run.error_occurred) times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
 
 }  // namespace
 
@@ -113,12 +105,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  // With --benchmark_repetitions the medians are compared.
-  auto timeOf = [&](const std::string& name) {
-    auto it = reporter.times.find(name + "_median");
-    if (it == reporter.times.end()) it = reporter.times.find(name);
-    return it == reporter.times.end() ? 0.0 : it->second;
-  };
+  auto timeOf = [&](const std::string& name) { return reporter.TimeOf(name); };
   for (const char* table : {"Events", "Items"}) {
     double alone = timeOf(std::string("BM_") + table + "_ParseAlone");
     double mapped = timeOf(std::string("BM_") + table + "_ParseAndMap");

@@ -114,8 +114,13 @@ int ExtensionMethods::JsonToInt(const nlohmann::json& targetObject) {
 std::optional<std::string> ExtensionMethods::GetLocalizingText(std::string_view Id) {
   DataManager* dm = DataManager::instance();
   if (!dm) return std::nullopt;
-  auto it = dm->LocalizingDictionary.find(std::string(Id));
-  if (it == dm->LocalizingDictionary.end() || !it->second) return std::nullopt;
+  return GetLocalizingText(dm->LocalizingDictionary, Id);
+}
+
+std::optional<std::string> ExtensionMethods::GetLocalizingText(const LocalizingDictionary& dictionary,
+                                                               std::string_view Id) {
+  auto it = dictionary.find(std::string(Id));
+  if (it == dictionary.end() || !it->second) return std::nullopt;
   // Full-width marks carry no space of their own; the lines wrap badly without one.
   static constexpr std::string_view kMarks[] = {"\uFF0C", "\u3002", "\uFF1F", "\uFF01"};
   std::string text = *it->second;

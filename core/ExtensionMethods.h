@@ -9,6 +9,7 @@
 #include <ranges>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -91,6 +92,9 @@ class ExtensionMethods {
   // full stop, question and exclamation mark; none for an unknown id, an id without text, or
   // no game state.
   static std::optional<std::string> GetLocalizingText(std::string_view Id);
+  // The same over a given dictionary (the game-data load reads the one it is building).
+  using LocalizingDictionary = std::unordered_map<std::string, std::optional<std::string>>;
+  static std::optional<std::string> GetLocalizingText(const LocalizingDictionary& dictionary, std::string_view Id);
 
   // Shows or hides the panel; a shown panel enters the back-key registry with its close action
   // unless it is there already (then the first action stays). Hiding leaves the entry.

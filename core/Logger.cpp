@@ -53,6 +53,14 @@ std::string Logger::Format(std::string_view format,
   }
 }
 
+std::string Logger::GetFormatString(std::optional<std::string_view> format, const std::vector<std::string>& args) {
+  if (!format) return std::string();
+  if (args.empty()) return std::string(*format);
+  fmt::dynamic_format_arg_store<fmt::format_context> store;
+  for (const auto& arg : args) store.push_back(arg);
+  return Format(*format, store);
+}
+
 void Logger::SetServerLog(pf::HttpClient* client, std::function<std::string()> logUrl) {
   Server() = {client, std::move(logUrl)};
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 #include <type_traits>
 
 #include <fmt/args.h>
@@ -44,6 +45,9 @@ class Logger {
       return Format(*format, store);
     }
   }
+
+  // The same with the arguments as a list of texts.
+  static std::string GetFormatString(std::optional<std::string_view> format, const std::vector<std::string>& args);
 
   template <class... Args>
   static void LogInfo(std::string_view, const Args&...) {}

@@ -42,11 +42,7 @@ bool Engine::HasCurrent() { return g_current.load() != nullptr; }
 
 bool Engine::quitting() const { return (services_.app && services_.app->QuitRequested()) || backend_.CloseRequested(); }
 
-void Engine::Register(Component& c) { c.order_ = ++nextOrder_, components_.push_back(&c); }
-
-std::size_t Engine::ComponentCount() const {
-  return static_cast<std::size_t>(std::count_if(components_.begin(), components_.end(), [](Component* c) { return c; }));
-}
+void Engine::Register(Component& c) { components_.push_back(&c); }
 
 void Engine::QueueDestroy(GameObject& o) { destroyQueue_.push_back(Ref<GameObject>(&o)); }
 
@@ -130,10 +126,7 @@ void Engine::DispatchPointer() {
   }
 }
 
-void Engine::Post(std::function<void()> fn) {
-  std::lock_guard lock(queueMutex_);
-  mainQueue_.push_back(std::move(fn));
-}
+void Engine::Post(std::function<void()> fn) { mainQueue_.Post(std::move(fn)); }
 
 void Engine::RunOnWorker(std::function<void()> fn) {
   {
@@ -144,8 +137,7 @@ void Engine::RunOnWorker(std::function<void()> fn) {
       return;
     }
   }
-  std::lock_guard lock(queueMutex_);
-  inlineWork_.push_back(std::move(fn));
+  inlineWork_.Post(std::move(fn));
 }
 
 void Engine::SetWorkerThreads(int count) {
@@ -176,14 +168,8 @@ void Engine::WorkerLoop() {
 
 void Engine::DrainMainQueue() {
   // Work posted while draining runs in the next frame.
-  std::vector<std::function<void()>> main, work;
-  {
-    std::lock_guard lock(queueMutex_);
-    main.swap(mainQueue_);
-    work.swap(inlineWork_);
-  }
-  for (auto& fn : work) fn();
-  for (auto& fn : main) fn();
+  inlineWork_.Drain();
+  mainQueue_.Drain();
 }
 
 void Engine::Step(std::int64_t dtMicros) {

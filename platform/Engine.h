@@ -17,6 +17,7 @@
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/MainQueue.h"
 #include "platform/Observe.h"
 #include "platform/Resources.h"
 #include "platform/Routine.h"
@@ -116,7 +117,6 @@ class Engine {
   void Defer(Component& c) { deferred_.push_back(Ref<Component>(&c)); }
   // Destroys everything marked so far (the end-of-frame flush; scene loads call it early).
   void FlushPendingDestroys();
-  std::size_t ComponentCount() const;
 
  private:
   void RunStarts();
@@ -139,14 +139,12 @@ class Engine {
   std::vector<Ref<Component>> deferred_;
   std::vector<Ref<GameObject>> destroyQueue_;
   int constructionDepth_ = 0;
-  std::uint64_t nextOrder_ = 0;
   std::vector<std::function<void()>> bootHooks_;
   bool booted_ = false;
   Ref<GameObject> pressed_;  // object under the pointer at the last press
 
-  std::mutex queueMutex_;
-  std::vector<std::function<void()>> mainQueue_;
-  std::vector<std::function<void()>> inlineWork_;
+  MainQueue mainQueue_;
+  MainQueue inlineWork_;  // worker jobs while there are no worker threads
 
   std::mutex workMutex_;
   std::condition_variable workCv_;

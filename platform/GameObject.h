@@ -179,7 +179,6 @@ class Component : public Object {
   bool startCalled_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
   bool destroyed_ = false;
-  std::uint64_t order_ = 0;
 };
 
 // ---- templates -------------------------------------------------------------------------------

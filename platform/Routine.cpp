@@ -72,7 +72,6 @@ std::shared_ptr<RoutineState> Scheduler::Adopt(Routine::Handle h, Ref<Object> ow
   state->ownerObject = ownerObject;
   state->hasOwner = hasOwner;
   state->stopWhen = when;
-  state->order = ++nextOrder_;
   h.promise().state = state.get();
   return state;
 }
@@ -150,11 +149,12 @@ void Scheduler::ResumeReady(const std::function<bool(RoutineState&)>& ready) {
     // The innermost running child is the one that waits; its parents wait on it.
     RoutineState* s = top.get();
     while (s->child) s = s->child.get();
-    if (top->done || top->stopRequested || !s->handle || !ready(*s)) continue;
+    if (top->done || top->stopRequested) continue;
     if (OwnerGone(*top)) {
       Kill(*top);
       continue;
     }
+    if (!s->handle || !ready(*s)) continue;
     Resume(*s);
     // A child that ended hands control back to its parent in the same frame.
     while (s->done && s->parent) {
@@ -165,9 +165,6 @@ void Scheduler::ResumeReady(const std::function<bool(RoutineState&)>& ready) {
       Resume(*s);
     }
   }
-  // Routines whose owner went away are dropped even while they wait.
-  for (auto& top : states_)
-    if (!top->done && !top->stopRequested && OwnerGone(*top)) Kill(*top);
   Compact();
 }
 

@@ -104,7 +104,6 @@ struct RoutineState {
   bool done = false;
   bool stopRequested = false;
   bool running = false;
-  std::uint64_t order = 0;
 };
 
 struct Routine::promise_type {
@@ -225,7 +224,6 @@ class Scheduler {
 
   std::vector<std::shared_ptr<RoutineState>> states_;  // top-level routines, in start order
   std::vector<RoutineState*> runningStack_;
-  std::uint64_t nextOrder_ = 0;
   std::int64_t now_ = 0, real_ = 0, frame_ = 0;
 };
 

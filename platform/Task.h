@@ -126,13 +126,9 @@ struct ToMain {
   void await_resume() const noexcept {}
 };
 
-// Waits for the next frame (for tasks, which have no routine scheduler).
-struct NextFrameTask {
-  Engine* engine = &Engine::Current();
-  bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<> h) const { engine->Post([h] { h.resume(); }); }
-  void await_resume() const noexcept {}
-};
+// Waits for the next frame (for tasks, which have no routine scheduler): the main queue is
+// drained once per frame.
+using NextFrameTask = ToMain;
 
 // Sends a request and resumes with its response on the main thread.
 struct HttpAwaiter {

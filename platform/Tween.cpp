@@ -295,25 +295,31 @@ Tween PunchRotation(Transform& t, Vec3 strength, double seconds, int vibrato, fl
                    [](GameObject& o, Vec3 v) { o.transform().localEulerAngles = v; });
 }
 
-Tween ShakeAnchored(Transform& t, Vec2 strength, double seconds, int vibrato, float randomness) {
-  auto start = std::make_shared<Vec2>();
+Tween ShakeAnchored(Transform& t, Vec2 strength, double seconds, int vibrato) {
+  struct Shake {
+    Vec2 start, offset;
+    int step = -1;
+  };
+  auto shake = std::make_shared<Shake>();
   Ref<GameObject> ref(&t.gameObject());
-  (void)randomness;
+  const double stepsPerRun = std::max(1.0, seconds * std::max(1, vibrato));
   Tween tw = Make(
-      &t.gameObject(), seconds, [start, ref](bool) { if (GameObject* o = ref.Get()) *start = o->transform().anchoredPosition(); },
-      [start, ref, strength, vibrato](float, float raw) {
+      &t.gameObject(), seconds, [shake, ref](bool) { if (GameObject* o = ref.Get()) shake->start = o->transform().anchoredPosition(); },
+      [shake, ref, strength, stepsPerRun](float, float raw) {
         GameObject* o = ref.Get();
         if (!o) return;
         if (raw >= 1) {
-          o->transform().SetAnchoredPosition(*start);
+          o->transform().SetAnchoredPosition(shake->start);
           return;
         }
-        // A new random offset `vibrato` times a second of the shake, fading out.
-        Random& random = Engine::Current().random();
-        (void)vibrato;
-        float fade = 1 - raw;
-        Vec2 offset{strength.x * fade * random.Range(-1.f, 1.f), strength.y * fade * random.Range(-1.f, 1.f)};
-        o->transform().SetAnchoredPosition(*start + offset);
+        const int step = static_cast<int>(raw * stepsPerRun);
+        if (step != shake->step) {
+          shake->step = step;
+          Random& random = Engine::Current().random();
+          const float fade = 1 - raw;
+          shake->offset = {strength.x * fade * random.Range(-1.f, 1.f), strength.y * fade * random.Range(-1.f, 1.f)};
+        }
+        o->transform().SetAnchoredPosition(shake->start + shake->offset);
       });
   tw.SetEase(Ease::Linear);
   return tw;

@@ -89,7 +89,8 @@ Tween SizeDelta(Transform& t, Vec2 to, double seconds);
 Tween PunchPosition(Transform& t, Vec3 strength, double seconds, int vibrato = 10, float elasticity = 1);
 Tween PunchScale(Transform& t, Vec3 strength, double seconds, int vibrato = 10, float elasticity = 1);
 Tween PunchRotation(Transform& t, Vec3 strength, double seconds, int vibrato = 10, float elasticity = 1);
-Tween ShakeAnchored(Transform& t, Vec2 strength, double seconds, int vibrato = 10, float randomness = 90);
+// A new random offset `vibrato` times a second, fading out, then back on the start.
+Tween ShakeAnchored(Transform& t, Vec2 strength, double seconds, int vibrato = 10);
 Tween Fade(Graphic& g, float alpha, double seconds);
 Tween Fade(CanvasGroup& g, float alpha, double seconds);
 Tween ColorTo(Graphic& g, Color c, double seconds);

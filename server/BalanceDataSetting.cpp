@@ -30,20 +30,6 @@ struct LoadWork {
 
 void LogError(const std::string& message) { pf::debuglog::Write(pf::LogLevel::Error, "BalanceDataSetting: " + message); }
 
-// The game's text lookup (ExtensionMethods::GetLocalizingText) over the dictionary being built
-// on the worker, which is not yet the game state's.
-std::optional<std::string> LocalizedText(const gamedata::LocalizingDictionary& dictionary, const std::string& id) {
-  auto it = dictionary.find(id);
-  if (it == dictionary.end() || !it->second) return std::nullopt;
-  std::string text = *it->second;
-  for (std::string_view mark : {"，", "。", "？", "！"}) {
-    for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + mark.size() + 1)) {
-      text.insert(at + mark.size(), " ");
-    }
-  }
-  return text;
-}
-
 std::string TextOf(const std::string& id) { return ExtensionMethods::GetLocalizingText(id).value_or(""); }
 
 fs::path TablePath(const fs::path& folder, const TableKey& table) { return folder / (std::string(table.key) + ".TXT"); }
@@ -179,7 +165,7 @@ pf::Task<> BalanceDataSetting::Run(fs::path zipDirectory, fs::path unZipDirector
   auto work = std::make_unique<LoadWork>();
   work->context.language = hooks_.localizingLanguage ? hooks_.localizingLanguage() : std::string();
   work->context.lookup = [dictionary = &work->dictionary](const std::string& id) {
-    return LocalizedText(*dictionary, id);
+    return ExtensionMethods::GetLocalizingText(*dictionary, id);
   };
 
   // Unpacking and the file test touch the disk: off the main thread too.

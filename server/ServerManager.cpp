@@ -366,12 +366,7 @@ void ServerManager::ShowDialog(ServerDialog dialog, bool valueOnNextLine) {
     for (const auto& arg : dialog.messageArgs) joined += "\n" + arg;
     message = std::move(joined);
   } else if (message) {
-    // The message's {0}, {1}... take the dialog's arguments.
-    for (std::size_t i = 0; i < dialog.messageArgs.size(); ++i) {
-      const std::string mark = "{" + std::to_string(i) + "}";
-      for (auto at = message->find(mark); at != std::string::npos; at = message->find(mark, at + dialog.messageArgs[i].size()))
-        message->replace(at, mark.size(), dialog.messageArgs[i]);
-    }
+    message = Logger::GetFormatString(*message, dialog.messageArgs);  // {0}, {1}... take the arguments
   }
   std::function<void()> ok;
   if (dialog.quitOnOk) ok = [] { pf::Engine::Current().app().Quit(); };

@@ -85,6 +85,21 @@ TEST_F(TweenFixture, PunchSettlesBackOnTheStart) {
   EXPECT_FLOAT_EQ(box->transform().localScale.x, 1);
 }
 
+TEST_F(TweenFixture, AShakeMovesAStepAtATimeAndSettlesBackOnTheStart) {
+  box->transform().SetAnchoredPosition({10, 20});
+  pf::tween::ShakeAnchored(box->transform(), {30, 30}, 1.0, 4);
+  std::vector<pf::Vec2> seen;
+  for (int i = 0; i < 50; ++i) {
+    w.Frames(1);
+    pf::Vec2 p = box->transform().anchoredPosition();
+    if (seen.empty() || !(seen.back() == p)) seen.push_back(p);
+  }
+  EXPECT_GE(seen.size(), 3u) << "it moves";
+  EXPECT_LE(seen.size(), 5u) << "four new offsets a second, not one every frame";
+  w.Advance(0.5);
+  EXPECT_EQ(box->transform().anchoredPosition(), (pf::Vec2{10, 20}));
+}
+
 TEST_F(TweenFixture, FadesAndTypedTextReachTheirEnds) {
   auto& text = box->AddComponent<pf::Text>();
   pf::tween::Fade(text, 0, 0.5);
