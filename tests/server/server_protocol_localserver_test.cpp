@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/ExtensionMethods.h"
 #include "core/Logger.h"
@@ -116,10 +118,14 @@ TEST_F(ServerLoopbackTest, StatusVersionAndServerLogReachTheLocalServer) {
   Logger::ServerLogger("zone \"7\" unknown\n동생");
   Logger::ServerLogger(std::nullopt);
   ASSERT_TRUE(Pump([&] { return local.LogRows().size() == 2; }));
-  const auto rows = local.LogRows();
-  EXPECT_EQ(rows[0].type, "ZENDRI_GAME_ERROR_LOG");
-  EXPECT_EQ(rows[0].message, "zone \"7\" unknown\n동생");
-  EXPECT_EQ(rows[1].message, std::nullopt);
+  // Each log is its own fire-and-forget request, so the two may arrive in either order.
+  std::vector<std::optional<std::string>> messages;
+  for (const auto& row : local.LogRows()) {
+    EXPECT_EQ(row.type, "ZENDRI_GAME_ERROR_LOG");
+    messages.push_back(row.message);
+  }
+  EXPECT_THAT(messages, ::testing::UnorderedElementsAre(std::optional<std::string>("zone \"7\" unknown\n동생"),
+                                                        std::optional<std::string>()));
 }
 
 TEST_F(ServerLoopbackTest, UnservedPathAndMissingTokenAreFailedEnvelopes) {
