@@ -100,25 +100,48 @@ void Engine::RunStarts() {
 
 void Engine::DispatchPointer() {
   for (const PointerEvent& e : input_.pointerEvents()) {
-    if (e.kind == PointerEvent::Kind::Move) continue;
+    if (e.kind == PointerEvent::Kind::Move) {
+      if (!press_.down) continue;
+      PointerEventData data{e.position, {}};
+      if (!press_.dragging) {
+        if (Length(e.position - press_.start) < kDragThreshold) continue;
+        // Past the threshold the press is a drag: it no longer clicks when it lifts.
+        press_.dragging = true;
+        if (GameObject* d = press_.dragTarget.Get())
+          if (auto* pe = d->GetComponent<PointerEvents>()) pe->onBeginDrag.Invoke(data);
+      }
+      // The delta runs from the last delivered point, so the moves inside the threshold count.
+      data.delta = e.position - press_.last;
+      press_.last = e.position;
+      if (GameObject* d = press_.dragTarget.Get())
+        if (auto* pe = d->GetComponent<PointerEvents>()) pe->onDrag.Invoke(data);
+      continue;
+    }
     std::vector<GameObject*> hits = ui::Raycast(e.position);
-    // The topmost widget that handles the pointer takes it.
     // The topmost graphic takes the pointer; it goes to the nearest handler at or above it.
     GameObject* target = nullptr;
+    GameObject* dragTarget = nullptr;
     if (!hits.empty())
-      for (GameObject* o = hits.front(); o && !target; o = o->parent())
-        if (o->GetComponent<Button>() || o->GetComponent<PointerEvents>()) target = o;
+      for (GameObject* o = hits.front(); o; o = o->parent()) {
+        bool handles = o->GetComponent<PointerEvents>() != nullptr;
+        if (!target && (handles || o->GetComponent<Button>())) target = o;
+        if (!dragTarget && handles) dragTarget = o;
+      }
     PointerEventData data{e.position, {}};
     if (e.kind == PointerEvent::Kind::Down) {
-      pressed_ = Ref<GameObject>(target);
+      press_ = Press{true, false, e.position, e.position, Ref<GameObject>(target), Ref<GameObject>(dragTarget)};
       if (target)
         if (auto* pe = target->GetComponent<PointerEvents>()) pe->onPointerDown.Invoke(data);
     } else {
-      GameObject* down = pressed_.Get();
-      pressed_.Reset();
+      Press ended = std::move(press_);
+      press_ = Press{};
+      GameObject* down = ended.target.Get();
       if (down)
         if (auto* pe = down->GetComponent<PointerEvents>()) pe->onPointerUp.Invoke(data);
-      if (down && down == target) {
+      if (ended.dragging) {
+        if (GameObject* d = ended.dragTarget.Get())
+          if (auto* pe = d->GetComponent<PointerEvents>()) pe->onEndDrag.Invoke(data);
+      } else if (down && down == target) {
         if (auto* pe = target->GetComponent<PointerEvents>()) pe->onPointerClick.Invoke(data);
         if (auto* b = target->GetComponent<Button>()) b->Press();
       }

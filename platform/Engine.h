@@ -98,6 +98,9 @@ class Engine {
   AppServices& app() { return *services_.app; }
   Clock& clock() { return *services_.clock; }
 
+  // How far (canvas units) a press may wander and still count as a tap.
+  static constexpr float kDragThreshold = 10;
+
   // Thread-safe: runs `fn` on the main thread at the next main-queue drain.
   void Post(std::function<void()> fn);
   // Runs `fn` on a worker thread; with no worker threads (the default, and in tests) it runs
@@ -141,7 +144,15 @@ class Engine {
   int constructionDepth_ = 0;
   std::vector<std::function<void()>> bootHooks_;
   bool booted_ = false;
-  Ref<GameObject> pressed_;  // object under the pointer at the last press
+  // The press in progress: what takes its click, what takes its drag, and where it began.
+  struct Press {
+    bool down = false;
+    bool dragging = false;
+    Vec2 start;
+    Vec2 last;
+    Ref<GameObject> target;
+    Ref<GameObject> dragTarget;
+  } press_;
 
   MainQueue mainQueue_;
   MainQueue inlineWork_;  // worker jobs while there are no worker threads

@@ -35,6 +35,8 @@ struct Rect {
   friend bool operator==(Rect, Rect) = default;
 };
 
+inline float Length(Vec2 v) { return std::hypot(v.x, v.y); }
+
 inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 inline Vec2 Lerp(Vec2 a, Vec2 b, float t) { return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t)}; }
 inline Vec3 Lerp(Vec3 a, Vec3 b, float t) { return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t), Lerp(a.z, b.z, t)}; }

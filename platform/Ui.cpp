@@ -110,6 +110,11 @@ void ScrollRect::ScrollBy(Vec2 canvasDelta) {
   c->transform().SetAnchoredPosition(p);
 }
 
+Rect ScrollRect::ViewRect() const {
+  const GameObject* v = viewport.Get() ? viewport.Get() : &gameObject();
+  return v->transform().WorldRect();
+}
+
 void GridLayoutGroup::LateUpdate() {
   int i = 0;
   const int columns = std::max(1, constraintCount);
@@ -234,8 +239,11 @@ std::vector<GameObject*> Raycast(Vec2 p) {
     auto* g = o->GetComponent<Graphic>();
     if (!g || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
     bool blocked = false;
-    for (const GameObject* q = o; q; q = q->parent())
+    for (const GameObject* q = o; q && !blocked; q = q->parent()) {
       if (auto* cg = q->GetComponent<CanvasGroup>(); cg && !cg->blocksRaycasts) blocked = true;
+      // Content scrolled out of its view is hidden, so it takes no taps either.
+      if (auto* sr = q->GetComponent<ScrollRect>(); sr && q != o && !sr->ViewRect().Contains(p)) blocked = true;
+    }
     if (blocked) continue;
     if (EffectiveRect(*o).Contains(p)) hits.push_back(o);
   }

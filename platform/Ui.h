@@ -133,6 +133,8 @@ class ScrollRect : public Component {
   // 0 (bottom/left) .. 1 (top/right).
   Vec2 normalizedPosition{0, 1};
   void ScrollBy(Vec2 canvasDelta);
+  // Where its content shows (and can be touched): the viewport's rect, or its own.
+  Rect ViewRect() const;
 };
 
 // Lays its children out in a grid (cell size, spacing, columns), top-left first.
@@ -162,7 +164,8 @@ inline constexpr Vec2 kDefaultWidgetSize{200, 80};
 // The world rect a widget is drawn and hit in: its own one, or, when its rect has no size
 // (0 x 0), a default-size box around its pivot under the same scale.
 Rect EffectiveRect(const GameObject& o);
-// Widgets under a canvas point, topmost first (active, raycast targets only).
+// Widgets under a canvas point, topmost first (active, raycast targets only; content of a
+// scroll view only inside its view rect).
 std::vector<GameObject*> Raycast(Vec2 canvasPoint);
 // Every drawable object in drawing order, bottom first.
 std::vector<GameObject*> DrawOrder();

@@ -283,8 +283,7 @@ void SdlBackend::DrawObject(GameObject& o, const Letterbox& box) {
           alpha *= kDimAlpha;
         }
       } else if (auto* sr = dynamic_cast<ScrollRect*>(comp); sr && p != &o) {
-        GameObject* view = sr->viewport.Get() ? sr->viewport.Get() : p;
-        if (!Intersect(clip, box.ToPixels(view->transform().WorldRect()), clip)) return;
+        if (!Intersect(clip, box.ToPixels(sr->ViewRect()), clip)) return;
       }
     }
   }

@@ -84,6 +84,17 @@ void HeadlessWorld::Tap(Vec2 p) {
   Frames(1);
 }
 
+void HeadlessWorld::Drag(Vec2 from, Vec2 to, int steps) {
+  engine_->input().QueuePointer({PointerEvent::Kind::Down, from});
+  Frames(1);
+  for (int i = 1; i <= steps; ++i) {
+    engine_->input().QueuePointer({PointerEvent::Kind::Move, Lerp(from, to, static_cast<float>(i) / steps)});
+    Frames(1);
+  }
+  engine_->input().QueuePointer({PointerEvent::Kind::Up, to});
+  Frames(1);
+}
+
 void HeadlessWorld::HoldBack(int frames) {
   engine_->input().SetBackHeld(true);
   Frames(frames);

@@ -46,6 +46,8 @@ class HeadlessWorld {
   bool Click(std::string_view path);
   // A pointer press and release at a canvas point, through the hit test.
   void Tap(Vec2 canvasPoint);
+  // A press at `from`, `steps` moves (one a frame) in a straight line, and a release at `to`.
+  void Drag(Vec2 from, Vec2 to, int steps = 4);
   void HoldBack(int frames = 1);
   bool Type(std::string_view path, std::string text);
   bool Slide(std::string_view path, float value);

@@ -97,6 +97,79 @@ TEST_F(UiFixture, AButtonWithoutASizeTakesTapsInItsDefaultBox) {
   }
 }
 
+// A press that wanders past the drag threshold is a drag: the handler above the button gets
+// the drag, with the moves as deltas, and the button is not clicked when it lifts.
+TEST_F(UiFixture, APressThatTravelsIsADragNotAClick) {
+  auto& list = canvas->CreateChild("List");
+  list.transform().StretchToParent();
+  list.AddComponent<pf::Image>();
+  auto& drags = list.AddComponent<pf::PointerEvents>();
+  std::vector<std::string> seen;
+  pf::Vec2 travelled;
+  drags.onBeginDrag.AddListener([&](const pf::PointerEventData&) { seen.push_back("begin"); });
+  drags.onDrag.AddListener([&](const pf::PointerEventData& d) { travelled = travelled + d.delta; });
+  drags.onEndDrag.AddListener([&](const pf::PointerEventData&) { seen.push_back("end"); });
+  int clicks = 0;
+  MakeButton(list, "Row", {100, 100, 400, 200}).onClick.AddListener([&] { ++clicks; });
+
+  // Press at `from`, move through `path` one point a frame, lift at its last point.
+  const pf::Vec2 from{200, 200};
+  auto gesture = [&](const std::vector<pf::Vec2>& path) {
+    w.engine().input().QueuePointer({pf::PointerEvent::Kind::Down, from});
+    w.Frames(1);
+    for (pf::Vec2 p : path) {
+      w.engine().input().QueuePointer({pf::PointerEvent::Kind::Move, p});
+      w.Frames(1);
+    }
+    w.engine().input().QueuePointer({pf::PointerEvent::Kind::Up, path.back()});
+    w.Frames(1);
+  };
+  struct Case {
+    const char* what;
+    std::vector<pf::Vec2> path;
+    int clicks;
+    std::vector<std::string> seen;
+  } const cases[] = {
+      {"a wobble inside the threshold still clicks", {{203, 198}, {205, 203}}, 1, {}},
+      {"a long move drags and does not click", {{205, 200}, {230, 230}, {300, 300}}, 0, {"begin", "end"}},
+      {"out past the threshold and back still does not click", {{260, 200}, {200, 200}}, 0, {"begin", "end"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clicks = 0;
+    seen.clear();
+    travelled = {};
+    gesture(c.path);
+    EXPECT_EQ(clicks, c.clicks);
+    EXPECT_EQ(seen, c.seen);
+    // Deltas count from the press point, so the moves before the threshold are not lost.
+    if (!c.seen.empty()) {
+      EXPECT_EQ(from + travelled, c.path.back());
+    }
+  }
+}
+
+// Rows scrolled out of a scroll view's viewport are not drawn, so they take no taps; the
+// widget that shows through at that point takes it instead.
+TEST_F(UiFixture, RowsScrolledOutOfTheViewTakeNoTaps) {
+  int behind = 0, inside = 0, outside = 0;
+  MakeButton(*canvas, "Behind", {0, 0, 1080, 1920}).onClick.AddListener([&] { ++behind; });
+  auto& view = canvas->CreateChild("View");
+  view.transform().anchorMin = view.transform().anchorMax = {0, 0};
+  view.transform().pivot = {0, 0};
+  view.transform().sizeDelta = {600, 400};
+  view.transform().SetAnchoredPosition({100, 100});
+  view.AddComponent<pf::ScrollRect>();
+  auto& content = view.CreateChild("Content");
+  MakeButton(content, "Inside", {0, 0, 600, 300}).onClick.AddListener([&] { ++inside; });
+  MakeButton(content, "Outside", {0, 500, 600, 300}).onClick.AddListener([&] { ++outside; });
+  w.Tap({300, 250});
+  w.Tap({300, 700});
+  EXPECT_EQ(inside, 1);
+  EXPECT_EQ(outside, 0);
+  EXPECT_EQ(behind, 1);
+}
+
 TEST_F(UiFixture, AClickHandlerMayDestroyItsDialogAndLockOtherButtons) {
   auto& dialog = canvas->CreateChild("Dialog");
   auto& ok = MakeButton(dialog, "OK", {0, 0, 100, 100});
