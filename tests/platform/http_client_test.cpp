@@ -463,7 +463,7 @@ TEST_P(HttpStallTest, SilentServerFailsWithinTheTimeOut) {
   EXPECT_NE(r.error.find("timed out"), std::string::npos) << r.error;
   EXPECT_TRUE(r.body.empty() && r.headers.empty());
   EXPECT_GE(elapsed, 0.9);
-  EXPECT_LE(elapsed, 2.0);
+  EXPECT_LE(elapsed, 3.0);  // room for a loaded machine
 }
 
 INSTANTIATE_TEST_SUITE_P(

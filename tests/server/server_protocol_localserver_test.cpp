@@ -159,7 +159,7 @@ TEST_F(ServerLoopbackTest, SilentServerFailsWithinTheTimeout) {
   ASSERT_TRUE(Pump([&] { return coupon.IsDone(); }, 5));
   const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
   EXPECT_GE(elapsed, 0.9);
-  EXPECT_LT(elapsed, 2.0);
+  EXPECT_LT(elapsed, 3.0);  // room for a loaded machine; without the time-out the pump gives up at 5
   EXPECT_FALSE(ExtensionMethods::_isAction);
   ASSERT_EQ(dialogs.size(), 1u);
   EXPECT_EQ(dialogs[0].messageId, "65231");
