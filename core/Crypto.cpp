@@ -120,6 +120,12 @@ std::optional<T> ParseNumber(std::string_view text) {
   return value;
 }
 
+// A stored value read as a number, or the caller's default when it is missing or not one.
+template <class T>
+T NumberOr(const std::optional<std::string>& text, T defaultValue) {
+  return (text ? ParseNumber<T>(*text) : std::nullopt).value_or(defaultValue);
+}
+
 constexpr std::array<signed char, 256> kBase64Values = [] {
   std::array<signed char, 256> t{};
   t.fill(-1);
@@ -399,21 +405,15 @@ void Crypto::SetFloat(std::string_view key, float value) { WriteStored(key, Floa
 void Crypto::SetString(std::string_view key, std::string_view value) { WriteStored(key, value); }
 
 int Crypto::GetInt(std::string_view key, int defaultValue) {
-  auto text = ReadStored(key);
-  auto value = text ? ParseNumber<int>(*text) : std::nullopt;
-  return value.value_or(defaultValue);
+  return NumberOr<int>(ReadStored(key), defaultValue);
 }
 
 std::int64_t Crypto::GetLong(std::string_view key, std::int64_t defaultValue) {
-  auto text = ReadStored(key);
-  auto value = text ? ParseNumber<std::int64_t>(*text) : std::nullopt;
-  return value.value_or(defaultValue);
+  return NumberOr<std::int64_t>(ReadStored(key), defaultValue);
 }
 
 float Crypto::GetFloat(std::string_view key, float defaultValue) {
-  auto text = ReadStored(key);
-  auto value = text ? ParseNumber<float>(*text) : std::nullopt;
-  return value.value_or(defaultValue);
+  return NumberOr<float>(ReadStored(key), defaultValue);
 }
 
 std::string Crypto::GetString(std::string_view key, std::string defaultValue) {

@@ -84,14 +84,14 @@ void HeadlessWorld::Tap(Vec2 p) {
   Frames(1);
 }
 
-void HeadlessWorld::Drag(Vec2 from, Vec2 to, int steps) {
+void HeadlessWorld::Drag(Vec2 from, const std::vector<Vec2>& path) {
   engine_->input().QueuePointer({PointerEvent::Kind::Down, from});
   Frames(1);
-  for (int i = 1; i <= steps; ++i) {
-    engine_->input().QueuePointer({PointerEvent::Kind::Move, Lerp(from, to, static_cast<float>(i) / steps)});
+  for (Vec2 p : path) {
+    engine_->input().QueuePointer({PointerEvent::Kind::Move, p});
     Frames(1);
   }
-  engine_->input().QueuePointer({PointerEvent::Kind::Up, to});
+  engine_->input().QueuePointer({PointerEvent::Kind::Up, path.empty() ? from : path.back()});
   Frames(1);
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/Http.h"
@@ -46,8 +47,8 @@ class HeadlessWorld {
   bool Click(std::string_view path);
   // A pointer press and release at a canvas point, through the hit test.
   void Tap(Vec2 canvasPoint);
-  // A press at `from`, `steps` moves (one a frame) in a straight line, and a release at `to`.
-  void Drag(Vec2 from, Vec2 to, int steps = 4);
+  // A press at `from`, a move to each point of `path` (one a frame), a release at its last.
+  void Drag(Vec2 from, const std::vector<Vec2>& path);
   void HoldBack(int frames = 1);
   bool Type(std::string_view path, std::string text);
   bool Slide(std::string_view path, float value);

@@ -112,18 +112,7 @@ TEST_F(UiFixture, APressThatTravelsIsADragNotAClick) {
   int clicks = 0;
   MakeButton(list, "Row", {100, 100, 400, 200}).onClick.AddListener([&] { ++clicks; });
 
-  // Press at `from`, move through `path` one point a frame, lift at its last point.
   const pf::Vec2 from{200, 200};
-  auto gesture = [&](const std::vector<pf::Vec2>& path) {
-    w.engine().input().QueuePointer({pf::PointerEvent::Kind::Down, from});
-    w.Frames(1);
-    for (pf::Vec2 p : path) {
-      w.engine().input().QueuePointer({pf::PointerEvent::Kind::Move, p});
-      w.Frames(1);
-    }
-    w.engine().input().QueuePointer({pf::PointerEvent::Kind::Up, path.back()});
-    w.Frames(1);
-  };
   struct Case {
     const char* what;
     std::vector<pf::Vec2> path;
@@ -139,7 +128,7 @@ TEST_F(UiFixture, APressThatTravelsIsADragNotAClick) {
     clicks = 0;
     seen.clear();
     travelled = {};
-    gesture(c.path);
+    w.Drag(from, c.path);
     EXPECT_EQ(clicks, c.clicks);
     EXPECT_EQ(seen, c.seen);
     // Deltas count from the press point, so the moves before the threshold are not lost.
