@@ -8,11 +8,14 @@
 #include <stdexcept>
 
 #include "localserver/Envelope.h"
+#include "localserver/HttpServer.h"
 #include "localserver/OperationContext.h"
+#include "localserver/PlayerOperations.h"
 #include "localserver/RequestError.h"
 #include "localserver/ServerConfig.h"
 #include "localserver/ServerOperations.h"
 #include "localserver/SessionStore.h"
+#include "localserver/StorageRoutes.h"
 #include "localserver/Transaction.h"
 
 namespace localserver {
@@ -22,28 +25,95 @@ namespace {
 constexpr const char* kHost = "127.0.0.1";
 constexpr const char* kJsonType = "application/json; charset=utf-8";
 
-// Texts for the failures httplib detects before a handler runs.
+// Texts for the failures found before an operation runs.
 const char* StatusText(int status) {
   switch (status) {
     case 400: return "Bad Request";
     case 404: return "Not Found";
     case 405: return "Method Not Allowed";
+    case 408: return "Request Timeout";
     case 413: return "Payload Too Large";
     case 414: return "URI Too Long";
+    case 431: return "Request Header Fields Too Large";
     default: return "Error";
   }
+}
+
+// The status for a request whose reading stopped at one of its limits, or 0.
+int FaultStatus(const RequestStream* stream) {
+  if (stream == nullptr) return 0;
+  switch (stream->RequestFault()) {
+    case RequestStream::Fault::None: return 0;
+    case RequestStream::Fault::Timeout: return 408;
+    case RequestStream::Fault::HeaderTooLarge: return 431;
+    case RequestStream::Fault::BodyTooLarge: return 413;
+  }
+  return 0;
+}
+
+// The rest of the request was not read: this reply ends the connection.
+void EndConnection(httplib::Response& response) {
+  if (auto* stream = RequestStream::Current()) stream->CloseAfterReply();
+  response.set_header("Connection", "close");
+}
+
+struct Body {
+  std::string text;
+  int refusal = 0;  // the status to refuse the request with, when it could not be read
+};
+
+// httplib decodes chunked and content-coded bodies as it hands them over; the limit is kept on
+// the decoded bytes, and reading stops at the first byte past it.
+Body ReadBody(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader,
+              std::size_t limit) {
+  Body body;
+  bool overLimit = false;
+  bool read = false;
+  if (request.is_multipart_form_data()) {
+    // No operation reads multipart fields; the parts are only read past.
+    std::size_t seen = 0;
+    read = reader([](const httplib::MultipartFormData&) { return true; },
+                  [&](const char*, std::size_t length) {
+                    seen += length;
+                    overLimit = seen > limit;
+                    return !overLimit;
+                  });
+  } else {
+    read = reader([&](const char* data, std::size_t length) {
+      overLimit = length > limit - body.text.size();
+      if (!overLimit) body.text.append(data, length);
+      return !overLimit;
+    });
+  }
+  if (read) return body;
+
+  const RequestStream* stream = RequestStream::Current();
+  const int fault = FaultStatus(stream);
+  // httplib answers a declared length over the limit with 413.
+  if (overLimit || response.status == 413) {
+    body.refusal = 413;
+  } else if (fault != 0) {
+    body.refusal = fault;
+  } else {
+    body.refusal = 400;
+  }
+  // A declared length over the limit is read past whole; anything else leaves the connection
+  // somewhere inside the body.
+  if (overLimit || fault != 0 || response.status != 413) EndConnection(response);
+  return body;
 }
 
 }  // namespace
 
 LocalServer::LocalServer(Options options) : options_(std::move(options)) {
   RegisterServerOperations(registry_);
+  RegisterPlayerOperations(registry_);
 }
 
 LocalServer::~LocalServer() { Stop(); }
 
 OperationRegistry& LocalServer::Registry() {
-  if (started_) throw std::logic_error("operations must be registered before Start");
+  if (opened_) throw std::logic_error("operations must be registered before Open or Start");
   return registry_;
 }
 
@@ -61,29 +131,47 @@ void LocalServer::CreateSchema() {
   tx.Commit();
 }
 
-void LocalServer::Start() {
-  if (started_) throw std::logic_error("server already started");
-  started_ = true;
+void LocalServer::Open() {
+  if (opened_) throw std::logic_error("server already opened");
+  opened_ = true;
   pool_ = std::make_unique<ConnectionPool>(options_.dbPath);
   CreateSchema();
 
-  server_ = std::make_unique<httplib::Server>();
+  HttpServer::Rules rules;
+  rules.limits.headerBytes = options_.headerLimit;
+  rules.limits.headerCount = options_.headerCountLimit;
+  // Room for chunk framing on top of the decoded limit; the exact limit is kept by ReadBody.
+  rules.limits.bodyBytes = 2 * options_.payloadLimit + (64 << 10);
+  rules.requestTimeout = options_.requestTimeout;
+  rules.idleTimeout = options_.idleTimeout;
+  server_ = std::make_unique<HttpServer>(rules);
   const std::size_t threads = options_.threadCount > 0 ? options_.threadCount : 1;
   server_->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
   server_->set_payload_max_length(options_.payloadLimit);
-  server_->set_keep_alive_max_count(1000);
   // Replies go out in more than one write; without this, delayed ACKs add ~40 ms to each.
   server_->set_tcp_nodelay(true);
 
   // Every answer is HTTP 200 with the envelope: the client reads the body only then, and our
-  // codes and messages should reach it.
-  server_->Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
+  // codes and messages should reach it. The body is read here rather than by httplib, which
+  // would keep a chunked or unsized body whole whatever its size.
+  server_->Post(".*", [this](const httplib::Request& request, httplib::Response& response,
+                             const httplib::ContentReader& reader) {
+    const Body body = ReadBody(request, response, reader, options_.payloadLimit);
     response.status = 200;
-    response.set_content(Answer(request), kJsonType);
+    response.set_content(body.refusal != 0
+                             ? Envelope::Failure(body.refusal, StatusText(body.refusal), request.path)
+                             : Answer(request, body.text),
+                         kJsonType);
   });
+  StorageRoutes::Register(*server_, *pool_);
   server_->set_error_handler(httplib::Server::HandlerWithResponse(
       [](const httplib::Request& request, httplib::Response& response) {
-        const int status = response.status;
+        if (StorageRoutes::Owns(request.path)) return httplib::Server::HandlerResponse::Unhandled;
+        int status = response.status;
+        if (const int fault = FaultStatus(RequestStream::Current()); fault != 0) {
+          status = fault;
+          EndConnection(response);
+        }
         response.status = 200;
         response.set_content(Envelope::Failure(status, StatusText(status), request.path),
                              kJsonType);
@@ -91,10 +179,17 @@ void LocalServer::Start() {
       }));
   server_->set_exception_handler(
       [](const httplib::Request& request, httplib::Response& response, std::exception_ptr) {
+        EndConnection(response);
         response.status = 200;
         response.set_content(Envelope::Failure(500, "Internal Server Error", request.path),
                              kJsonType);
       });
+}
+
+void LocalServer::Start() {
+  if (started_) throw std::logic_error("server already started");
+  if (!opened_) Open();
+  started_ = true;
 
   if (options_.port == 0) {
     port_ = server_->bind_to_any_port(kHost);
@@ -105,6 +200,7 @@ void LocalServer::Start() {
     }
     port_ = options_.port;
   }
+  server_->WidenBacklog();
   loopEnded_ = false;
   thread_ = std::thread([this] {
     server_->listen_after_bind();
@@ -142,7 +238,12 @@ std::string LocalServer::IssueSession(const std::string& playerId) {
   return token;
 }
 
-std::string LocalServer::Answer(const httplib::Request& request) {
+std::string LocalServer::ServeBytes(std::string_view input) {
+  if (!server_) throw std::logic_error("server not opened");
+  return server_->ServeBytes(input);
+}
+
+std::string LocalServer::Answer(const httplib::Request& request, const std::string& body) {
   const Operation* operation = registry_.Find(request.path);
   if (operation == nullptr) return Envelope::Failure(404, "Not Found", request.path);
 
@@ -151,14 +252,18 @@ std::string LocalServer::Answer(const httplib::Request& request) {
   std::map<std::string, std::string> form;
   std::string bodyError;
   if (operation->body == BodyKind::Json) {
-    json = nlohmann::json::parse(request.body, nullptr, false);
+    json = nlohmann::json::parse(body, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
       json = nlohmann::json::object();
       bodyError = "body must be a JSON object";
     }
   } else if (operation->body == BodyKind::Form) {
-    // httplib has decoded the URL-encoded body into params; the first of repeated fields wins.
-    for (const auto& [name, value] : request.params) form.emplace(name, value);
+    // The query's fields, then the URL-encoded body's; the first of repeated fields wins.
+    httplib::Params fields = request.params;
+    if (request.get_header_value("Content-Type").starts_with("application/x-www-form-urlencoded")) {
+      httplib::detail::parse_query_text(body, fields);
+    }
+    for (const auto& [name, value] : fields) form.emplace(name, value);
   }
 
   try {

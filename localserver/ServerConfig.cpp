@@ -17,6 +17,7 @@ const std::vector<std::pair<std::string, std::string>>& ServerConfig::Defaults()
       {ProgramVersion, "0.0.1"},
       {ProgramVersionIos, "0.0.1"},
       {ServerAvailable, "TRUE"},
+      {ArchivePath, "build/data/BALANCE_DATA.zip"},
   };
   return defaults;
 }

@@ -17,6 +17,7 @@ class ServerConfig {
   static constexpr const char* ProgramVersion = "programVersion";
   static constexpr const char* ProgramVersionIos = "programVersion_IOS";
   static constexpr const char* ServerAvailable = "SERVER_AVAILABLE_CHECK";
+  static constexpr const char* ArchivePath = "archivePath";  // the storage route's archive
 
   static const char* Schema();
   // Every key with the value a new database starts with.

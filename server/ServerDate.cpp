@@ -68,7 +68,12 @@ std::optional<ServerDate::TimePoint> ServerDate::Parse(std::string_view text, st
   const std::chrono::year_month_day ymd{std::chrono::year(year), std::chrono::month(unsigned(month)),
                                         std::chrono::day(unsigned(day))};
   if (!ymd.ok() || hour > 23 || minute > 59 || second > 59) return std::nullopt;
-  const auto local = std::chrono::sys_days(ymd) + std::chrono::hours(hour) + std::chrono::minutes(minute) +
-                     std::chrono::seconds(second) + fraction;
-  return std::chrono::time_point_cast<std::chrono::system_clock::duration>(local - offset);
+  // Microseconds cover the years 0000 to 9999; the clock's nanoseconds end in 2262.
+  const auto utc = std::chrono::sys_days(ymd) + std::chrono::hours(hour) + std::chrono::minutes(minute) +
+                   std::chrono::seconds(second) + fraction - offset;
+  constexpr auto kLatest = std::chrono::floor<std::chrono::microseconds>(TimePoint::max());
+  constexpr auto kEarliest = std::chrono::ceil<std::chrono::microseconds>(TimePoint::min());
+  if (utc > kLatest) return TimePoint::max();
+  if (utc < kEarliest) return TimePoint::min();
+  return std::chrono::time_point_cast<TimePoint::duration>(utc);
 }

@@ -9,5 +9,8 @@
 class ServerDate {
  public:
   using TimePoint = std::chrono::system_clock::time_point;
+  // Dates TimePoint cannot hold (from April 2262 on, such as the "never expires" 9999-12-31, and
+  // before September 1677) read as TimePoint::max() or min(), so they still compare as far
+  // future or past.
   static std::optional<TimePoint> Parse(std::string_view text, std::chrono::minutes localOffset);
 };

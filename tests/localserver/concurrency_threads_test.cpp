@@ -12,9 +12,6 @@
 namespace localserver::test {
 namespace {
 
-constexpr int kClients = 8;
-constexpr int kRequestsPerClient = 1000;
-
 // Writes a row first and fails afterwards, so a lost rollback would show up as an extra row.
 void AddWriteThenFail(OperationRegistry& registry) {
   registry.Add({"test", "WRITE_THEN_FAIL", BodyKind::Json, Access::Public,
@@ -66,15 +63,17 @@ Request MakeRequest(int client, int index) {
   return request;
 }
 
-TEST(ConcurrencyThreads, EightClientsMixingValidAndMalformedRequests) {
+// Every client sends its mix on one keep-alive connection; every answer must carry the
+// expected code, and the log must hold exactly the valid reports, none of the failed writes.
+void RunClients(int clientCount, int requestsPerClient) {
   TestServer server(Setup::Operations(AddWriteThenFail));
 
-  std::vector<int> wrongAnswers(kClients, 0);
+  std::vector<int> wrongAnswers(clientCount, 0);
   std::vector<std::thread> clients;
-  for (int c = 0; c < kClients; ++c) {
+  for (int c = 0; c < clientCount; ++c) {
     clients.emplace_back([&, c] {
       auto client = server.NewClient();
-      for (int i = 0; i < kRequestsPerClient; ++i) {
+      for (int i = 0; i < requestsPerClient; ++i) {
         const Request request = MakeRequest(c, i);
         const Reply reply = ToReply(
             client->Post(request.path, request.body, "application/json; charset=utf-8"));
@@ -88,14 +87,14 @@ TEST(ConcurrencyThreads, EightClientsMixingValidAndMalformedRequests) {
   for (auto& client : clients) client.join();
 
   std::multiset<std::string> sent;
-  for (int c = 0; c < kClients; ++c) {
+  for (int c = 0; c < clientCount; ++c) {
     EXPECT_EQ(wrongAnswers[c], 0) << "client " << c;
-    for (int i = 0; i < kRequestsPerClient; ++i) {
+    for (int i = 0; i < requestsPerClient; ++i) {
       Request request = MakeRequest(c, i);
       if (request.expectedCode == 200) sent.insert(std::move(request.message));
     }
   }
-  ASSERT_EQ(sent.size(), 3200u);
+  ASSERT_EQ(sent.size(), static_cast<std::size_t>(clientCount * requestsPerClient * 2 / 5));
 
   const auto rows = server.LogRows();
   EXPECT_EQ(rows.size(), sent.size());
@@ -106,6 +105,10 @@ TEST(ConcurrencyThreads, EightClientsMixingValidAndMalformedRequests) {
   }
   EXPECT_EQ(stored, sent);
 }
+
+TEST(ConcurrencyThreads, EightClientsMixingValidAndMalformedRequests) { RunClients(8, 1000); }
+
+TEST(ConcurrencyThreads, SixtyFourClientsOfFiveHundredMixedRequestsEach) { RunClients(64, 500); }
 
 }  // namespace
 }  // namespace localserver::test

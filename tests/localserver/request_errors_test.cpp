@@ -69,7 +69,7 @@ TEST(RequestErrors, PathsNotServedGet404InTheEnvelope) {
   TestServer server;
   const char* paths[] = {
       "/v1/server/NO_SUCH_OPERATION",
-      "/v1/player/GET_PLAYER_DATA",  // a real endpoint that is not served yet
+      "/v1/player/GET_ENDING_DATA",  // a real endpoint that is not served yet
       "/v1/server/get_server_status",
       "/v1/server/GET_SERVER_STATUS/extra",
       "/v1/GET_SERVER_STATUS",

@@ -41,6 +41,7 @@ void TestServer::StartServer(const Setup& setup) {
   LocalServer::Options options;
   options.dbPath = dbPath_.string();
   options.config = setup.config;
+  if (setup.options) setup.options(options);
   auto server = std::make_unique<LocalServer>(options);
   if (setup.operations) setup.operations(server->Registry());
   server->Start();

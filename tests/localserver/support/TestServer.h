@@ -30,16 +30,20 @@ struct Reply {
   nlohmann::json envelope;  // discarded when the body was not JSON
 };
 
-// What a test adds to a plain server: stored settings and operations of its own.
+// What a test adds to a plain server: stored settings, operations of its own, and other limits.
 struct Setup {
   std::map<std::string, std::string> config;
   std::function<void(OperationRegistry&)> operations;
+  std::function<void(LocalServer::Options&)> options;
 
   static Setup Config(std::map<std::string, std::string> values) {
-    return Setup{std::move(values), {}};
+    return Setup{std::move(values), {}, {}};
   }
   static Setup Operations(std::function<void(OperationRegistry&)> add) {
-    return Setup{{}, std::move(add)};
+    return Setup{{}, std::move(add), {}};
+  }
+  static Setup Options(std::function<void(LocalServer::Options&)> change) {
+    return Setup{{}, {}, std::move(change)};
   }
 };
 
