@@ -3,6 +3,7 @@
 # thread-sanitizer tests and, when clang is present, short bounded fuzzing runs.
 set -euo pipefail
 cd "$(dirname "$0")"
+bash scripts/check-layers.sh  # include rules of the layers; fast, so first
 bash scripts/setup.sh
 
 jobs=$(nproc)
@@ -21,7 +22,7 @@ cmake --build build -j"$jobs"
 ctest --test-dir build -j"$jobs" --timeout 300
 
 echo "== address and undefined-behaviour sanitizers"
-configure build-asan -DTAVIX_SANITIZE=address -DTAVIX_WINDOW=OFF
+configure build-asan -DTAVIX_SANITIZE=address -DTAVIX_WINDOW=OFF -DTAVIX_DEV=ON
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan -j"$jobs" --timeout 600 -LE nosanitize
 

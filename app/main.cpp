@@ -1,4 +1,5 @@
-// The game's entry point: builds the engine, registers the scenes and runs the frame loop.
+// The game's entry point: builds the engine, registers each folder's resources and the scenes,
+// and runs the frame loop.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -7,24 +8,26 @@
 #include <string>
 #include <string_view>
 
-#include "app/TitleFlow.h"
-#include "core/CameraSafeArea.h"
-#include "core/CorePopups.h"
+#include "app/GameScenes.h"
+#include "core/CoreResources.h"
 #include "core/Crypto.h"
 #include "core/DataManager.h"
 #include "core/G.h"
-#include "core/SoundManager.h"
-#include "core/SpriteManager.h"
-#include "home/MainManager.h"
-#include "platform/Camera.h"
+#include "home/HomeResources.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/DesktopAppServices.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/PreferenceStore.h"
 #include "platform/Services.h"
-#include "server/LocalizingTexts.h"
-#include "server/ServerAPIController.h"
-#include "server/ServerManager.h"
+#include "platform/services/CloudEvents.h"
+#include "platform/services/DeviceId.h"
+#include "platform/services/GameServices.h"
+#include "platform/services/HttpCloudStorage.h"
+#include "platform/services/LogAnalytics.h"
+#include "platform/services/RemoteConfig.h"
+#include "platform/services/SettingsFile.h"
+#include "server/ServerResources.h"
 #ifdef TAVIX_HAVE_WINDOW
 #include "platform/sdl/SdlBackend.h"
 #endif
@@ -37,8 +40,12 @@ struct Options {
   bool headless = false;
   std::filesystem::path screenshot;  // written after the last frame
   std::filesystem::path resources = "resources";
-  std::string server;  // the game server's base address, e.g. http://127.0.0.1:8080
-  std::filesystem::path archive = TAVIX_DEFAULT_ARCHIVE;
+  // The desktop's stand-in of the cloud console and the build settings (JSON): the four server
+  // addresses, "StorageBucketUrl", "EditorDeviceId" and an optional "PushToken"; empty:
+  // "settings.json" in the data folder.
+  std::filesystem::path settings;
+  std::string link;     // an invitation link the game receives at start
+  bool offline = false;  // report no network connection, to try the offline dialogs
 };
 
 #ifdef TAVIX_HAVE_WINDOW
@@ -63,50 +70,20 @@ Options Parse(int argc, char** argv) {
     else if (a == "--headless") o.headless = true;
     else if (a == "--screenshot" && i + 1 < argc) o.screenshot = argv[++i];
     else if (a == "--resources" && i + 1 < argc) o.resources = argv[++i];
-    else if (a == "--server" && i + 1 < argc) o.server = argv[++i];
-    else if (a == "--archive" && i + 1 < argc) o.archive = argv[++i];
+    else if (a == "--settings" && i + 1 < argc) o.settings = argv[++i];
+    else if (a == "--link" && i + 1 < argc) o.link = argv[++i];
+    else if (a == "--offline") o.offline = true;
     else if (a == "--help") {
       std::puts("usage: tavix [--headless] [--frames N] [--screenshot FILE.png] [--resources DIR] [--data DIR]\n"
-                "             [--server URL] [--archive BALANCE_DATA.zip]");
+                "             [--settings FILE.json] [--link URL] [--offline]");
       std::exit(0);
     }
   }
+  if (o.settings.empty()) o.settings = o.dataPath / "settings.json";
   return o;
 }
 
-const char* const kWeekdays[7] = {"MON", "TUE", "WED", "THU", "FRI", "SAT", "SUN"};
-const char* const kMonths[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-
-// The boot scene loads the title scene, which carries the game state, the sound and the server
-// client for the whole run.
-void RegisterScenes(pf::SceneManager& scenes, const Options& options) {
-  scenes.AddScene("BootScene", [&scenes](pf::Scene&) { scenes.LoadScene("TitleScene"); });
-  scenes.AddScene("TitleScene", [&scenes, &options](pf::Scene& scene) {
-    auto& host = scene.Create("DataManager");
-    auto& game = host.AddComponent<DataManager>();
-    for (int i = 0; i < 7; ++i) game.Dw_name[i] = kWeekdays[i];
-    for (int i = 0; i < 12; ++i) game.Md_name[i] = kMonths[i];
-    game.LocalizingDictionary = gamedata::DefaultLocalizingTexts("kr");
-    scenes.DontDestroyOnLoad(host);
-    scene.Create("MainManager").AddComponent<MainManager>();
-
-    auto& camera = scene.Create("Main Camera");
-    camera.tag = "MainCamera";
-    camera.AddComponent<pf::Camera>();
-    camera.AddComponent<CameraSafeArea>();
-    SoundManager::CreateHost(scene);
-    SpriteManager::Create(scene);
-
-    ServerManager& server = *ServerManager::Instance();
-    server.localizingLanguage = "kr";
-    if (!options.server.empty()) ServerAPIController::SetBaseUrl(options.server);
-
-    auto& canvas = scene.Create("Canvas");
-    canvas.tag = "Canvas";
-    canvas.AddComponent<pf::Canvas>();
-    TitleFlow::Build(canvas).shippedArchive = options.archive;
-  });
-}
+void Warn(const std::string& text) { pf::debuglog::Write(pf::LogLevel::Warning, "tavix: " + text); }
 
 }  // namespace
 
@@ -147,6 +124,10 @@ int main(int argc, char** argv) {
   if (!backendHolder) backendHolder = std::make_unique<pf::HeadlessBackend>();
   pf::Backend& backend = *backendHolder;
   pf::DesktopAppServices app(options.dataPath);
+  app.SetOffline(options.offline);
+#ifdef TAVIX_HAVE_WINDOW
+  app.SetWindow(window);
+#endif
   pf::SystemClock clock;
   pf::FilePreferenceStore prefs(options.dataPath / "preferences.json");
   Crypto::SetStore(&prefs);
@@ -155,10 +136,34 @@ int main(int argc, char** argv) {
   // Completions come back through the engine's main queue; the client goes before the engine.
   auto http = std::make_unique<pf::CurlHttpClient>([&engine](std::function<void()> fn) { engine.Post(std::move(fn)); });
   engine.services().http = http.get();
+  pf::LogAnalytics analytics;
+  engine.services().analytics = &analytics;
+
+  // The cloud and platform services, declared after the engine so they go before it.
+  const pf::MainPoster post = [&engine](std::function<void()> fn) { engine.Post(std::move(fn)); };
+  const pf::SettingsFile settings = pf::SettingsFile::Load(options.settings);
+  if (!settings.Ok()) Warn(settings.Error());
+  pf::DesktopRemoteConfig remoteConfig(options.settings, post);
+  const std::string bucket = settings.Text("StorageBucketUrl").value_or("");
+  if (bucket.empty() && settings.Ok()) Warn(options.settings.string() + " has no \"StorageBucketUrl\"");
+  pf::HttpCloudStorage storage(bucket);
+  pf::PushMessaging push;
+  pf::DynamicLinks links;
+  pf::DesktopGameServices gameServices(post);
+  CloudServices cloud{&remoteConfig, &storage, &push, &links, &gameServices, std::nullopt};
+  std::string editorIdError;
+  cloud.editorDeviceId = pf::DeviceId::EditorId(settings, editorIdError);
+  if (!cloud.editorDeviceId) Warn(editorIdError + "; the device login uses this machine's id");
+  // Held until the server client listens, as the phone's services keep them.
+  if (auto token = settings.Text("PushToken")) push.TokenReceived.Raise({*token});
+  if (!options.link.empty()) links.DynamicLinkReceived.Raise({options.link});
+
   engine.SetWorkerThreads(2);
   engine.OnBoot(&G::Initialize);
-  RegisterCorePopups(engine.resources());
-  RegisterScenes(engine.scenes(), options);
+  RegisterCoreResources(engine);
+  RegisterServerResources(engine);
+  RegisterHomeResources(engine);
+  RegisterGameScenes(engine, {cloud});
   engine.scenes().LoadScene("BootScene");
   engine.Run(options.frames);
 #ifdef TAVIX_HAVE_WINDOW
@@ -172,6 +177,7 @@ int main(int argc, char** argv) {
               state ? state->LocalizingDictionary.size() : 0);
   engine.SetWorkerThreads(0);
   engine.services().http = nullptr;
+  engine.services().analytics = nullptr;
   http.reset();
   return state ? 0 : 1;
 }

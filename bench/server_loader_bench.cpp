@@ -84,7 +84,7 @@ std::map<std::string, std::string> ScaledTables() {
 
 struct Fixture {
   Fixture() {
-    auto settings = LoadCipherSettings(DefaultCipherSettingsPath());
+    auto settings = BuiltInCipherSettings();
     if (!settings) throw std::runtime_error(settings.error);
     Crypto::Configure(*settings.settings);
     world.app().persistentDataPath = fs::temp_directory_path() / ("tavix-loader-bench-" + std::to_string(::getpid()));

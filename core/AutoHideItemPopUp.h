@@ -18,6 +18,9 @@ class AutoHideItemPopUp : public pf::Component {
   static constexpr float kOutOfViewX = -9999;
   static constexpr double kRiseSeconds = 1.2;
 
+  static constexpr std::string_view kPath = "Prefabs/AndroidAutoHideItemPopup";
+  static pf::GameObject& Build(pf::GameObject& parent);
+
   // Same placement as the plain toast's.
   static pf::GameObject* ShowPopup(std::string_view popupName);
   void SetPopup(std::optional<std::string> title, std::optional<std::string> context, float hideTime, int ItemId,

@@ -6,6 +6,20 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
+#include "platform/UiBuild.h"
+
+namespace ui = pf::ui;
+
+pf::GameObject& AutoHidePopUp::Build(pf::GameObject& parent) {
+  pf::GameObject& root = ui::Node(parent, "AndroidAutoHidePopup", ui::At({0, 0}, {820, 240}));
+  // A toast never takes touches.
+  ui::AddImage(root, {.color = {0.1f, 0.1f, 0.1f, 0.85f}, .raycastTarget = false});
+  root.AddComponent<pf::CanvasGroup>().blocksRaycasts = false;
+  auto& toast = root.AddComponent<AutoHidePopUp>();
+  toast.titleText = &ui::Label(root, "Title", ui::At({0, 60}, {760, 70}), {44, {1, 0.85f, 0.3f, 1}, true});
+  toast.context = &ui::Label(root, "Context", ui::At({0, -35}, {760, 120}), {36, {1, 1, 1, 1}});
+  return root;
+}
 
 pf::GameObject* AutoHidePopUp::ShowPopup(std::string_view popupName) {
   pf::GameObject* toast = PopupManagerScript::InstantiateOnCanvas(popupName, "toast");

@@ -16,6 +16,9 @@ class AutoHidePopUp : public pf::Component {
 
   static constexpr double kShowSeconds = 2;
 
+  static constexpr std::string_view kPath = "Prefabs/AndroidAutoHidePopup";
+  static pf::GameObject& Build(pf::GameObject& parent);
+
   // A toast of that resource as the canvas's last child, at its centre; none (logged) when
   // there is no canvas or no such resource.
   static pf::GameObject* ShowPopup(std::string_view popupName);

@@ -6,9 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <openssl/crypto.h>
 
-#ifndef TAVIX_CIPHER_SETTINGS_DEFAULT
-#define TAVIX_CIPHER_SETTINGS_DEFAULT ""
-#endif
+// The settings file's bytes, in a source generated at build time (core/CMakeLists.txt).
+std::string_view BuiltInCipherSettingsText();
 
 namespace {
 
@@ -27,8 +26,8 @@ bool IsPassphrase(const std::string& text) {
   return true;
 }
 
-CipherSettingsResult Refuse(const std::filesystem::path& path, const std::string& why) {
-  return {std::nullopt, "cipher settings " + path.string() + ": " + why};
+CipherSettingsResult Refuse(std::string_view source, const std::string& why) {
+  return {std::nullopt, std::string(source) + ": " + why};
 }
 
 }  // namespace
@@ -41,14 +40,10 @@ void CipherSettings::Clear() {
   dataPassphrase.clear();
 }
 
-CipherSettingsResult LoadCipherSettings(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Refuse(path, "cannot be read");
-  std::stringstream text;
-  text << in.rdbuf();
+CipherSettingsResult ParseCipherSettings(std::string_view text, std::string_view source) {
   // Parse errors quote the input, so only say that it failed.
-  auto json = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
-  if (json.is_discarded() || !json.is_object()) return Refuse(path, "not a JSON object");
+  auto json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (json.is_discarded() || !json.is_object()) return Refuse(source, "not a JSON object");
 
   auto text_of = [&](const char* key) -> const std::string* {
     auto it = json.find(key);
@@ -58,10 +53,10 @@ CipherSettingsResult LoadCipherSettings(const std::filesystem::path& path) {
 
   CipherSettings settings;
   const std::string* saltHex = text_of("salt_hex");
-  if (!saltHex || saltHex->size() != 16) return Refuse(path, "\"salt_hex\" must be 16 hex characters");
+  if (!saltHex || saltHex->size() != 16) return Refuse(source, "\"salt_hex\" must be 16 hex characters");
   for (std::size_t i = 0; i < settings.salt.size(); ++i) {
     int hi = HexValue((*saltHex)[2 * i]), lo = HexValue((*saltHex)[2 * i + 1]);
-    if (hi < 0 || lo < 0) return Refuse(path, "\"salt_hex\" must be 16 hex characters");
+    if (hi < 0 || lo < 0) return Refuse(source, "\"salt_hex\" must be 16 hex characters");
     settings.salt[i] = static_cast<std::uint8_t>(hi * 16 + lo);
   }
   for (auto [key, field] : {std::pair{"name_passphrase", &settings.namePassphrase},
@@ -69,11 +64,22 @@ CipherSettingsResult LoadCipherSettings(const std::filesystem::path& path) {
     const std::string* value = text_of(key);
     if (!value || !IsPassphrase(*value)) {
       settings.Clear();
-      return Refuse(path, std::string("\"") + key + "\" must be 32 lower-case hex characters");
+      return Refuse(source, std::string("\"") + key + "\" must be 32 lower-case hex characters");
     }
     *field = *value;
   }
   return {std::move(settings), {}};
 }
 
-std::filesystem::path DefaultCipherSettingsPath() { return TAVIX_CIPHER_SETTINGS_DEFAULT; }
+CipherSettingsResult LoadCipherSettings(const std::filesystem::path& path) {
+  const std::string source = "cipher settings " + path.string();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return Refuse(source, "cannot be read");
+  std::stringstream text;
+  text << in.rdbuf();
+  return ParseCipherSettings(text.str(), source);
+}
+
+CipherSettingsResult BuiltInCipherSettings() {
+  return ParseCipherSettings(BuiltInCipherSettingsText(), "built-in cipher settings");
+}

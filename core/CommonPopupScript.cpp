@@ -3,8 +3,47 @@
 #include "core/ExtensionMethods.h"
 #include "core/SoundManager.h"
 #include "platform/Tween.h"
+#include "platform/UiBuild.h"
 
 namespace {
+
+namespace ui = pf::ui;
+
+struct DialogLook {
+  std::string rootName;
+  pf::Vec2 panelSize;
+  pf::Color panel;
+  pf::Color title;
+  pf::Color message;
+  pf::Color ok;
+  pf::Color cancel;
+};
+
+// Laid out for the 1080 x 1920 portrait canvas.
+pf::GameObject& BuildDialog(pf::GameObject& parent, const DialogLook& look) {
+  pf::GameObject& root = ui::Node(parent, look.rootName, ui::Fill());
+  ui::AddImage(root, pf::Color{0, 0, 0, 0.6f});  // dims the scene behind and takes its touches
+  auto& dialog = root.AddComponent<CommonPopupScript>();
+
+  const pf::Vec2 size = look.panelSize;
+  const float top = size.y / 2;
+  pf::GameObject& panel = ui::Node(root, "Panel", ui::At({0, 0}, size));
+  ui::AddImage(panel, look.panel);
+  dialog.popupObject = &panel;
+  dialog.title = &ui::Label(panel, "Title", ui::At({0, top - 75}, {size.x - 100, 80}), {48, look.title, true});
+  dialog.message = &ui::Label(panel, "Message", ui::At({0, 15}, {size.x - 100, 250}), {38, look.message});
+
+  const ui::TextStyle label{42, {1, 1, 1, 1}, true};
+  ui::ButtonNode ok = ui::Button(panel, "OK", ui::At({190, -top + 90}, {320, 110}), look.ok, label);
+  ui::ButtonNode cancel = ui::Button(panel, "Cancel", ui::At({-190, -top + 90}, {320, 110}), look.cancel, label);
+  dialog.okButtonText = &ok.label;
+  dialog.CancelButtonText = &cancel.label;
+  dialog.okGameObject = &ok.gameObject();
+  dialog.closeGameObject = &cancel.gameObject();
+  ui::OnClick(ok.button, &dialog, &CommonPopupScript::OnOKButton);
+  ui::OnClick(cancel.button, &dialog, &CommonPopupScript::OnCloseButton);
+  return root;
+}
 
 void SetLabel(const pf::Ref<pf::Text>& label, const CommonPopupScript::OptionalText& text) {
   if (label) label->SetText(text.value_or(std::string()));
@@ -15,6 +54,16 @@ void PlayButtonSound() {
 }
 
 }  // namespace
+
+pf::GameObject& CommonPopupScript::Build(pf::GameObject& parent) {
+  return BuildDialog(parent, {"AndroidCommonPopup", {860, 520}, {0.98f, 0.96f, 0.92f, 1}, {0.35f, 0.2f, 0.1f, 1},
+                              {0.2f, 0.2f, 0.2f, 1}, {0.95f, 0.55f, 0.3f, 1}, {0.6f, 0.6f, 0.6f, 1}});
+}
+
+pf::GameObject& CommonPopupScript::BuildPMCallback(pf::GameObject& parent) {
+  return BuildDialog(parent, {"PMCallbackPopUp", {900, 560}, {0.16f, 0.14f, 0.22f, 1}, {1, 0.85f, 0.4f, 1},
+                              {0.92f, 0.92f, 0.95f, 1}, {0.3f, 0.55f, 0.9f, 1}, {0.45f, 0.45f, 0.5f, 1}});
+}
 
 void CommonPopupScript::Open(pf::GameObject* punched, bool autoDestoryObeject, bool alignAutoCenter) {
   if (SoundManager* sound = SoundManager::instance()) sound->SetPopupAudioSource();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/GameObject.h"
 #include "platform/Ui.h"
@@ -11,6 +12,13 @@
 class CommonPopupScript : public pf::Component {
  public:
   using OptionalText = std::optional<std::string>;  // a text by id may be missing: shown empty
+
+  static constexpr std::string_view kPath = "Prefabs/AndroidCommonPopup";
+  // The battle's and the laboratory's look of the same dialog.
+  static constexpr std::string_view kPMCallbackPath = "Prefabs/PMCallbackPopUp";
+  // The dialog's tree in each look, over the whole canvas, with its fields and buttons wired.
+  static pf::GameObject& Build(pf::GameObject& parent);
+  static pf::GameObject& BuildPMCallback(pf::GameObject& parent);
 
   // Set by the resource.
   pf::Ref<pf::GameObject> popupObject;

@@ -12,6 +12,7 @@
 #include <openssl/err.h>
 #include <openssl/evp.h>
 
+#include "platform/Engine.h"
 #include "platform/Log.h"
 
 namespace {
@@ -61,7 +62,7 @@ void Derive(const CipherSettings& settings) {
 
 const KeyMaterial& Keyed() {
   std::call_once(MaterialOnce(), [] {
-    auto loaded = LoadCipherSettings(DefaultCipherSettingsPath());
+    auto loaded = BuiltInCipherSettings();
     if (!loaded) {
       pf::debuglog::Write(pf::LogLevel::Error, "Crypto: " + loaded.error);
       return;
@@ -186,7 +187,7 @@ using TextMap = std::unordered_map<std::string, V, TextHash, std::equal_to<>>;
 // text, so it is remembered by that text.
 struct PreferenceCache {
   std::mutex mutex;
-  pf::PreferenceStore* store = nullptr;
+  pf::PreferenceStore* unbound = nullptr;  // the store outside any engine (tools, benchmarks)
   TextMap<std::string> names;
   TextMap<std::optional<std::string>> values;
 
@@ -200,6 +201,12 @@ struct PreferenceCache {
 PreferenceCache& Prefs() {
   static PreferenceCache cache;
   return cache;
+}
+
+// The running engine's preferences, so two engines in one process keep their own; the caches
+// hold only what follows from the key material and are shared.
+pf::PreferenceStore* BoundStore(const PreferenceCache& cache) {
+  return pf::Engine::HasCurrent() ? pf::Engine::Current().services().prefs : cache.unbound;
 }
 
 // The stored text V of a plain deciphered value V + MakeHash(V), if the hash holds.
@@ -227,7 +234,10 @@ bool Crypto::IsReady() { return Keyed().ready; }
 
 void Crypto::SetStore(pf::PreferenceStore* store) {
   std::lock_guard lock(Prefs().mutex);
-  Prefs().store = store;
+  if (pf::Engine::HasCurrent())
+    pf::Engine::Current().services().prefs = store;
+  else
+    Prefs().unbound = store;
 }
 
 std::string Crypto::MakeHash(std::string_view text) {
@@ -360,7 +370,8 @@ std::optional<std::string> Crypto::ReadStored(std::string_view key) {
   if (!Keyed().ready) return std::nullopt;
   PreferenceCache& cache = Prefs();
   std::lock_guard lock(cache.mutex);
-  if (!cache.store) {
+  pf::PreferenceStore* store = BoundStore(cache);
+  if (!store) {
     pf::debuglog::WriteOnce(pf::LogLevel::Error, "Crypto.nostore", "Crypto: no preference store");
     return std::nullopt;
   }
@@ -369,7 +380,7 @@ std::optional<std::string> Crypto::ReadStored(std::string_view key) {
     PreferenceCache::Put(cache.names, key, StoredName(key));
     name = cache.names.find(key);
   }
-  std::optional<std::string> stored = cache.store->Get(name->second);
+  std::optional<std::string> stored = store->Get(name->second);
   if (!stored || stored->empty()) return std::nullopt;
   if (auto hit = cache.values.find(*stored); hit != cache.values.end()) return hit->second;
   auto value = Validate(Decrypt(*stored));
@@ -384,7 +395,8 @@ void Crypto::WriteStored(std::string_view key, std::string_view value) {
   }
   PreferenceCache& cache = Prefs();
   std::lock_guard lock(cache.mutex);
-  if (!cache.store) {
+  pf::PreferenceStore* store = BoundStore(cache);
+  if (!store) {
     pf::debuglog::WriteOnce(pf::LogLevel::Error, "Crypto.nostore", "Crypto: no preference store");
     return;
   }
@@ -392,7 +404,7 @@ void Crypto::WriteStored(std::string_view key, std::string_view value) {
   plain += MakeHash(value);
   std::string stored = Encrypt(plain);
   OPENSSL_cleanse(plain.data(), plain.size());
-  cache.store->Set(StoredName(key), stored);
+  store->Set(StoredName(key), stored);
   PreferenceCache::Put(cache.values, stored, std::optional<std::string>(value));
 }
 

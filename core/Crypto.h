@@ -19,13 +19,15 @@ class Crypto {
   static constexpr int hashLen = 32;     // characters of a hash text
 
   // Derives the key material from `settings`. Only the first derivation counts (explicit or the
-  // lazy one at first use, which reads DefaultCipherSettingsPath()); returns whether these
+  // lazy one at first use, which takes BuiltInCipherSettings()); returns whether these
   // settings are the ones in use.
   static bool Configure(const CipherSettings& settings);
   // False when no usable settings could be had; then every read gives its default.
   static bool IsReady();
 
-  // The text storage underneath; not owned. Reads and writes happen on the main thread.
+  // The text storage underneath; not owned. It is the running engine's preference service
+  // (each engine its own); outside any engine, the store set here. Reads and writes happen on
+  // the main thread.
   static void SetStore(pf::PreferenceStore* store);
 
   // MD5 of the UTF-8 bytes as 32 lower-case hex characters.

@@ -150,7 +150,7 @@ void ExtensionMethods::setBackGameObject(pf::GameObject& selfGameObject, bool se
 }
 
 void ExtensionMethods::setOpenEvent(pf::GameObject& selfGameObject) {
-  pf::tween::KillAll(selfGameObject, false);
+  pf::tween::KillAll(selfGameObject.transform(), false);
   pf::tween::PunchScale(selfGameObject.transform(), {0.1f, 0.1f, 0.1f}, 0.3, 10, 1);
 }
 

@@ -65,12 +65,18 @@ class ExtensionMethods {
 
   // Decimal 32-bit integer with surrounding white space and one leading sign; 0 otherwise.
   static int ConvertToInt(std::string_view targetObject);
-  // A JSON string converts by its text, an integer by its value; anything else gives 0.
-  // (A template so that a std::string argument does not also match through json's conversion.)
+  // A JSON string converts by its text, an integer by its value; anything else gives 0. The
+  // tables' key-ordered JSON reads the same way. (A template so that a std::string argument does
+  // not also match through json's conversion.)
   template <class T>
-    requires std::same_as<T, nlohmann::json>
+    requires std::same_as<T, nlohmann::json> || std::same_as<T, nlohmann::ordered_json>
   static int ConvertToInt(const T& targetObject) {
-    return JsonToInt(targetObject);
+    if constexpr (std::same_as<T, nlohmann::json>) {
+      return JsonToInt(targetObject);
+    } else {
+      if (targetObject.is_string()) return ConvertToInt(std::string_view(targetObject.template get_ref<const std::string&>()));
+      return targetObject.is_number_integer() ? JsonToInt(nlohmann::json(targetObject)) : 0;
+    }
   }
 
   template <std::ranges::input_range R>
@@ -100,7 +106,8 @@ class ExtensionMethods {
   // unless it is there already (then the first action stays). Hiding leaves the entry.
   static void setBackGameObject(pf::GameObject& selfGameObject, bool setActive,
                                 std::function<void()> customAction = nullptr);
-  // The menu's open pop: stops the object's running tweens where they are, then a small punch.
+  // The menu's open pop: stops the running tweens of the object's transform where they are (a
+  // fade of the object goes on), then a small punch.
   static void setOpenEvent(pf::GameObject& selfGameObject);
   // With no network: the common "check your connection" dialog, and true.
   static bool boolInternetNotReachable();

@@ -20,6 +20,12 @@ class LoadingScript : public pf::Component {
   static constexpr std::string_view kBackHomeTextId = "30187";
   static constexpr std::string_view kShoppingStreetTextId = "65197";
 
+  static constexpr std::string_view kPath = "Prefabs/AndroidLoading";
+  // The look shown while a map loads.
+  static constexpr std::string_view kMapPath = "Prefabs/mapLoadingObject";
+  static pf::GameObject& Build(pf::GameObject& parent);
+  static pf::GameObject& BuildMapLoading(pf::GameObject& parent);
+
   pf::Ref<pf::GameObject> loading;
   std::array<pf::Ref<Animation_seq>, 2> img;  // either may be empty
   pf::Ref<pf::Text> loadingText;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "core/ExtensionMethods.h"
@@ -44,21 +45,11 @@ void Logger::Log(std::string_view logString, std::optional<pf::Color> color) {
                     logString));
 }
 
-std::string Logger::Format(std::string_view format,
-                           const fmt::dynamic_format_arg_store<fmt::format_context>& args) {
-  try {
-    return fmt::vformat(format, args);
-  } catch (const std::exception&) {
-    return std::string(format);
-  }
-}
-
 std::string Logger::GetFormatString(std::optional<std::string_view> format, const std::vector<std::string>& args) {
   if (!format) return std::string();
   if (args.empty()) return std::string(*format);
-  fmt::dynamic_format_arg_store<fmt::format_context> store;
-  for (const auto& arg : args) store.push_back(arg);
-  return Format(*format, store);
+  const std::vector<CompositeFormat::Arg> list(args.begin(), args.end());
+  return CompositeFormat::Format(*format, list);
 }
 
 void Logger::SetServerLog(pf::HttpClient* client, std::function<std::string()> logUrl) {

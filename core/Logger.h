@@ -8,9 +8,7 @@
 #include <vector>
 #include <type_traits>
 
-#include <fmt/args.h>
-#include <fmt/format.h>
-
+#include "core/CompositeFormat.h"
 #include "platform/Http.h"
 #include "platform/Math.h"
 
@@ -31,8 +29,8 @@ class Logger {
     Write(GetFormatString(format, args...));
   }
 
-  // Composite format with numbered placeholders ("{0}", "{1}"). A missing format gives the empty
-  // text, no arguments the format unchanged; a format that does not fit its arguments also
+  // Composite format ("{0}", "{1,5}", "{0:N0}"; see CompositeFormat). A missing format gives the
+  // empty text, no arguments the format unchanged; a format that does not fit its arguments also
   // comes back unchanged rather than failing the caller.
   template <class... Args>
   static std::string GetFormatString(std::optional<std::string_view> format, const Args&... args) {
@@ -40,9 +38,7 @@ class Logger {
     if constexpr (sizeof...(Args) == 0) {
       return std::string(*format);
     } else {
-      fmt::dynamic_format_arg_store<fmt::format_context> store;
-      (store.push_back(args), ...);
-      return Format(*format, store);
+      return CompositeFormat::Format(*format, args...);
     }
   }
 
@@ -64,6 +60,4 @@ class Logger {
 
  private:
   static void Write(std::string_view text);
-  static std::string Format(std::string_view format,
-                            const fmt::dynamic_format_arg_store<fmt::format_context>& args);
 };

@@ -48,3 +48,8 @@ pf::GameObject* PopupManagerScript::ShowPopup(std::string_view popupName, bool z
   }
   return popup;
 }
+
+void PopupManagerScript::DropUntyped(std::string_view popupName, pf::GameObject& popup) {
+  pf::debuglog::Write(pf::LogLevel::Error, "popup resource '" + std::string(popupName) + "' is not of the asked kind");
+  popup.Destroy();
+}

@@ -1,7 +1,6 @@
 #include "core/SoundManager.h"
 
 #include <array>
-#include <cmath>
 
 #include "core/Crypto.h"
 #include "platform/Engine.h"
@@ -136,14 +135,16 @@ void SoundManager::BgmChange(BackgroundEnum backgroundEnum, float delayTime) {
 }
 
 pf::Routine SoundManager::FadeIn(float target, float delayTime) {
-  // Whole steps of 0.05 up to the target; the last one lands on it exactly. The small
-  // allowance keeps float noise (0.3 / 0.05) from adding a step.
-  const int steps = static_cast<int>(std::ceil(target / kFadeStep - 1e-4f));
-  for (int i = 1; i <= steps; ++i) {
-    if (pf::AudioSource* source = backgroundAudioSource.Get())
-      source->SetVolume(i == steps ? target : static_cast<float>(i) * kFadeStep);
+  // Steps of 0.05 while still below the target, so the last step may pass it by up to one step
+  // (0.33 ends at 0.35); the source caps the volume at 1.
+  pf::AudioSource* start = backgroundAudioSource.Get();
+  float level = start ? start->volume() : 0;
+  while (target > level) {
+    level += kFadeStep;
+    if (pf::AudioSource* source = backgroundAudioSource.Get()) source->SetVolume(level);
     co_await pf::WaitForSeconds(delayTime);
   }
+  if (pf::AudioSource* source = backgroundAudioSource.Get()) source->SetVolume(level);
 }
 
 void SoundManager::PlayEffect(const pf::ClipRef& clip) {

@@ -76,3 +76,16 @@ void MainManager::BackBtnTouchEvent() {
   _isPossibleBackKey = false;
   StartCoroutine(UnlockBackKey(), pf::StopWhen::Destroyed);
 }
+
+void MainManager::useSpeedBuffx3() {
+  // Its only flag is the gate itself: clear, there is nothing to clear; set, the count-down is
+  // (re)started here once the timed buffs are built.
+}
+
+void MainManager::usePointUPBuff() {
+  DataManager* dm = DataManager::instance();
+  // Set, the count-down is (re)started here once the timed buffs are built.
+  if (!dm || dm->_isUsePointUpBuff30) return;
+  // The combined buff needs this one running.
+  dm->_isUsePointUpBuff50 = false;
+}

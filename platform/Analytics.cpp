@@ -1,15 +1,19 @@
 #include "platform/Analytics.h"
 
+#include "platform/Engine.h"
+
 namespace pf {
 namespace {
-RecordingAnalytics& Fallback() {
+RecordingAnalytics& Unbound() {
   static RecordingAnalytics recording;
   return recording;
 }
-Analytics* g_service = nullptr;
 }  // namespace
 
-Analytics& Analytics::Current() { return g_service ? *g_service : Fallback(); }
-void Analytics::Set(Analytics* service) { g_service = service; }
+Analytics& Analytics::Current() { return Engine::HasCurrent() ? Engine::Current().analytics() : Unbound(); }
+
+void Analytics::Set(Analytics* service) {
+  if (Engine::HasCurrent()) Engine::Current().services().analytics = service;
+}
 
 }  // namespace pf

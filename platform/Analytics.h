@@ -13,8 +13,10 @@ class Analytics {
   virtual void SetUserId(std::string_view id) = 0;
   virtual void SetUserProperty(std::string_view name, std::string_view value) = 0;
 
-  // The service in use; a recording one until the platform sets another.
+  // The running engine's service (its own recording one until the platform sets another), so
+  // two engines in one process never mix their events; outside any engine a recording one.
   static Analytics& Current();
+  // Sets the running engine's service (nullptr: back to its recording one).
   static void Set(Analytics* service);
 };
 

@@ -19,15 +19,12 @@ using SteadyClock = std::chrono::steady_clock;
 
 constexpr double kDefaultTimeoutSeconds = 30;
 constexpr double kMaxTimeoutSeconds = 24 * 60 * 60;
-// Bounds a server that keeps sending a byte just before each inactivity deadline.
-constexpr double kOverallCapFactor = 10;
 constexpr int kIdlePollMs = 1000;
 
-// Time-out model: `timeoutSeconds` bounds the connection phase and every silence of the
-// server, not the whole transfer, so a stalled server fails on time while a slow one that
-// keeps sending still succeeds. CURLOPT_TIMEOUT alone would cut the slow one; the low-speed
-// option counts whole seconds over a window of several, so a server that goes silent right
-// after our request is noticed seconds late. Hence our own inactivity clock.
+// Time-out model: `timeoutSeconds` bounds the whole request, from its start to its last byte,
+// so no request holds the game's busy flag and button lock longer; a slow server that trickles
+// but completes inside it succeeds. Our own deadline ends it on time whatever curl is waiting
+// for; curl's own overall limit stands behind it.
 double EffectiveTimeout(double seconds) {
   if (!std::isfinite(seconds) || seconds <= 0) return kDefaultTimeoutSeconds;
   return std::min(seconds, kMaxTimeoutSeconds);
@@ -109,10 +106,7 @@ struct Transfer {
   std::size_t headerBytes = 0;
   std::string limitError;  // why a callback cut the transfer
   char errorBuffer[CURL_ERROR_SIZE] = {};
-  SteadyClock::duration inactivityLimit{};
-  SteadyClock::time_point lastActivity{};
-  curl_off_t lastDownloaded = 0;
-  curl_off_t lastUploaded = 0;
+  SteadyClock::time_point deadline{};
 
   Transfer() = default;
   Transfer(const Transfer&) = delete;
@@ -126,7 +120,6 @@ struct Transfer {
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto& t = *static_cast<Transfer*>(user);
   size_t n = size * count;
-  t.lastActivity = SteadyClock::now();
   if (n > CurlHttpClient::kMaxBodyBytes - t.response.body.size()) {
     t.limitError = fmt::format("response body larger than {} bytes", CurlHttpClient::kMaxBodyBytes);
     return CURL_WRITEFUNC_ERROR;
@@ -138,7 +131,6 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   auto& t = *static_cast<Transfer*>(user);
   size_t n = size * count;
-  t.lastActivity = SteadyClock::now();
   t.headerBytes += n;
   if (t.headerBytes > CurlHttpClient::kMaxHeaderBytes) {
     t.limitError =
@@ -158,17 +150,6 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
                                     std::string(Trim(line.substr(colon + 1))));
   }
   return n;
-}
-
-// Keeps a large upload from counting as silence.
-int OnProgress(void* user, curl_off_t, curl_off_t downloaded, curl_off_t, curl_off_t uploaded) {
-  auto& t = *static_cast<Transfer*>(user);
-  if (downloaded != t.lastDownloaded || uploaded != t.lastUploaded) {
-    t.lastDownloaded = downloaded;
-    t.lastUploaded = uploaded;
-    t.lastActivity = SteadyClock::now();
-  }
-  return 0;
 }
 
 }  // namespace
@@ -264,16 +245,13 @@ bool CurlHttpClient::Worker::Start(Transfer& t) {
   // HTTP/2 has no reason phrase, and callers show the status text.
   curl_easy_setopt(e, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(timeout * 1000));
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(timeout * kOverallCapFactor * 1000));
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(timeout * 1000));
   curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headerList);
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
   curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &OnHeader);
   curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
-  curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-  curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
   if (post) {
     t.postBody = req.form.empty() ? req.body : EncodeForm(req.form);
     curl_easy_setopt(e, CURLOPT_POST, 1L);
@@ -283,9 +261,8 @@ bool CurlHttpClient::Worker::Start(Transfer& t) {
     curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
   }
 
-  t.inactivityLimit = std::chrono::duration_cast<SteadyClock::duration>(
-      std::chrono::duration<double>(timeout));
-  t.lastActivity = SteadyClock::now();
+  t.deadline = SteadyClock::now() +
+               std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(timeout));
   if (curl_multi_add_handle(multi, e) != CURLM_OK) {
     Fail(t, "could not start the transfer");
     return false;
@@ -335,17 +312,15 @@ void CurlHttpClient::Worker::Run() {
     auto nextDeadline = now + std::chrono::milliseconds(kIdlePollMs);
     for (std::size_t i = active.size(); i-- > 0;) {
       Transfer& t = *active[i];
-      auto deadline = t.lastActivity + t.inactivityLimit;
-      if (deadline <= now) {
-        Fail(t, fmt::format("timed out: nothing received for {} s",
-                            EffectiveTimeout(t.request.timeoutSeconds)));
+      if (t.deadline <= now) {
+        Fail(t, fmt::format("timed out: not complete within {} s", EffectiveTimeout(t.request.timeoutSeconds)));
         retire(i);
       } else {
-        nextDeadline = std::min(nextDeadline, deadline);
+        nextDeadline = std::min(nextDeadline, t.deadline);
       }
     }
-    // Sleeps until a socket is ready, curl's own timer, the first inactivity deadline or a
-    // wake-up from Send or the destructor.
+    // Sleeps until a socket is ready, curl's own timer, the first deadline or a wake-up from
+    // Send or the destructor.
     auto waitMs = std::chrono::ceil<std::chrono::milliseconds>(nextDeadline - now).count();
     curl_multi_poll(multi, nullptr, 0, int(std::clamp<long long>(waitMs, 1, kIdlePollMs)), nullptr);
   }

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <exception>
 #include <stdexcept>
 
 #include "platform/Camera.h"
 #include "platform/Log.h"
-#include "platform/Ui.h"
 
 namespace pf {
 namespace {
@@ -29,6 +29,8 @@ Engine::~Engine() {
   for (Scene* s : scenes_.SearchOrder())
     for (GameObject* root : s->Roots()) root->Destroy();
   FlushPendingDestroys();
+  // Routines without an owner would otherwise keep their frames (and what those hold).
+  scheduler_.StopAll();
   g_current = saved == this ? previous_ : saved;
 }
 
@@ -62,6 +64,23 @@ void Engine::EndConstruction() {
       c->OnEnable();
     }
   }
+}
+
+ConstructionScope::ConstructionScope(Engine& engine)
+    : engine_(engine), deferredBefore_(engine.deferred_.size()), uncaughtBefore_(std::uncaught_exceptions()) {
+  engine_.BeginConstruction();
+}
+
+ConstructionScope::~ConstructionScope() noexcept(false) {
+  if (std::uncaught_exceptions() > uncaughtBefore_) {
+    // Unwinding out of a build: what it made must not come alive half wired.
+    --engine_.constructionDepth_;
+    if (engine_.deferred_.size() > deferredBefore_)
+      engine_.deferred_.erase(engine_.deferred_.begin() + static_cast<std::ptrdiff_t>(deferredBefore_),
+                              engine_.deferred_.end());
+    return;
+  }
+  engine_.EndConstruction();
 }
 
 void Engine::FlushPendingDestroys() {
@@ -98,56 +117,7 @@ void Engine::RunStarts() {
   }
 }
 
-void Engine::DispatchPointer() {
-  for (const PointerEvent& e : input_.pointerEvents()) {
-    if (e.kind == PointerEvent::Kind::Move) {
-      if (!press_.down) continue;
-      PointerEventData data{e.position, {}};
-      if (!press_.dragging) {
-        if (Length(e.position - press_.start) < kDragThreshold) continue;
-        // Past the threshold the press is a drag: it no longer clicks when it lifts.
-        press_.dragging = true;
-        if (GameObject* d = press_.dragTarget.Get())
-          if (auto* pe = d->GetComponent<PointerEvents>()) pe->onBeginDrag.Invoke(data);
-      }
-      // The delta runs from the last delivered point, so the moves inside the threshold count.
-      data.delta = e.position - press_.last;
-      press_.last = e.position;
-      if (GameObject* d = press_.dragTarget.Get())
-        if (auto* pe = d->GetComponent<PointerEvents>()) pe->onDrag.Invoke(data);
-      continue;
-    }
-    std::vector<GameObject*> hits = ui::Raycast(e.position);
-    // The topmost graphic takes the pointer; it goes to the nearest handler at or above it.
-    GameObject* target = nullptr;
-    GameObject* dragTarget = nullptr;
-    if (!hits.empty())
-      for (GameObject* o = hits.front(); o; o = o->parent()) {
-        bool handles = o->GetComponent<PointerEvents>() != nullptr;
-        if (!target && (handles || o->GetComponent<Button>())) target = o;
-        if (!dragTarget && handles) dragTarget = o;
-      }
-    PointerEventData data{e.position, {}};
-    if (e.kind == PointerEvent::Kind::Down) {
-      press_ = Press{true, false, e.position, e.position, Ref<GameObject>(target), Ref<GameObject>(dragTarget)};
-      if (target)
-        if (auto* pe = target->GetComponent<PointerEvents>()) pe->onPointerDown.Invoke(data);
-    } else {
-      Press ended = std::move(press_);
-      press_ = Press{};
-      GameObject* down = ended.target.Get();
-      if (down)
-        if (auto* pe = down->GetComponent<PointerEvents>()) pe->onPointerUp.Invoke(data);
-      if (ended.dragging) {
-        if (GameObject* d = ended.dragTarget.Get())
-          if (auto* pe = d->GetComponent<PointerEvents>()) pe->onEndDrag.Invoke(data);
-      } else if (down && down == target) {
-        if (auto* pe = target->GetComponent<PointerEvents>()) pe->onPointerClick.Invoke(data);
-        if (auto* b = target->GetComponent<Button>()) b->Press();
-      }
-    }
-  }
-}
+void Engine::DispatchPointer() { pointer_.Dispatch(input_); }
 
 void Engine::Post(std::function<void()> fn) { mainQueue_.Post(std::move(fn)); }
 

@@ -14,15 +14,18 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Analytics.h"
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/MainQueue.h"
 #include "platform/Observe.h"
+#include "platform/PointerDriver.h"
 #include "platform/Resources.h"
 #include "platform/Routine.h"
 #include "platform/Scene.h"
 #include "platform/Services.h"
+#include "platform/Skeleton.h"
 #include "platform/Tween.h"
 
 namespace pf {
@@ -67,6 +70,7 @@ struct Services {
   PreferenceStore* prefs = nullptr;
   Clock* clock = nullptr;
   HttpClient* http = nullptr;
+  Analytics* analytics = nullptr;  // none: the engine records the events itself
 };
 
 class Engine {
@@ -92,6 +96,9 @@ class Engine {
   TweenManager& tweens() { return tweens_; }
   ObserverManager& observers() { return observers_; }
   Input& input() { return input_; }
+  PointerDriver& pointer() { return pointer_; }
+  SkeletonDataRegistry& skeletons() { return skeletons_; }
+  Analytics& analytics() { return services_.analytics ? *services_.analytics : recordedAnalytics_; }
   Random& random() { return random_; }
   Backend& backend() { return backend_; }
   Services& services() { return services_; }
@@ -122,6 +129,7 @@ class Engine {
   void FlushPendingDestroys();
 
  private:
+  friend class ConstructionScope;
   void RunStarts();
   void DispatchPointer();
   void DrainMainQueue();
@@ -144,15 +152,9 @@ class Engine {
   int constructionDepth_ = 0;
   std::vector<std::function<void()>> bootHooks_;
   bool booted_ = false;
-  // The press in progress: what takes its click, what takes its drag, and where it began.
-  struct Press {
-    bool down = false;
-    bool dragging = false;
-    Vec2 start;
-    Vec2 last;
-    Ref<GameObject> target;
-    Ref<GameObject> dragTarget;
-  } press_;
+  PointerDriver pointer_;
+  SkeletonDataRegistry skeletons_;
+  RecordingAnalytics recordedAnalytics_;
 
   MainQueue mainQueue_;
   MainQueue inlineWork_;  // worker jobs while there are no worker threads
@@ -164,6 +166,28 @@ class Engine {
   bool stopping_ = false;
 
   Engine* previous_ = nullptr;
+};
+
+// Builds a tree whose fields are wired before its hooks run: Awake and OnEnable of everything
+// made inside the scope run when the outermost scope ends. A build that throws leaves the
+// engine out of construction and the half-built tree's hooks never run.
+//
+//   pf::ConstructionScope scope;
+//   auto& row = ItemRow::Build(content);   // the row's fields are wired here
+//   // ~scope: the row's Awake and OnEnable
+class ConstructionScope {
+ public:
+  ConstructionScope() : ConstructionScope(Engine::Current()) {}
+  explicit ConstructionScope(Engine& engine);
+  // Hooks that throw still reach the caller, as they would without the scope.
+  ~ConstructionScope() noexcept(false);
+  ConstructionScope(const ConstructionScope&) = delete;
+  ConstructionScope& operator=(const ConstructionScope&) = delete;
+
+ private:
+  Engine& engine_;
+  std::size_t deferredBefore_;
+  int uncaughtBefore_;
 };
 
 }  // namespace pf

@@ -2,6 +2,11 @@
 
 namespace pf {
 
+void Input::QueueText(std::string utf8) {
+  textInput_ += utf8;
+  editsQueued_.push_back({TextEdit::Kind::Text, std::move(utf8)});
+}
+
 void Input::BeginFrame() {
   backHeldBefore_ = backHeld_;
   backHeld_ = backHeldNext_;
@@ -20,6 +25,8 @@ void Input::BeginFrame() {
   }
   textThisFrame_ = std::move(textInput_);
   textInput_.clear();
+  edits_ = std::move(editsQueued_);
+  editsQueued_.clear();
 }
 
 }  // namespace pf

@@ -10,8 +10,15 @@ namespace pf {
 enum class KeyCode { Escape };  // Escape is also the phone's back key
 
 struct PointerEvent {
-  enum class Kind { Down, Up, Move } kind;
+  enum class Kind { Down, Up, Move, Wheel } kind;
   Vec2 position;
+  float notches = 0;  // Wheel: positive rolls up (towards the top of a list)
+};
+
+// Typing into the focused input field, in the order it happened.
+struct TextEdit {
+  enum class Kind { Text, Backspace, Submit } kind;  // Submit: Enter, the edit ends
+  std::string utf8;                                  // Text only
 };
 
 class Input {
@@ -27,13 +34,17 @@ class Input {
   // Fed by the back end (or the test driver) before the frame's input phase.
   void SetBackHeld(bool held) { backHeldNext_ = held; }
   void QueuePointer(PointerEvent e) { queued_.push_back(e); }
+  void QueueWheel(Vec2 position, float notches) { queued_.push_back({PointerEvent::Kind::Wheel, position, notches}); }
   void SetAcceleration(Vec3 a) { acceleration_ = a; }
-  void QueueText(std::string utf8) { textInput_ += utf8; }
+  void QueueText(std::string utf8);
+  void QueueBackspace() { editsQueued_.push_back({TextEdit::Kind::Backspace, {}}); }
+  void QueueSubmit() { editsQueued_.push_back({TextEdit::Kind::Submit, {}}); }
 
   // Frame phase: takes the queued state.
   void BeginFrame();
   const std::vector<PointerEvent>& pointerEvents() const { return events_; }
   const std::string& textInput() const { return textThisFrame_; }
+  const std::vector<TextEdit>& textEdits() const { return edits_; }
 
  private:
   bool backHeld_ = false, backHeldBefore_ = false, backHeldNext_ = false;
@@ -42,6 +53,7 @@ class Input {
   Vec3 acceleration_;
   std::vector<PointerEvent> queued_, events_;
   std::string textInput_, textThisFrame_;
+  std::vector<TextEdit> editsQueued_, edits_;
 };
 
 }  // namespace pf

@@ -26,11 +26,13 @@ GameObject* Resources::Instantiate(std::string_view path, GameObject& parent) {
     debuglog::Write(LogLevel::Error, "resource '" + std::string(path) + "' does not exist");
     return nullptr;
   }
-  Engine& engine = Engine::Current();
-  engine.BeginConstruction();
-  GameObject* root = &it->second(parent);
-  engine.EndConstruction();
-  return root;
+  ConstructionScope scope;
+  return &it->second(parent);
+}
+
+void Resources::DropUntyped(std::string_view path, GameObject& root) {
+  debuglog::Write(LogLevel::Error, "resource '" + std::string(path) + "' is not of the asked kind");
+  root.Destroy();
 }
 
 void Resources::AddAtlas(std::string atlasName, std::shared_ptr<SpriteAtlas> atlas) {

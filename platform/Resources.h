@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace pf {
+#include "platform/GameObject.h"
 
-class GameObject;
+namespace pf {
 
 struct Sprite {
   std::string name;
@@ -49,6 +49,16 @@ class Resources {
   // Builds the prefab under `parent`; Awake and OnEnable of the new tree run after the builder
   // has returned. Unknown path: logs and returns nullptr.
   GameObject* Instantiate(std::string_view path, GameObject& parent);
+  // The same, typed: the root's T, or nullptr (logged) when the path is unknown or its root has
+  // no T; such a root is destroyed, since nobody holds it.
+  template <class T>
+  T* Instantiate(std::string_view path, GameObject& parent) {
+    GameObject* root = Instantiate(path, parent);
+    if (!root) return nullptr;
+    if (T* t = root->GetComponent<T>()) return t;
+    DropUntyped(path, *root);
+    return nullptr;
+  }
 
   void AddAtlas(std::string atlasName, std::shared_ptr<SpriteAtlas> atlas);
   std::shared_ptr<SpriteAtlas> Atlas(std::string_view atlasName) const;
@@ -58,6 +68,7 @@ class Resources {
   std::optional<std::string> TextAsset(std::string_view path) const;
 
  private:
+  static void DropUntyped(std::string_view path, GameObject& root);
   std::map<std::string, PrefabBuilder, std::less<>> prefabs_;
   std::map<std::string, std::shared_ptr<SpriteAtlas>, std::less<>> atlases_;
   std::map<std::string, ClipRef, std::less<>> clips_;

@@ -183,6 +183,12 @@ void Scheduler::Kill(RoutineState& state) {
   }
 }
 
+void Scheduler::StopAll() {
+  auto all = std::exchange(states_, {});
+  for (auto& top : all)
+    if (!top->done) Kill(*top);
+}
+
 void Scheduler::Stop(RoutineState& state) {
   // Stopping a nested routine stops the whole chain it belongs to.
   RoutineState* top = &state;

@@ -10,12 +10,14 @@
 // A routine does nothing until started; StartCoroutine runs it at once up to its first wait.
 // Stopping a routine destroys its frame: its locals are destructed and nothing after the wait
 // runs. Write routines as member or free functions, never as capturing lambdas (the captures
-// would die before the frame).
+// would die before the frame). A routine awaits a pf::Task and takes its value
+// (`ServerCommonRsp rsp = co_await server.SendAwaited(request);`); see platform/Task.h.
 #include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -27,6 +29,8 @@ class GameObject;
 class Component;
 class Scheduler;
 struct RoutineState;
+template <class T>
+class Task;
 
 enum class StopWhen {
   HiddenOrDestroyed,  // the owner's object is hidden or destroyed (a component's routines)
@@ -136,12 +140,35 @@ struct Routine::NestedAwaiter {
 
 inline Routine::NestedAwaiter Routine::operator co_await() && { return NestedAwaiter{std::move(*this)}; }
 
-// Anything with a `bool IsDone() const` can be awaited in a routine (tweens, scene loads,
-// tasks): it is tested once per frame.
+// Anything with a `bool IsDone() const` can be awaited in a routine (tweens, scene loads):
+// it is tested once per frame.
 template <class T>
 concept PolledAwaitable = requires(const T& t) {
   { t.IsDone() } -> std::convertible_to<bool>;
 };
+
+namespace detail {
+template <class T>
+struct IsTask : std::false_type {};
+template <class T>
+struct IsTask<Task<T>> : std::true_type {};
+
+// `T v = co_await task;` in a routine. The task is polled once a frame like any other wait and
+// never holds the routine: a routine stopped meanwhile is simply not resumed, and the task runs
+// to its end on its own. A finished task gives its value at once; a failed one throws here.
+template <class TaskType>
+struct TaskAwaiter {
+  TaskType task;
+  bool await_ready() const noexcept { return task.IsDone(); }
+  void await_suspend(Routine::Handle h) {
+    RoutineWait w;
+    w.kind = RoutineWait::Kind::Until;
+    w.until = [polled = task] { return polled.IsDone(); };
+    WaitAwaiter{std::move(w)}.await_suspend(h);
+  }
+  decltype(auto) await_resume() { return task.await_resume(); }
+};
+}  // namespace detail
 
 template <class A>
 decltype(auto) Routine::promise_type::await_transform(A&& a) {
@@ -167,6 +194,8 @@ decltype(auto) Routine::promise_type::await_transform(A&& a) {
     return detail::WaitAwaiter{std::move(w)};
   } else if constexpr (std::is_same_v<T, Routine>) {
     return std::move(a).operator co_await();
+  } else if constexpr (detail::IsTask<T>::value) {
+    return detail::TaskAwaiter<T>{T(a)};
   } else if constexpr (PolledAwaitable<T>) {
     RoutineWait w;
     w.kind = RoutineWait::Kind::Until;
@@ -194,6 +223,10 @@ class RoutineHandle {
 // Runs and resumes every routine. Routines without a component owner are started here directly.
 class Scheduler {
  public:
+  Scheduler() = default;
+  Scheduler(const Scheduler&) = delete;
+  Scheduler& operator=(const Scheduler&) = delete;
+  ~Scheduler() { StopAll(); }
   // No owner: runs until it ends or is stopped.
   RoutineHandle Run(Routine routine);
   // Stops with `owner` by the given rule.
@@ -208,6 +241,8 @@ class Scheduler {
   // A component or object is being destroyed: stop everything it owns.
   void OnDestroyed(const Object& owner);
   void Stop(RoutineState& state);
+  // Destroys every routine still waiting (the engine's teardown), so no frame outlives it.
+  void StopAll();
   std::size_t Count() const { return states_.size(); }
 
  private:

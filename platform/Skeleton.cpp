@@ -11,26 +11,19 @@ const SkeletonData::Animation* SkeletonData::FindAnimation(std::string_view anim
   return nullptr;
 }
 
-std::map<std::string, SkeletonDataRef, std::less<>>& SkeletonDataRegistry::Table() {
-  static std::map<std::string, SkeletonDataRef, std::less<>> table;
-  return table;
-}
-
 void SkeletonDataRegistry::Add(SkeletonData data) {
   std::string key = data.name;
-  Table()[std::move(key)] = std::make_shared<const SkeletonData>(std::move(data));
+  table_[std::move(key)] = std::make_shared<const SkeletonData>(std::move(data));
 }
 
-SkeletonDataRef SkeletonDataRegistry::Find(std::string_view path) {
-  auto it = Table().find(path);
-  if (it == Table().end()) {
+SkeletonDataRef SkeletonDataRegistry::Find(std::string_view path) const {
+  auto it = table_.find(path);
+  if (it == table_.end()) {
     debuglog::Write(LogLevel::Error, "skeleton data '" + std::string(path) + "' does not exist");
     return nullptr;
   }
   return it->second;
 }
-
-void SkeletonDataRegistry::Clear() { Table().clear(); }
 
 void SkeletonAnimation::Awake() { Initialize(false); }
 

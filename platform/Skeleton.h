@@ -24,15 +24,16 @@ struct SkeletonData {
 };
 using SkeletonDataRef = std::shared_ptr<const SkeletonData>;
 
-// Data sets by path, as the resources hold them. A test clears it between worlds.
+// Data sets by path, as the resources hold them; each engine has its own
+// (Engine::Current().skeletons()).
 class SkeletonDataRegistry {
  public:
-  static void Add(SkeletonData data);
-  static SkeletonDataRef Find(std::string_view path);  // none, logged, when unknown
-  static void Clear();
+  void Add(SkeletonData data);
+  SkeletonDataRef Find(std::string_view path) const;  // none, logged, when unknown
+  void Clear() { table_.clear(); }
 
  private:
-  static std::map<std::string, SkeletonDataRef, std::less<>>& Table();
+  std::map<std::string, SkeletonDataRef, std::less<>> table_;
 };
 
 class SkeletonAnimation : public Component {

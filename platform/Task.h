@@ -4,6 +4,11 @@
 // nobody awaits still runs to its end. After an await, check the objects you use: a task is
 // not stopped when an object goes away.
 //
+// Where each belongs: tasks are for the server client and the loaders, whose work must finish
+// whoever asked for it. Screens wait in routines (platform/Routine.h): a routine started on the
+// screen awaits the task (`auto rsp = co_await task;`) and is stopped with the screen, so
+// nothing after the await touches a screen that is gone, while the request itself runs on.
+//
 //   pf::Task<int> Loader::Load() {
 //     co_await pf::ToWorker();   // off the main thread
 //     int n = ParseTables();

@@ -157,10 +157,18 @@ void TweenManager::Tick(double dt, double realDt) {
 }
 
 int TweenManager::KillAll(const GameObject& target, bool complete) {
+  return KillWhere([&](const TweenState& s) { return s.hasTarget && s.target.Get() == &target; }, complete);
+}
+
+int TweenManager::KillAll(const Transform& target, bool complete) {
+  return KillWhere([&](const TweenState& s) { return s.transform == &target && s.target; }, complete);
+}
+
+int TweenManager::KillWhere(const std::function<bool(const TweenState&)>& match, bool complete) {
   int n = 0;
   auto snapshot = tweens_;
   for (auto& s : snapshot) {
-    if (s->killed || !s->hasTarget || s->target.Get() != &target) continue;
+    if (s->killed || !match(*s)) continue;
     ++n;
     if (complete)
       Finish(*s);
@@ -217,6 +225,14 @@ Tween MakeValue(GameObject& target, V to, double seconds, Get get, Set set) {
   return t;
 }
 
+// A tween of one of the transform's values, which KillAll(Transform&) finds.
+template <class V, class Get, class Set>
+Tween MakeValue(Transform& t, V to, double seconds, Get get, Set set) {
+  Tween tw = MakeValue(t.gameObject(), to, seconds, get, set);
+  if (auto s = tw.State()) s->transform = &t;
+  return tw;
+}
+
 float PunchCurve(float t, int vibrato, float elasticity) {
   if (t <= 0 || t >= 1) return 0;
   float s = std::sin(t * std::numbers::pi_v<float> * static_cast<float>(std::max(1, vibrato)));
@@ -227,47 +243,48 @@ float PunchCurve(float t, int vibrato, float elasticity) {
 }  // namespace
 
 Tween MoveLocal(Transform& t, Vec3 to, double seconds) {
-  return MakeValue(t.gameObject(), to, seconds, [](GameObject& o) { return o.transform().localPosition; },
+  return MakeValue(t, to, seconds, [](GameObject& o) { return o.transform().localPosition; },
                    [](GameObject& o, Vec3 v) { o.transform().localPosition = v; });
 }
 Tween MoveLocalX(Transform& t, float x, double seconds) {
-  return MakeValue(t.gameObject(), x, seconds, [](GameObject& o) { return o.transform().localPosition.x; },
+  return MakeValue(t, x, seconds, [](GameObject& o) { return o.transform().localPosition.x; },
                    [](GameObject& o, float v) { o.transform().localPosition.x = v; });
 }
 Tween MoveLocalY(Transform& t, float y, double seconds) {
-  return MakeValue(t.gameObject(), y, seconds, [](GameObject& o) { return o.transform().localPosition.y; },
+  return MakeValue(t, y, seconds, [](GameObject& o) { return o.transform().localPosition.y; },
                    [](GameObject& o, float v) { o.transform().localPosition.y = v; });
 }
 Tween Move(Transform& t, Vec3 worldTo, double seconds) {
-  return MakeValue(t.gameObject(), worldTo, seconds, [](GameObject& o) { return o.transform().position(); },
+  return MakeValue(t, worldTo, seconds, [](GameObject& o) { return o.transform().position(); },
                    [](GameObject& o, Vec3 v) { o.transform().SetPosition(v); });
 }
 Tween MoveAnchored(Transform& t, Vec2 to, double seconds) {
-  return MakeValue(t.gameObject(), to, seconds, [](GameObject& o) { return o.transform().anchoredPosition(); },
+  return MakeValue(t, to, seconds, [](GameObject& o) { return o.transform().anchoredPosition(); },
                    [](GameObject& o, Vec2 v) { o.transform().SetAnchoredPosition(v); });
 }
 Tween Scale(Transform& t, Vec3 to, double seconds) {
-  return MakeValue(t.gameObject(), to, seconds, [](GameObject& o) { return o.transform().localScale; },
+  return MakeValue(t, to, seconds, [](GameObject& o) { return o.transform().localScale; },
                    [](GameObject& o, Vec3 v) { o.transform().localScale = v; });
 }
 Tween Scale(Transform& t, float to, double seconds) { return Scale(t, Vec3{to, to, to}, seconds); }
 Tween RotateLocal(Transform& t, Vec3 eulerTo, double seconds) {
-  return MakeValue(t.gameObject(), eulerTo, seconds, [](GameObject& o) { return o.transform().localEulerAngles; },
+  return MakeValue(t, eulerTo, seconds, [](GameObject& o) { return o.transform().localEulerAngles; },
                    [](GameObject& o, Vec3 v) { o.transform().localEulerAngles = v; });
 }
 Tween Pivot(Transform& t, Vec2 to, double seconds) {
-  return MakeValue(t.gameObject(), to, seconds, [](GameObject& o) { return o.transform().pivot; },
+  return MakeValue(t, to, seconds, [](GameObject& o) { return o.transform().pivot; },
                    [](GameObject& o, Vec2 v) { o.transform().pivot = v; });
 }
 Tween SizeDelta(Transform& t, Vec2 to, double seconds) {
-  return MakeValue(t.gameObject(), to, seconds, [](GameObject& o) { return o.transform().sizeDelta; },
+  return MakeValue(t, to, seconds, [](GameObject& o) { return o.transform().sizeDelta; },
                    [](GameObject& o, Vec2 v) { o.transform().sizeDelta = v; });
 }
 
 namespace {
 template <class Get, class Set>
-Tween MakePunch(GameObject& target, Vec3 strength, double seconds, int vibrato, float elasticity, Get get, Set set) {
+Tween MakePunch(Transform& transform, Vec3 strength, double seconds, int vibrato, float elasticity, Get get, Set set) {
   auto start = std::make_shared<Vec3>();
+  GameObject& target = transform.gameObject();
   Ref<GameObject> ref(&target);
   Tween t = Make(
       &target, seconds, [start, ref, get](bool) { if (GameObject* o = ref.Get()) *start = get(*o); },
@@ -275,22 +292,23 @@ Tween MakePunch(GameObject& target, Vec3 strength, double seconds, int vibrato, 
         if (GameObject* o = ref.Get()) set(*o, *start + strength * PunchCurve(raw, vibrato, elasticity));
       });
   t.SetEase(Ease::Linear);
+  if (auto s = t.State()) s->transform = &transform;
   return t;
 }
 }  // namespace
 
 Tween PunchPosition(Transform& t, Vec3 strength, double seconds, int vibrato, float elasticity) {
-  return MakePunch(t.gameObject(), strength, seconds, vibrato, elasticity,
+  return MakePunch(t, strength, seconds, vibrato, elasticity,
                    [](GameObject& o) { return o.transform().localPosition; },
                    [](GameObject& o, Vec3 v) { o.transform().localPosition = v; });
 }
 Tween PunchScale(Transform& t, Vec3 strength, double seconds, int vibrato, float elasticity) {
-  return MakePunch(t.gameObject(), strength, seconds, vibrato, elasticity,
+  return MakePunch(t, strength, seconds, vibrato, elasticity,
                    [](GameObject& o) { return o.transform().localScale; },
                    [](GameObject& o, Vec3 v) { o.transform().localScale = v; });
 }
 Tween PunchRotation(Transform& t, Vec3 strength, double seconds, int vibrato, float elasticity) {
-  return MakePunch(t.gameObject(), strength, seconds, vibrato, elasticity,
+  return MakePunch(t, strength, seconds, vibrato, elasticity,
                    [](GameObject& o) { return o.transform().localEulerAngles; },
                    [](GameObject& o, Vec3 v) { o.transform().localEulerAngles = v; });
 }
@@ -322,6 +340,7 @@ Tween ShakeAnchored(Transform& t, Vec2 strength, double seconds, int vibrato) {
         o->transform().SetAnchoredPosition(shake->start + shake->offset);
       });
   tw.SetEase(Ease::Linear);
+  if (auto s = tw.State()) s->transform = &t;
   return tw;
 }
 
@@ -363,20 +382,23 @@ Tween TypeText(Text& text, std::string full, double seconds) {
 Tween Value(float from, float to, double seconds, std::function<void(float)> set) {
   return Make(nullptr, seconds, nullptr, [from, to, set = std::move(set)](float e, float) { set(Lerp(from, to, e)); });
 }
-Tween DelayedCall(double seconds, std::function<void()> call) {
-  Tween t = Make(nullptr, seconds, nullptr, nullptr);
+Tween DelayedCall(GameObject& owner, double seconds, std::function<void()> call) {
+  Tween t = Make(&owner, seconds, nullptr, nullptr);
   t.SetEase(Ease::Linear).OnComplete(std::move(call));
   return t;
 }
 int KillAll(const GameObject& target, bool complete) { return Engine::Current().tweens().KillAll(target, complete); }
+int KillAll(const Transform& target, bool complete) { return Engine::Current().tweens().KillAll(target, complete); }
 
 }  // namespace tween
 
 // ---- sequences -------------------------------------------------------------------------------
 
-Sequence::Sequence() : items_(std::make_shared<std::vector<Item>>()) {
+Sequence::Sequence(GameObject& owner) : items_(std::make_shared<std::vector<Item>>()) {
   state_ = std::make_shared<TweenState>();
   state_->ease = Ease::Linear;
+  state_->target = Ref<GameObject>(&owner);
+  state_->hasTarget = true;
 }
 
 namespace {

@@ -53,6 +53,7 @@ class Tween {
 struct TweenState {
   Ref<GameObject> target;
   bool hasTarget = false;
+  const Transform* transform = nullptr;  // set when the tween moves a value of this transform
   double duration = 0;
   double delay = 0;
   double elapsed = 0;  // time since the delay ended, within the current loop
@@ -98,16 +99,20 @@ Tween Fill(Image& image, float amount, double seconds);
 // The visible part of the text grows one UTF-16 unit at a time; rich-text tags appear whole.
 Tween TypeText(Text& text, std::string full, double seconds);
 Tween Value(float from, float to, double seconds, std::function<void(float)> set);
-// A pure wait, for sequences and delayed calls.
-Tween DelayedCall(double seconds, std::function<void()> call);
+// A call after a pause; it never fires once `owner` is destroyed, like a tween on it.
+Tween DelayedCall(GameObject& owner, double seconds, std::function<void()> call);
 // Kills every tween whose target is this object; returns how many.
 int KillAll(const GameObject& target, bool complete = false);
+// Kills only the tweens of the object's transform (move, scale, rotate, pivot, size, punch,
+// shake); a fade or a colour tween of the same object goes on. Returns how many.
+int KillAll(const Transform& target, bool complete = false);
 }  // namespace tween
 
 // Tweens one after another (Append), together with the last appended (Join), pauses and calls.
+// The sequence dies with its owner: neither its tweens nor its calls run after that.
 class Sequence {
  public:
-  Sequence();
+  explicit Sequence(GameObject& owner);
   Sequence& Append(Tween t);
   Sequence& Join(Tween t);
   Sequence& AppendInterval(double seconds);
@@ -133,12 +138,14 @@ class TweenManager {
   std::shared_ptr<TweenState> Add(std::shared_ptr<TweenState> s);
   void Tick(double dt, double realDt);
   int KillAll(const GameObject& target, bool complete);
+  int KillAll(const Transform& target, bool complete);
   std::size_t Count() const { return tweens_.size(); }
   // Moves a tween one step: returns false when it has ended.
   static bool Step(TweenState& s, double dt);
   static void Finish(TweenState& s);
 
  private:
+  int KillWhere(const std::function<bool(const TweenState&)>& match, bool complete);
   std::vector<std::shared_ptr<TweenState>> tweens_;
 };
 

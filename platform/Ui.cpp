@@ -68,7 +68,9 @@ void Image::SetNativeSize() {
 }
 
 bool Button::CanBeClicked() const {
-  return interactable_ && isActiveAndEnabled() && !gameObject().pendingDestroy() && CanvasGroup::InteractableOf(gameObject());
+  // A button of a window closed earlier this frame is still there, but no longer clickable.
+  return interactable_ && isActiveAndEnabled() && !ui::BeingDestroyed(gameObject()) &&
+         CanvasGroup::InteractableOf(gameObject());
 }
 
 bool Button::Press() {
@@ -201,7 +203,7 @@ struct Drawable {
 };
 
 void CollectDrawables(GameObject& o, std::vector<Drawable>& out) {
-  if (!o.activeSelf() || o.pendingDestroy()) return;
+  if (!o.activeSelf()) return;
   if (o.GetComponent<Graphic>()) out.push_back({&o, Canvas::SortingOrderOf(o), out.size()});
   for (auto& c : o.children()) CollectDrawables(*c, out);
 }
@@ -216,6 +218,12 @@ std::vector<GameObject*> DrawOrder() {
   out.reserve(all.size());
   for (auto& d : all) out.push_back(d.object);
   return out;
+}
+
+bool BeingDestroyed(const GameObject& o) {
+  for (const GameObject* p = &o; p; p = p->parent())
+    if (p->pendingDestroy()) return true;
+  return false;
 }
 
 Rect EffectiveRect(const GameObject& o) {

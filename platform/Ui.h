@@ -165,10 +165,13 @@ inline constexpr Vec2 kDefaultWidgetSize{200, 80};
 // (0 x 0), a default-size box around its pivot under the same scale.
 Rect EffectiveRect(const GameObject& o);
 // Widgets under a canvas point, topmost first (active, raycast targets only; content of a
-// scroll view only inside its view rect).
+// scroll view only inside its view rect). A window destroyed this frame is still among them.
 std::vector<GameObject*> Raycast(Vec2 canvasPoint);
-// Every drawable object in drawing order, bottom first.
+// Every drawable object in drawing order, bottom first; what is destroyed this frame is drawn
+// until the end-of-frame flush.
 std::vector<GameObject*> DrawOrder();
+// Marked for destroy, itself or an object above it.
+bool BeingDestroyed(const GameObject& o);
 }  // namespace ui
 
 }  // namespace pf

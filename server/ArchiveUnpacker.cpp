@@ -64,17 +64,32 @@ bool IsUnsafeName(std::string_view name) {
   return false;
 }
 
-// Directories, links, devices and pipes, as the external attributes tell.
-bool IsSpecialFile(zip_t* archive, zip_uint64_t index) {
+// What an entry's external attributes say it is.
+enum class EntryKind { File, Directory, Special, Unknown };
+
+EntryKind KindOf(zip_t* archive, zip_uint64_t index) {
   zip_uint8_t opsys = 0;
   zip_uint32_t attributes = 0;
-  if (zip_file_get_external_attributes(archive, index, 0, &opsys, &attributes) != 0) return true;
-  if (attributes & kDosDirectoryBit) return true;
+  if (zip_file_get_external_attributes(archive, index, 0, &opsys, &attributes) != 0) return EntryKind::Unknown;
   if (opsys == ZIP_OPSYS_UNIX || opsys == kOpsysMacOsX) {
     const mode_t type = (attributes >> 16) & S_IFMT;
-    return type != 0 && type != S_IFREG;
+    if (type == S_IFDIR) return EntryKind::Directory;
+    if (type != 0 && type != S_IFREG) return EntryKind::Special;
   }
-  return false;
+  return attributes & kDosDirectoryBit ? EntryKind::Directory : EntryKind::File;
+}
+
+// A folder entry as zip tools write them beside the files ("tables/"): nothing to extract. Its
+// name must be safe all the same, and it must be empty and not a link or another special file.
+bool IsFolderEntry(zip_t* archive, zip_uint64_t index, std::string_view name) {
+  if (!name.ends_with('/')) return false;
+  name.remove_suffix(1);
+  if (IsUnsafeName(name)) return false;
+  const EntryKind kind = KindOf(archive, index);
+  if (kind == EntryKind::Special || kind == EntryKind::Unknown) return false;
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  return zip_stat_index(archive, index, ZIP_FL_ENC_RAW, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) && stat.size == 0;
 }
 
 struct PlannedEntry {
@@ -130,7 +145,9 @@ Result ArchiveUnpacker::Unpack(const std::filesystem::path& archivePath, const s
     const char* rawName = zip_get_name(archive.get(), i, ZIP_FL_ENC_RAW);
     if (!rawName) return Fail(Status::NotAnArchive);
     const std::string name = rawName;
-    if (IsUnsafeName(name) || IsSpecialFile(archive.get(), i)) return Fail(Status::UnsafeEntry, name);
+    // Skipped: no folder is ever made, inside the data folder or outside it.
+    if (IsFolderEntry(archive.get(), i, name)) continue;
+    if (IsUnsafeName(name) || KindOf(archive.get(), i) != EntryKind::File) return Fail(Status::UnsafeEntry, name);
 
     const auto key = TableIndex(name);
     if (!key) continue;

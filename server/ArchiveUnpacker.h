@@ -13,7 +13,8 @@ class ArchiveUnpacker {
   enum class Status {
     Ok,
     NotAnArchive,    // missing, unreadable, or failing the zip consistency checks (duplicate names too)
-    UnsafeEntry,     // a traversal or absolute name, a directory, a link or another special file
+    UnsafeEntry,     // a traversal or absolute name, a link or another special file, a folder entry that is
+                     // not an empty "name/"
     MissingTable,    // a table file is not in the archive
     EntryTooLarge,   // an entry declares or yields more than the entry cap
     TotalTooLarge,   // the tables together declare or yield more than the total cap
@@ -36,8 +37,9 @@ class ArchiveUnpacker {
   explicit ArchiveUnpacker(Limits limits) : limits_(limits) {}
 
   // Extracts "<KEY>.TXT" for every table key from the zip at archivePath into folder (created
-  // when absent). Other entries with harmless names are skipped. On failure no new table file
-  // is left in the folder and nothing outside it is touched.
+  // when absent). Other entries with harmless names and empty folder entries ("tables/") are
+  // skipped, and no folder is made for them. On failure no new table file is left in the folder
+  // and nothing outside it is touched.
   Result Unpack(const std::filesystem::path& archivePath, const std::filesystem::path& folder) const;
 
   static std::string_view StatusName(Status status);

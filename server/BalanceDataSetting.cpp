@@ -34,12 +34,14 @@ std::string TextOf(const std::string& id) { return ExtensionMethods::GetLocalizi
 
 fs::path TablePath(const fs::path& folder, const TableKey& table) { return folder / (std::string(table.key) + ".TXT"); }
 
-// The file's first line: its whole table. Line breaks as a text reader sees them.
+// The file's first line: its whole table. Line breaks and a UTF-8 byte-order mark as a text
+// reader sees them.
 std::optional<std::string> ReadFirstLine(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::string line;
   std::getline(in, line);
+  if (line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
   if (in.bad()) return std::nullopt;
   if (auto cr = line.find('\r'); cr != std::string::npos) line.erase(cr);
   return line;
@@ -164,6 +166,8 @@ pf::Task<> BalanceDataSetting::Run(fs::path zipDirectory, fs::path unZipDirector
 
   auto work = std::make_unique<LoadWork>();
   work->context.language = hooks_.localizingLanguage ? hooks_.localizingLanguage() : std::string();
+  // Built aside from the texts in use, copied here: the game state is the main thread's.
+  work->dictionary = dm->LocalizingDictionary;
   work->context.lookup = [dictionary = &work->dictionary](const std::string& id) {
     return ExtensionMethods::GetLocalizingText(*dictionary, id);
   };
@@ -186,13 +190,6 @@ pf::Task<> BalanceDataSetting::Run(fs::path zipDirectory, fs::path unZipDirector
     if (!fs::exists(TablePath(unZipDirectory, table), error)) {
       LogError("the table file " + std::string(table.key) + ".TXT is missing");
       filesReady = false;
-    }
-  }
-  if (filesReady) {
-    // Built aside from the texts in use; the built-in texts of the language are always kept.
-    work->dictionary = dm->LocalizingDictionary;
-    for (auto& [id, text] : gamedata::DefaultLocalizingTexts(work->context.language)) {
-      work->dictionary.try_emplace(id, std::move(text));
     }
   }
   co_await pf::ToMain{&engine};

@@ -115,6 +115,27 @@ LocalizingDictionary MergeLocalizingTexts(LocalizingDictionary dictionary,
   return dictionary;
 }
 
+namespace {
+
+// A name as it enters a text. Names are the player's own, so a "<" of theirs cannot open a
+// rich-text tag, and in a text with composite-format braces their braces are doubled, so a later
+// format gives them back as typed instead of failing on them.
+std::string GuardedName(std::string_view name, bool formatText) {
+  std::string out;
+  out.reserve(name.size());
+  for (char c : name) {
+    if (c == '<') {
+      out += "\xEF\xBC\x9C";  // U+FF1C FULLWIDTH LESS-THAN SIGN
+    } else {
+      out += c;
+      if (formatText && (c == '{' || c == '}')) out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 void RewriteLocalizingTexts(LocalizingDictionary& dictionary, const PersonalNames& names, const TextLookup& lookup,
                             const JosaFixer& replaceJosa) {
   const std::string relationId = names.gender == "WOMAN" ? "Sister" : "Brother";
@@ -122,20 +143,27 @@ void RewriteLocalizingTexts(LocalizingDictionary& dictionary, const PersonalName
     auto word = lookup ? lookup(relationId) : std::nullopt;
     return word.value_or("");
   };
+  // Index 0: plain texts; 1: texts with composite-format braces.
+  const std::string sister[2] = {GuardedName(names.sisterName, false), GuardedName(names.sisterName, true)};
+  const std::string player[2] = {GuardedName(names.playerName, false), GuardedName(names.playerName, true)};
 
   // Each pass walks a snapshot of the keys, so its own writes never change what it visits.
   std::vector<std::string> keys;
   keys.reserve(dictionary.size());
   for (const auto& [key, text] : dictionary) keys.push_back(key);
+  // Whether the text held braces before any name went in: the names' own do not count.
+  std::vector<char> formatText(keys.size(), 0);
 
-  for (const auto& key : keys) {
-    auto& text = dictionary[key];
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    auto& text = dictionary[keys[i]];
     if (!text) continue;
     std::string rewritten = *text;
-    ReplaceAll(rewritten, "43236", names.sisterName);
-    ReplaceAll(rewritten, "43237", names.playerName);
+    const int kind = rewritten.find_first_of("{}") != std::string::npos ? 1 : 0;
+    formatText[i] = static_cast<char>(kind);
+    ReplaceAll(rewritten, "43236", sister[kind]);
+    ReplaceAll(rewritten, "43237", player[kind]);
     if (rewritten.find("65182") != std::string::npos) ReplaceAll(rewritten, "65182", relationWord());
-    dictionary[key] = std::move(rewritten);
+    dictionary[keys[i]] = std::move(rewritten);
   }
 
   const JosaFixer fixJosa =
@@ -143,12 +171,11 @@ void RewriteLocalizingTexts(LocalizingDictionary& dictionary, const PersonalName
   auto holds = [](const std::string& text, const std::string& name) {
     return !name.empty() && text.find(name) != std::string::npos;
   };
-  for (const auto& key : keys) {
-    auto& text = dictionary[key];
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    auto& text = dictionary[keys[i]];
     if (!text) continue;
-    if (holds(*text, names.sisterName) || (holds(*text, names.playerName) && text->find('{') == std::string::npos &&
-                                           text->find('}') == std::string::npos))
-      text = fixJosa(*text);
+    const int kind = formatText[i];
+    if (holds(*text, sister[kind]) || (kind == 0 && holds(*text, player[kind]))) text = fixJosa(*text);
   }
 }
 

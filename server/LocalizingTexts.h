@@ -51,7 +51,8 @@ using JosaFixer = std::function<std::string(const std::string&)>;
 // Fills the placeholders "43236" (sister), "43237" (player) and "65182" (the relation word, looked
 // up afresh through `lookup` for each entry), then fixes the particles of texts that hold the
 // sister's name, or the player's name without composite-format braces. Ids without a text keep
-// none.
+// none. A name goes in with its "<" as a full-width sign (no rich-text tag) and, in a text that
+// holds braces, with its braces doubled, so a later composite format keeps it as typed.
 void RewriteLocalizingTexts(LocalizingDictionary& dictionary, const PersonalNames& names, const TextLookup& lookup,
                             const JosaFixer& replaceJosa = {});
 

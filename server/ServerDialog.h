@@ -13,4 +13,5 @@ struct ServerDialog {
   bool stretched = false;  // over the whole canvas instead of at its centre
   bool okCentred = true;
   bool quitOnOk = false;  // OK ends the application (maintenance, a new name)
+  std::function<void()> okAction = nullptr;  // run by OK when it does not quit (a retry)
 };

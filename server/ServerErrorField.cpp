@@ -1,13 +1,9 @@
 #include "server/ServerErrorField.h"
 
 #include "core/ExtensionMethods.h"
+#include "core/UnicodeSpace.h"
 
-bool ServerErrorField::IsBlank(const std::optional<std::string>& text) {
-  if (!text) return true;
-  for (char c : *text)
-    if (!(c == ' ' || (c >= '\t' && c <= '\r'))) return false;
-  return true;
-}
+bool ServerErrorField::IsBlank(const std::optional<std::string>& text) { return unicode::IsNoneOrBlank(text); }
 
 std::optional<std::string> ServerErrorField::NonBlank(const nlohmann::json& data, std::string_view key) {
   auto text = ExtensionMethods::GetString(data, key);

@@ -14,7 +14,7 @@ class ServerErrorField {
   static constexpr std::string_view error_result = "error_result";  // invitations, paid attendance
   static constexpr std::string_view result_error = "result_error";  // fortune-teller, laboratory
 
-  // Missing, empty or only white space.
+  // Missing, empty or only white space (Unicode: a full-width or no-break space too).
   static bool IsBlank(const std::optional<std::string>& text);
   // The key's text when it is not blank: the reply failed. The common test.
   static std::optional<std::string> NonBlank(const nlohmann::json& data, std::string_view key);

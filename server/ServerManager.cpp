@@ -7,17 +7,13 @@
 
 #include <algorithm>
 
-#include "core/Crypto.h"
 #include "core/DataManager.h"
 #include "core/ExtensionMethods.h"
 #include "core/Logger.h"
-#include "core/Reflect.h"
-#include "platform/Analytics.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "server/ServerAPIController.h"
-#include "server/ServerDate.h"
 #include "server/ServerRequestFrame.h"
 
 namespace {
@@ -30,27 +26,6 @@ ServerManager* loggerOwner = nullptr;
 
 pf::HttpClient* EngineHttp() {
   return pf::Engine::HasCurrent() ? pf::Engine::Current().services().http : nullptr;
-}
-
-const nlohmann::json& ArrayOrEmpty(const nlohmann::json& value) {
-  static const nlohmann::json empty = nlohmann::json::array();
-  return value.is_array() ? value : empty;
-}
-
-// Each element read by name into a fresh record; an element that does not fit is skipped.
-template <class T, class F>
-void ForEachRecord(const nlohmann::json& list, F&& add) {
-  for (const auto& element : ArrayOrEmpty(list)) {
-    auto record = std::make_shared<T>();
-    std::string error;
-    if (reflect::FromJson(element, *record, error)) add(std::move(record));
-  }
-}
-
-std::chrono::minutes LocalOffset() {
-  if (pf::Engine::HasCurrent() && pf::Engine::Current().services().clock)
-    return pf::Engine::Current().clock().LocalOffset();
-  return std::chrono::minutes(0);
 }
 
 }  // namespace
@@ -70,21 +45,23 @@ void ServerManager::Awake() {
   Logger::SetServerLog(&http_, [] { return ServerAPIController::LOG_SYSTEM(); });
   loggerOwner = this;
   WireLoader();
+  WireEquipmentSave();
+  OnTitleCreated();
 }
 
 namespace {
 using OptionalText = CommonPopupScript::OptionalText;
 
-// The common dialog at the canvas centre (or stretched); false when it could not be made.
-bool ShowCommonDialog(bool stretched, OptionalText title, OptionalText message, OptionalText ok,
-                      std::function<void()> okAction, OptionalText cancel, std::function<void()> cancelAction,
-                      bool okCentred) {
+// The common dialog at the canvas centre (or stretched); none when it could not be made.
+pf::GameObject* ShowCommonDialog(bool stretched, OptionalText title, OptionalText message, OptionalText ok,
+                                 std::function<void()> okAction, OptionalText cancel,
+                                 std::function<void()> cancelAction, bool okCentred) {
   pf::GameObject* popup = PopupManagerScript::ShowPopup(CorePopupPaths::AndroidCommonPopup, true, stretched);
   auto* dialog = popup ? popup->GetComponent<CommonPopupScript>() : nullptr;
-  if (!dialog) return false;
+  if (!dialog) return nullptr;
   dialog->SetPopup(std::move(title), std::move(message), std::move(ok), std::move(okAction), std::move(cancel),
                    std::move(cancelAction), true, okCentred);
-  return true;
+  return popup;
 }
 }  // namespace
 
@@ -94,7 +71,7 @@ void ServerManager::WireLoader() {
   hooks.isBalanceFileDownloaded = [self] { return !self || self->_isBalanceFileDownloaded; };
   hooks.localizingLanguage = [self] { return self ? self->localizingLanguage : std::string("kr"); };
   hooks.gameStart = [self] {
-    if (self && self->gameStart) self->gameStart();
+    if (self) self->GameStart();
   };
   hooks.downloadAgain = [self](const std::string& version) {
     if (!self) return;
@@ -107,6 +84,16 @@ void ServerManager::WireLoader() {
   };
   hooks.showDialog = [](const ::BalanceDataSetting::MissingFileDialog& d) {
     ShowCommonDialog(false, d.title, d.message, d.okText, d.okAction, d.cancelText, d.cancelAction, d.okCentred);
+  };
+}
+
+void ServerManager::WireEquipmentSave() {
+  DataManager* dm = DataManager::instance();
+  if (!dm) return;
+  pf::Ref<ServerManager> self(this);
+  // Its own routine: the equip operation does not wait for the save.
+  dm->StartEquipmentSave = [self] {
+    if (self) self->StartCoroutine(self->SavePlayerEquipmentData());
   };
 }
 
@@ -227,137 +214,12 @@ void ServerManager::AllButtonInteractableControl(bool interactable) {
   alreadyControlList.clear();
 }
 
-void ServerManager::CommonDataRefresh(const nlohmann::json& data) {
-  DataManager* dm = DataManager::instance();
-  if (!dm) return;
-  const auto pointUp = ExtensionMethods::GetLong(data, "USER_POINT_UP");
-  const auto cashAni = ExtensionMethods::GetLong(data, "USER_CASH_ANI");
-  const int slot = ExtensionMethods::GetInt(data, "USER_SLOT");
-  const int gold = ExtensionMethods::GetInt(data, "Gold");
-  const int point = ExtensionMethods::GetInt(data, "Point");
-  const int cash = ExtensionMethods::GetInt(data, "Cash");
-  static const nlohmann::json none;
-  const auto* inventory = ExtensionMethods::GetGSData(data, "Inventory");
-  setPlayerInventoryData(inventory ? *inventory : none, true);
-  dm->Point_up = pointUp;
-  dm->Cash_Ani = cashAni;
-  dm->Slot = slot;
-  dm->Point = point;
-  dm->Cash = cash;
-  dm->Gold = gold;
-  // Flags are only ever set here; the count-downs clear them.
-  if (cashAni >= 1) dm->_isUseSpeedBuffx3 = true;
-  if (pointUp >= 1) dm->_isUsePointUpBuff30 = true;
-  if (dm->_isUsePointUpBuff20 && dm->_isUsePointUpBuff30) dm->_isUsePointUpBuff50 = true;
-  dm->SCHEDULE_SUCCESS_BONUS_PERCENT = ExtensionMethods::GetInt(data, "SCHEDULE_SUCCESS_BONUS_PERCENT");
-  dm->SCHEDULE_SUCCESS_BONUS_CUMULATIVE_PERCENT =
-      ExtensionMethods::GetInt(data, "SCHEDULE_SUCCESS_BONUS_CUMULATIVE_PERCENT");
-  if (restartTimedBuffs) restartTimedBuffs();
-}
-
-// ---- player records ----
-
-void ServerManager::setPlayerInventoryData(const nlohmann::json& playerInventory, bool isClearItem) {
-  DataManager* dm = DataManager::instance();
-  if (!dm) return;
-  if (isClearItem) dm->PlayerInventoryItemClass.clear();
-  const auto offset = LocalOffset();
-  for (const auto& element : ArrayOrEmpty(playerInventory)) {
-    auto item = std::make_shared<ServerBaseItemClass>();
-    std::string error;
-    if (!reflect::FromJson(element, *item, error)) continue;
-    item->itemCount = ExtensionMethods::GetInt(element, "itemCount");
-    if (auto date = ExtensionMethods::GetString(element, "limitDate")) {
-      item->limitDate = ServerDate::Parse(*date, offset).value_or(ServerDate::TimePoint{});
-    }
-    // An item the loaded catalogue does not know cannot be built; the server and the game data
-    // are expected to match, so it is left out rather than shown half-made.
-    auto catalogue = dm->serverBaseItemClasses.Find(item->Id);
-    if (!catalogue || !catalogue->serverBasicItem) continue;
-    item->serverBasicItem = catalogue->serverBasicItem->Clone();
-    item->serverSpecialItem = catalogue->serverSpecialItem;
-    const int level = ExtensionMethods::GetInt(element, "UpgradeCount");
-    if (level != 0 && item->serverSpecialItem) {
-      item->serverSpecialItem->nowUpgradeLevel = level;  // the catalogue shows the level too
-      std::shared_ptr<ServerSpecialItemUpgrade> row;
-      int matches = 0;
-      for (const auto& upgrade : dm->ServerSpecialItemUpgrades) {
-        if (upgrade && upgrade->Id == item->Id && upgrade->itemLevel == level) {
-          row = upgrade;
-          ++matches;
-        }
-      }
-      if (matches == 1) {
-        auto special = std::make_shared<ServerSpecialItem>();
-        special->nowUpgradeLevel = level;
-        special->Id = row->Id;
-        special->shortCode = row->shortCode;
-        special->Resource = row->Resource;
-        special->ScheduleEnglishName = row->ScheduleEnglishName;
-        special->ScheduleAbilityCount = row->ScheduleAbilityCount;
-        if (row->scheduleName) special->scheduleName = *row->scheduleName;
-        special->Gold = row->Gold;
-        special->scheduleTriggerPercent = row->scheduleTriggerPercent;
-        special->Month = row->Month;
-        special->BeforeContext = row->BeforeContext;
-        special->MiddleContext = row->MiddleContext;
-        special->AfterContext = row->AfterContext;
-        special->Type = row->Type;
-        special->Probability = row->Probability;
-        special->StatClass = row->StatClass;
-        if (row->AbilityPercentNum) special->Ability = *row->AbilityPercentNum;
-        item->serverSpecialItem = std::move(special);
-      }
-    }
-    dm->PlayerInventoryItemClass.push_back(std::move(item));
-  }
-}
-
-void ServerManager::setPlayerEquipmentInventoryData(const nlohmann::json& playerEquipmentData) {
-  DataManager* dm = DataManager::instance();
-  if (!dm) return;
-  auto& list = dm->ListPlayerEquipmentServerData->PlayerEquipmentServerDatas;
-  list.clear();
-  ForEachRecord<DataManager::PlayerEquipmentServerData>(playerEquipmentData,
-                                                        [&](auto record) { list.push_back(std::move(record)); });
-}
-
-void ServerManager::setPlayerEndingIllData(const nlohmann::json& PlayerEndingIllData) {
-  DataManager* dm = DataManager::instance();
-  if (!dm) return;
-  auto& list = dm->PlayerEnding->PlayerEndingDatas;
-  list.clear();
-  ForEachRecord<DataManager::PlayerEndingData>(PlayerEndingIllData,
-                                               [&](auto record) { list.push_back(std::move(record)); });
-  constexpr const char* kThreeEndings = "REINFORCE_THREE_COMPLETE_CHECK";
-  if (list.size() == 3 && Crypto::GetInt(kThreeEndings, 0) == 0) {
-    pf::Analytics::Current().LogEvent(kThreeEndings, "percent", 100);
-    Crypto::SetInt(kThreeEndings, 1);
-  }
-}
-
-void ServerManager::setPlayerPurchaseData(const nlohmann::json& PlayerPurchaseData) {
-  DataManager* dm = DataManager::instance();
-  if (!dm) return;
-  auto& list = dm->playerPurchaseItem->PurchaseItem;
-  list.clear();
-  ForEachRecord<DataManager::PlayerPurchaseItem>(PlayerPurchaseData,
-                                                 [&](auto record) { list.push_back(std::move(record)); });
-}
-
-void ServerManager::SetPlayerGachaList(const nlohmann::json& gachGsDatas) {
-  DataManager* dm = DataManager::instance();
-  if (!dm) return;
-  dm->getGachaClasses.clear();
-  ForEachRecord<GetGACHAClass>(gachGsDatas, [&](auto record) { dm->getGachaClasses.push_back(std::move(record)); });
-}
-
 // ---- operations ----
 
-void ServerManager::ShowDialog(ServerDialog dialog, bool valueOnNextLine) {
+pf::GameObject* ServerManager::ShowDialog(ServerDialog dialog, bool valueOnNextLine) {
   if (showDialog) {
     showDialog(dialog);
-    return;
+    return nullptr;
   }
   auto text = [](const std::string& id) { return ExtensionMethods::GetLocalizingText(id); };
   CommonPopupScript::OptionalText message = text(dialog.messageId);
@@ -370,8 +232,9 @@ void ServerManager::ShowDialog(ServerDialog dialog, bool valueOnNextLine) {
   }
   std::function<void()> ok;
   if (dialog.quitOnOk) ok = [] { pf::Engine::Current().app().Quit(); };
-  ShowCommonDialog(dialog.stretched, text(dialog.titleId), message, text(dialog.okId), ok, std::nullopt, nullptr,
-                   dialog.okCentred);
+  else ok = std::move(dialog.okAction);
+  return ShowCommonDialog(dialog.stretched, text(dialog.titleId), message, text(dialog.okId), ok, std::nullopt,
+                          nullptr, dialog.okCentred);
 }
 
 pf::Task<std::pair<bool, ServerCommonRsp>> ServerManager::GET_SERVER_STATUS() {
@@ -386,47 +249,31 @@ pf::Task<std::pair<bool, ServerCommonRsp>> ServerManager::GET_SERVER_STATUS() {
     ServerDialog dialog{"65328", "65337", {}};
     dialog.stretched = true;
     dialog.quitOnOk = true;
-    if (self) self->ShowDialog(std::move(dialog));
+    // One at a time: while the server stays closed the poll finds its dialog still standing.
+    if (self && !self->maintenanceDialog_) self->maintenanceDialog_ = self->ShowDialog(std::move(dialog));
     co_return std::pair{true, std::move(reply)};
   }
   co_return std::pair{false, std::move(reply)};
 }
 
 pf::Routine ServerManager::setFirstTalkComplete() {
-  ServerRequestFrame frame(*this, /*busy=*/false, /*lock=*/true);
-  auto completion = SendForCompletion(EventCompleteRequest());
-  co_await CompletionWait{completion.get()};
-  frame.Release();
-  if (!completion->isError) _isCompleteFirstTalk = true;
+  return RunFramed(ServerOperationFrames::setFirstTalkComplete, EventCompleteRequest(),
+                   [this](const FramedReply&) { _isCompleteFirstTalk = true; });
 }
 
 pf::Routine ServerManager::savePlayerName(std::string playerName, std::string sisterName) {
-  ServerRequestFrame frame(*this, /*busy=*/false, /*lock=*/true);
-  auto completion = SendForCompletion(PlayerNameRequest(std::move(playerName), std::move(sisterName)));
-  co_await CompletionWait{completion.get()};
-  frame.Release();
-  if (isRspOK(completion->reply)) {
-    ServerDialog dialog{"65328", "65237", {}};
-    dialog.stretched = true;
-    dialog.quitOnOk = true;
-    ShowDialog(std::move(dialog));
-  } else {
-    ShowDialog(ServerDialog{"167", "65314", {}});
-  }
+  return RunFramed(ServerOperationFrames::savePlayerName,
+                   PlayerNameRequest(std::move(playerName), std::move(sisterName)), [this](const FramedReply&) {
+                     ServerDialog dialog{"65328", "65237", {}};
+                     dialog.stretched = true;
+                     dialog.quitOnOk = true;
+                     ShowDialog(std::move(dialog));
+                   });
 }
 
 pf::Routine ServerManager::setGender(std::string Gender) {
-  ServerRequestFrame frame(*this, /*busy=*/false, /*lock=*/true);
-  auto completion = SendForCompletion(PlayerGenderRequest(std::move(Gender)));
-  co_await CompletionWait{completion.get()};
-  frame.Release();
-  if (!completion->isError) {
-    ShowDialog(ServerDialog{"167", "65316", {}});
-  } else {
-    ServerDialog dialog{"167", "65317", {}};
-    dialog.okCentred = false;
-    ShowDialog(std::move(dialog));
-  }
+  return RunFramed(ServerOperationFrames::setGender, PlayerGenderRequest(std::move(Gender)),
+                   [this](const FramedReply&) { ShowDialog(ServerDialog{"167", "65316", {}}); });
 }
 
 pf::Task<> ServerManager::USE_COUPON(std::string couponNum) {

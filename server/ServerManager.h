@@ -1,17 +1,28 @@
 #pragma once
 // The game's client of its own REST server. It is created on first use (or with the title
-// scene) and survives every scene load. Every request goes out through Http(), which adds
-// the session token and the time-out; replies become ServerCommonRsp values.
+// scene) and survives every scene load. Every request goes out through its one private sender,
+// which adds the session token and the time-out; replies become ServerCommonRsp values.
 //
-// Sending, callback style (completes on the main thread):
+// An operation of the game runs by its row of ServerOperationFrames (busy flag, lock, dialogs,
+// error field) through RunFramed or RunFramedAwaited; it supplies the request and its success
+// step. Callers only start the operations:
 //   auto& server = *ServerManager::Instance();
-//   server.Send(ServerManager::FormRequest(ServerAPIController::SAVE_PLAYER_GENDER(), {{"gender", "MAN"}}),
-//               [](ServerCommonRsp reply) { if (isRspOK(reply)) ...; });
-// Awaited style, inside a pf::Task:
-//   ServerCommonRsp reply = co_await server.SendAwaited(ServerManager::EmptyRequest(url));
+//   server.StartCoroutine(server.setGender("WOMAN"));      // a routine: shows its dialog
+//   co_await server.USE_COUPON(code);                      // a task, inside a pf::Task
+// A new operation of this client:
+//   pf::Routine ServerManager::BuyBuff(std::string buffType) {
+//     return RunFramed(ServerOperationFrames::BuyBuff,
+//                      FormRequest(ServerAPIController::BUFF(), {{"buffType", std::move(buffType)}}),
+//                      [this](const FramedReply& r) { CommonDataRefresh(*r.rsp.data); });
+//   }
+// The runner calls the success step only while the client exists, so the step may use `this`.
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,36 +30,28 @@
 
 #include "core/ServerCommonRsp.h"
 #include "core/Singleton.h"
+#include "core/records/StatRecords.h"
+#include "core/records/TableRecords.h"
 #include "platform/Http.h"
 #include "platform/Ref.h"
+#include "platform/Resources.h"
 #include "platform/Routine.h"
+#include "platform/Skeleton.h"
 #include "platform/Task.h"
 #include "platform/Ui.h"
+#include "platform/services/CloudEvents.h"
+#include "platform/services/CloudStorage.h"
 #include "server/BalanceDataSetting.h"
+#include "server/CloudServices.h"
 #include "server/ServerDialog.h"
 #include "server/ServerHttpClient.h"
 #include "server/ServerOperationFrames.h"
+#include "server/ProgramVersion.h"
+#include "server/RetryDelay.h"
 
 class ServerManager : public LazySingleton<ServerManager> {
  public:
   using FormFields = std::vector<std::pair<std::string, std::string>>;
-
-  // The callback style's record of one request: filled once, when the reply (or its absence)
-  // has come; the waiting routine tests isComplete once per frame.
-  struct RequestCompletion {
-    bool isComplete = false;
-    bool isError = false;
-    std::string errMsg;
-    nlohmann::json response = nlohmann::json::object();
-    ServerCommonRsp reply;
-  };
-
-  // Awaited in a routine: tested once per frame. A plain pointer, so that the temporary of the
-  // co_await expression owns nothing (the routine's local keeps the record alive).
-  struct CompletionWait {
-    const RequestCompletion* completion;
-    bool IsDone() const { return completion->isComplete; }
-  };
 
   ServerManager();
   ~ServerManager() override;
@@ -66,14 +69,15 @@ class ServerManager : public LazySingleton<ServerManager> {
   // The home controller's two buff count-downs (triple speed, then point-up), restarted after
   // a refresh of the timed buffs.
   std::function<void()> restartTimedBuffs;
+  // The main-scene manager's marking and redraw of the equipped items after an equipment save;
+  // unset outside the home scene.
+  std::function<void()> playerEquipmentDataSetting;
 
   // ---- settings ----
-  // The HTTP client every request of the game goes through (also the server log's).
-  ServerHttpClient& Http() { return http_; }
   // Kept in memory only; every request carries it as "X-Session-Token" while it is set.
   void SetSessionToken(std::string token) { http_.SetSessionToken(std::move(token)); }
   bool HasSessionToken() const { return http_.HasSessionToken(); }
-  // Every request's time-out (connection and each silence of the server); 30 s.
+  // Every request's time-out, from its start to its last byte; 30 s.
   void SetRequestTimeout(double seconds) { http_.SetTimeout(seconds); }
   double RequestTimeout() const { return http_.Timeout(); }
 
@@ -86,16 +90,9 @@ class ServerManager : public LazySingleton<ServerManager> {
   // An empty POST; a few endpoints also want the form content type.
   static pf::HttpRequest EmptyRequest(std::string url, bool formContentType = false);
 
-  // ---- sending ----
-  void Send(pf::HttpRequest request, std::function<void(ServerCommonRsp)> done);
-  std::shared_ptr<RequestCompletion> SendForCompletion(pf::HttpRequest request);
-  pf::Task<ServerCommonRsp> SendAwaited(pf::HttpRequest request);
-
   // ---- framed operations ----
-  // A user-facing operation run by its row of ServerOperationFrames: busy flag, lock, send, wait,
-  // release, then the row's failure dialog or error-field rule, or the operation's own step.
-  //   co_await server.RunFramed(ServerOperationFrames::BuyBuff, request,
-  //                             [](const ServerManager::FramedReply& r) { ... });
+  // An operation run by its row of ServerOperationFrames: busy flag, lock, send, wait, release,
+  // then the row's failure dialog or error-field rule, or the operation's own step.
   enum class FramedOutcome {
     Applied,             // the success step ran
     LocalEffectSkipped,  // the success step ran, told to leave out its local effect
@@ -133,8 +130,8 @@ class ServerManager : public LazySingleton<ServerManager> {
   void SetPlayerGachaList(const nlohmann::json& gachGsDatas);
 
   // ---- game data ----
-  // The archive has arrived (or none is needed); the loader waits for it.
-  bool _isBalanceFileDownloaded = true;
+  // The archive download has ended (or none is needed); the loader waits for it.
+  bool _isBalanceFileDownloaded = false;
   // The text language ("kr", "us", "jp", "ch").
   std::string localizingLanguage = "kr";
   // The player-data load that follows a complete game-data load.
@@ -162,6 +159,12 @@ class ServerManager : public LazySingleton<ServerManager> {
   pf::Routine setGender(std::string Gender);
   // Redeems a coupon code; always ends in a dialog.
   pf::Task<> USE_COUPON(std::string couponNum);
+  // Sends the clothes, the statistics without equipment bonuses and the equipped items, and
+  // takes the server's copy of the equipment back; silent on failure.
+  pf::Routine SavePlayerEquipmentData();
+  // A copy of the statistics without the bonuses of the equipped items. Drops equipment entries
+  // whose item is no longer owned.
+  std::shared_ptr<StatRecordTypes::PlayerStatClass> getOriginalStat();
 
   // Request builders of the operations above.
   static pf::HttpRequest ServerStatusRequest();
@@ -170,15 +173,179 @@ class ServerManager : public LazySingleton<ServerManager> {
   static pf::HttpRequest PlayerNameRequest(std::string playerName, std::string sisterName);
   static pf::HttpRequest PlayerGenderRequest(std::string gender);
   static pf::HttpRequest CouponRequest(const std::string& couponNumber);
+  // The equipment save's body from the current game state (which getOriginalStat may prune).
+  pf::HttpRequest EquipmentSaveRequest();
+
+  // ---- player data ----
+  // The last step of the start-up chain: fetches the player, then quits (a failed fetch, a banned
+  // player), sends a new player to the prologue, or copies the player into the game state,
+  // personalises the texts and loads the home scene. Callers start it and never await it.
+  pf::Task<> GameStart();
+  // The end of the prologue: the gender, then both names, under one lock; tried again after a
+  // growing pause until the names are saved, then the main theme and GameStart. A gender other
+  // than "MAN" or "WOMAN" is sent as "MAN".
+  pf::Routine setNickName(std::string playerName, std::string sisterName, std::string playerGender);
+  // The steps of GameStart over the reply's data. The keys every player gets who is not banned:
+  void ApplyAllPlayersData(const nlohmann::json& data);
+  // Both names and the five player records are there.
+  static bool IsExistingPlayer(const nlohmann::json& data);
+  // An existing player: the texts personalised, the table texts resolved, the remaining keys, the
+  // timed buffs and the first-talk flag.
+  void ApplyExistingPlayerData(const nlohmann::json& data);
+  // Lists the banners meant for this platform and language, each once its picture has arrived.
+  void setBannerData(const nlohmann::json& bannerData);
+  pf::Routine LoadBannerImage(std::shared_ptr<TableRecordTypes::InventoryBannerClass> loadBannerInfo);
+  // The sprite of a downloaded banner picture (set by the window build); unset, or none given, the
+  // banner is not listed.
+  std::function<pf::SpriteRef(const std::string& pictureBytes)> decodeBannerImage;
+  static pf::HttpRequest PlayerDataRequest(std::string fcmToken);
+  static pf::HttpRequest InitPlayerDataRequest(std::string deviceUniqueIdentifier);
+
+  // ---- game-data parsers ----
+  // Each empties its table of the game state and builds it from the rows (the table's JSON
+  // array, objects in key order), on the main thread; done when it returns. Rows that are not an
+  // array end the task with an error and change nothing.
+  pf::Task<> getBaseItemData(const nlohmann::ordered_json& rows);
+  pf::Task<> getCreatureIndernData(const nlohmann::ordered_json& rows);
+  pf::Task<> ScheduleData(const nlohmann::ordered_json& rows);
+  pf::Task<> setSocialData(const nlohmann::ordered_json& rows);
+  pf::Task<> getSpecialItem(const nlohmann::ordered_json& rows);
+  pf::Task<> setTalkData(const nlohmann::ordered_json& rows);
+  pf::Task<> setTravelData(const nlohmann::ordered_json& rows);
+  pf::Task<> setCombineData(const nlohmann::ordered_json& rows);
+
+  // ---- login and start-up ----
+  // The title scene's server client: its creation and start steps, the availability poll, the
+  // cloud services' handlers, the login with its retry rule, the version and data-version checks
+  // and the archive download. Scene references are wired by the title scene's builder.
+  enum class ServerType { Local = 0, QA = 1, IOSReview = 2, Production = 3 };
+  enum class LoginType { Device = 0, Google = 1, GameCenter = 2 };
+  static constexpr const char* LanguageKey = "PLAYER_GAME_LANGUAGE";
+  static constexpr const char* AutoLoginKey = "AUTO_LOGIN_TYPE";
+  static constexpr const char* PushTokenKey = "FcmToken";
+  // Every wait the start-up leaves open (the base URL, the archive's size) ends after this.
+  static constexpr double kStartupWaitSeconds = 30;
+
+  bool _isAlreadyInitalize = false;
+  bool _isRequireUpdateMode = false;  // scene setting: a development build always downloads
+  bool _nextLoadBattleScene = false;  // scene setting: the player data leads to "battleScene"
+  pf::Ref<pf::SkeletonAnimation> _titleAnim;
+  ProgramVersion gameVersion;
+  ServerType mSelectedServerType = ServerType::QA;
+  std::optional<std::string> mServerUrl;
+  int errCount = 0;
+  std::string folderDirectory;
+  std::string downloadDirectory;
+  std::optional<std::string> downloadContext;
+  bool _hasFinishedRemoteConfigFlow = false;
+  pf::Ref<pf::Image> _gameLogoKr, _gameLogoUs, _gameLogoCh, _gameLogoJp;
+  pf::Ref<pf::Text> GameVersionText;
+  pf::Ref<pf::Button> googleLoginBtn, gameCenterLoginBtn, deviceLoginBtn;
+  pf::Ref<pf::Image> downloadProgressbar;
+  pf::Ref<pf::Text> downloadPercentText;
+
+  // The platform's services; set before the client starts.
+  CloudServices cloud;
+  // The shop's offer-wall and rewarded-ad wrappers, readied by the first successful login.
+  std::function<void()> offerWallInit;
+  std::function<void()> rewardedAdInit;
+
+  void Start() override;
+  // "kr", "jp", "ch" or "us" from the device's system language.
+  static std::string GetSystemLanguage();
+  // Every 30 s for the whole run: the status request, which shows the maintenance dialog itself.
+  pf::Routine SERVER_AVAILABLE_CHECK();
+  void OnTokenReceived(const pf::TokenReceivedEventArgs& token);
+  void OnMessageReceived(const pf::MessageReceivedEventArgs& message);
+  void OnDynamicLink(const pf::ReceivedDynamicLinkEventArgs& link);
+  // The query of a URI as key to value; repeated keys join their values with ",", nothing is
+  // percent-decoded. Throws std::invalid_argument("uri") for none.
+  static std::map<std::string, std::string> DecodeQueryParameters(const std::optional<std::string>& uri);
+  // The login buttons: "DEVICE", "GOOGLE" or "GAMECENTER"; any other text does nothing.
+  void Login(std::string_view loginType);
+  pf::Task<> Login(LoginType loginType);
+  // Reads the four server addresses once per run; the login waits for its end.
+  pf::Routine RemoteConfigFlow();
+  void SetServer(ServerType kind);
+  // The outcome of every login attempt: the first success goes on to the version check, a
+  // failure signs in again (seven tries, then the buttons).
+  void AuthComplete(bool isError);
+  void GetServerVersion();
+  // The status and data-version step; ends in the game-data load, downloading first when the
+  // stored data version differs.
+  pf::Task<> GetServerData(std::string balanceVersion);
+  // 1280 -> "1.2KB": base-1024 units, one decimal rounded half to even.
+  static std::string BytesToString(std::int64_t byteCount);
+  // Downloads the archive and hands it to the loader; a failed download keeps the old tables.
+  pf::Task<> FileUpdate(std::string downloadDirectory, std::string folderDirectory, std::string balanceVersion,
+                        pf::StorageReference storageReference);
+  // A new dictionary of the built-in texts of localizingLanguage.
+  void SetDefaultLocalizingText();
+  // Adds the rows' texts of localizingLanguage where their ids are absent; the dictionary is
+  // replaced in one step.
+  pf::Task<> setLocalizingText(std::vector<std::shared_ptr<TableRecordTypes::LocalizingTextClass>> localizingData);
+
+  // The editor's run: the local server and the editor's device id (desktop runs count as one).
+  static bool InEditor();
+  // "ANDROID", "IOS" or "WINDOWS".
+  static std::string DeviceOS();
+  // "BALANCE_DATA.zip", or "BALANCE_DATA_test.zip" in a development build.
+  static std::string ArchiveObjectName();
+  static pf::HttpRequest DeviceLoginRequest(const std::string& deviceOS, const std::string& loginUniqId,
+                                            const std::string& gsMigrationUserId);
+  static pf::HttpRequest GoogleLoginRequest(const std::string& deviceOS, const std::string& loginUniqId,
+                                            const std::string& googleDisplayName, const std::string& googleEmail);
 
  private:
+  // The callback style's record of one request: filled once, when the reply (or its absence)
+  // has come; the waiting routine tests isComplete once per frame.
+  struct RequestCompletion {
+    bool isComplete = false;
+    bool isError = false;
+    std::string errMsg;
+    nlohmann::json response = nlohmann::json::object();
+    ServerCommonRsp reply;
+  };
+  // Awaited in a routine: tested once per frame. A plain pointer, so that the temporary of the
+  // co_await expression owns nothing (the routine's local keeps the record alive).
+  struct CompletionWait {
+    const RequestCompletion* completion;
+    bool IsDone() const { return completion->isComplete; }
+  };
+
+  // The one sender. Only the runners and the unframed status poll use it, so no operation can
+  // skip its frame. The server log is handed the same HTTP client in Awake.
+  void Send(pf::HttpRequest request, std::function<void(ServerCommonRsp)> done);
+  std::shared_ptr<RequestCompletion> SendForCompletion(pf::HttpRequest request);
+  pf::Task<ServerCommonRsp> SendAwaited(pf::HttpRequest request);
+  // The protocol tests send raw requests.
+  friend class ServerManagerTestAccess;
+
   // valueOnNextLine: the arguments follow the text on a line of their own instead of filling {0}.
-  void ShowDialog(ServerDialog dialog, bool valueOnNextLine = false);
+  // The dialog's root, or none (a test's hook, or no canvas).
+  pf::GameObject* ShowDialog(ServerDialog dialog, bool valueOnNextLine = false);
   void ShowFrameDialog(const FrameDialog& frameDialog, const std::string& value);
   FramedOutcome FinishFramed(const OperationFrame& frame, const ServerCommonRsp& reply, const SuccessStep& onSuccess,
                              const FailureStep& onFailure);
 
+  // ---- login and start-up (private) ----
+  void OnTitleCreated();
+  void ApplyVersionReply(const ServerCommonRsp& reply);
+  pf::Routine RetryServerVersion(double seconds);
+  void ShowStartupDialog(ServerDialog dialog, std::function<void()> okAction, std::function<void()> cancelAction);
+  void ShowDownloadFailedDialog(const std::string& balanceVersion);
+  std::optional<pf::HeldEvent<pf::TokenReceivedEventArgs>::Id> tokenListener_;
+  std::optional<pf::HeldEvent<pf::MessageReceivedEventArgs>::Id> messageListener_;
+  std::optional<pf::HeldEvent<pf::ReceivedDynamicLinkEventArgs>::Id> linkListener_;
+  RetryDelay versionRetry_;
+  // The poll's open maintenance dialog: no second one while it stands.
+  pf::Ref<pf::GameObject> maintenanceDialog_;
+  // The offline dialog asked for a new sign-in, which then carries the chain on.
+  bool resumeChainOnLogin_ = false;
+
   void WireLoader();
+  // Equipping with a server save starts SavePlayerEquipmentData.
+  void WireEquipmentSave();
 
   ServerHttpClient http_;
   std::unique_ptr<::BalanceDataSetting> balanceDataSetting_ = std::make_unique<::BalanceDataSetting>();

@@ -83,11 +83,24 @@ const OperationFrame ServerOperationFrames::setFirstTalkComplete{
     "setFirstTalkComplete", &ServerAPIController::SAVE_PLAYER_EVENT_COMPLETE, Callback, false, true, std::nullopt,
     std::nullopt};
 
+// The settings screen's two changes: lock only; each shows its own dialog on success.
+const OperationFrame ServerOperationFrames::savePlayerName{
+    "savePlayerName", &ServerAPIController::SAVE_PLAYER_NAME, Callback, false, true, Plain("167", "65314"),
+    std::nullopt};
+
+const OperationFrame ServerOperationFrames::setGender{
+    "setGender", &ServerAPIController::SAVE_PLAYER_GENDER, Callback, false, true,
+    FrameDialog{"167", "65317", DialogValue::None, /*okCentred=*/false}, std::nullopt};
+
+const OperationFrame ServerOperationFrames::SavePlayerEquipmentData{
+    "SavePlayerEquipmentData", &ServerAPIController::SAVE_PLAYER_EQUIPMENT_DATA, Callback, false, false,
+    std::nullopt, std::nullopt};
+
 std::span<const OperationFrame* const> ServerOperationFrames::All() {
-  static const std::array<const OperationFrame*, 13> rows = {
+  static const std::array<const OperationFrame*, 16> rows = {
       &PurchaseCash,     &BuyGacha,         &BUY_ITEM,   &SALE_ITEM,
       &BuyBuff,          &AdsFreeRubyTime,  &USE_FOOD,   &SpecialItemUpgrade,
       &MAIL_RECEIVED,    &GetPlayerMailBox, &USE_COUPON, &TutorialCompleteCheck,
-      &setFirstTalkComplete};
+      &setFirstTalkComplete, &savePlayerName, &setGender, &SavePlayerEquipmentData};
   return rows;
 }

@@ -1,8 +1,9 @@
 #pragma once
-// The frame of every user-facing server operation as data: how it waits, whether it sets the
-// busy flag and locks the buttons, what a failed exchange shows, and which error field inside a
-// code-200 reply it tests. ServerManager::RunFramed / RunFramedAwaited run an operation by its
-// row, so an operation only supplies its request and its success step.
+// The frame of every server operation that waits for its reply, as data: how it waits, whether
+// it sets the busy flag and locks the buttons, what a failed exchange shows, and which error
+// field inside a code-200 reply it tests. ServerManager::RunFramed / RunFramedAwaited run an
+// operation by its row, so an operation only supplies its request and its success step. The
+// saves have rows too, with neither flag nor lock, so that every reply is waited for one way.
 #include <optional>
 #include <span>
 #include <string>
@@ -70,6 +71,9 @@ struct ServerOperationFrames {
   static const OperationFrame USE_COUPON;
   static const OperationFrame TutorialCompleteCheck;
   static const OperationFrame setFirstTalkComplete;
+  static const OperationFrame savePlayerName;
+  static const OperationFrame setGender;
+  static const OperationFrame SavePlayerEquipmentData;
 
   // Every row, in the order above.
   static std::span<const OperationFrame* const> All();

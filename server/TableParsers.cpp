@@ -7,6 +7,8 @@
 #include <set>
 #include <utility>
 
+#include "core/CompositeFormat.h"
+#include "core/ExtensionMethods.h"
 #include "platform/Log.h"
 #include "server/LocalizingTexts.h"
 
@@ -183,20 +185,6 @@ const OJson& GetArray(const OJson& object, std::string_view key) {
   return value && value->is_array() ? *value : empty;
 }
 
-// A value's text read as a decimal 32-bit integer (white space and a sign allowed), else 0.
-int ConvertToInt(const OJson& value) {
-  std::string text = value.is_string() ? value.get<std::string>() : value.is_null() ? "" : value.dump();
-  auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; };
-  std::size_t begin = 0, end = text.size();
-  while (begin < end && isSpace(text[begin])) ++begin;
-  while (end > begin && isSpace(text[end - 1])) --end;
-  if (begin < end && text[begin] == '+') ++begin;
-  int result = 0;
-  auto [ptr, ec] = std::from_chars(text.data() + begin, text.data() + end, result);
-  if (ec != std::errc() || ptr != text.data() + end || begin == end) return 0;
-  return result;
-}
-
 std::optional<OJson> ParseOrderedArray(std::string_view json, std::string_view table, std::string& error) {
   auto parsed = OJson::parse(json.begin(), json.end(), nullptr, false);
   if (parsed.is_discarded()) {
@@ -230,16 +218,13 @@ void ReadStatEntries(const OJson* object, std::vector<std::shared_ptr<T>>& out) 
   for (auto& value : values) out.push_back(std::make_shared<T>(std::move(value)));
 }
 
-// Builds one record per object row with `build`; other rows are skipped.
+// Builds one record per object row of the array with `build`; other rows are skipped.
 template <class T, class Build>
-ParseResult<Rows<T>> BuildRows(std::string_view json, std::string_view table, Build&& build) {
-  std::string error;
-  auto array = ParseOrderedArray(json, table, error);
-  if (!array) return ParseResult<Rows<T>>::Fail(std::move(error));
+Rows<T> BuildRowsOf(const OJson& array, std::string_view table, Build&& build) {
   Rows<T> rows;
-  rows.reserve(array->size());
-  for (std::size_t i = 0; i < array->size(); ++i) {
-    const OJson& row = (*array)[i];
+  rows.reserve(array.size());
+  for (std::size_t i = 0; i < array.size(); ++i) {
+    const OJson& row = array[i];
     if (!row.is_object()) {
       detail::LogSkippedRow(table, i, "not an object");
       continue;
@@ -248,7 +233,16 @@ ParseResult<Rows<T>> BuildRows(std::string_view json, std::string_view table, Bu
     build(row, *record, i);
     rows.push_back(std::move(record));
   }
-  return {std::move(rows), {}};
+  return rows;
+}
+
+// The text's rows built by `fromRows`, or why the text is no table.
+template <class T, class FromRows>
+ParseResult<T> FromText(std::string_view json, std::string_view table, FromRows&& fromRows) {
+  std::string error;
+  auto array = ParseOrderedArray(json, table, error);
+  if (!array) return ParseResult<T>::Fail(std::move(error));
+  return {fromRows(*array), {}};
 }
 
 void LogWarning(std::string message) { pf::debuglog::Write(pf::LogLevel::Warning, message); }
@@ -311,32 +305,8 @@ std::optional<RegularPrice> RelicRegularPrice(int packageId) {
 }
 
 std::optional<std::string> FormatWithValue(std::string_view text, int value) {
-  std::string out;
-  out.reserve(text.size() + 8);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '{') {
-      if (i + 1 < text.size() && text[i + 1] == '{') {
-        out += '{';
-        ++i;
-      } else if (text.substr(i, 3) == "{0}") {
-        out += std::to_string(value);
-        i += 2;
-      } else {
-        return std::nullopt;
-      }
-    } else if (c == '}') {
-      if (i + 1 < text.size() && text[i + 1] == '}') {
-        out += '}';
-        ++i;
-      } else {
-        return std::nullopt;
-      }
-    } else {
-      out += c;
-    }
-  }
-  return out;
+  const CompositeFormat::Arg args[] = {value};
+  return CompositeFormat::TryFormat(text, args);
 }
 
 ParseResult<Rows<RelicClass>> ParseReplicData(std::string_view json, const TextLookup& lookup) {
@@ -393,17 +363,59 @@ ParseResult<Rows<CashShopData>> ParseCashShop(std::string_view json, const TextL
 
 // ---- the item catalogue and its attachments --------------------------------------------------
 
-ParseResult<ItemCatalogue> ParseBaseItemData(std::string_view json) {
-  auto rows = ParseRecordRows<ServerBaseItemClass>(json, "BASE_ITEM_DATA");
-  if (!rows.ok()) return ParseResult<ItemCatalogue>::Fail(std::move(rows.error));
+namespace {
+
+// Each object of the array mapped onto a new T, as ParseRecordRows maps the rows of a text.
+template <reflect::Record T>
+Rows<T> RecordRowsOf(const TableRows& array, std::string_view table) {
+  Rows<T> rows;
+  for (std::size_t i = 0; i < array.size(); ++i) {
+    auto row = std::make_shared<T>();
+    std::string why;
+    if (!reflect::FromJson(reflect::Json(array[i]), *row, why)) {
+      detail::LogSkippedRow(table, i, why);
+      continue;
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+ItemCatalogue CatalogueOf(Rows<ServerBaseItemClass>&& rows) {
   ItemCatalogue catalogue;
-  catalogue.ordered.reserve(rows->size());
-  for (auto& row : *rows) {
+  catalogue.ordered.reserve(rows.size());
+  for (auto& row : rows) {
     int id = row->Id;
     if (!catalogue.Add(id, std::move(row)))
       LogWarning("BASE_ITEM_DATA: second row of item " + std::to_string(id) + " skipped");
   }
-  return {std::move(catalogue), {}};
+  return catalogue;
+}
+
+SpecialItems SpecialsOf(Rows<ServerSpecialItem>&& rows, const ItemCatalogue& catalogue) {
+  SpecialItems specials;
+  for (auto& row : rows) {
+    int id = row->Id;
+    if (!catalogue.Contains(id)) {
+      LogWarning("SPECIAL_ITEM_DATA: item " + std::to_string(id) + " is not in the catalogue; row skipped");
+      continue;
+    }
+    if (!specials.Add(id, std::move(row)))
+      LogWarning("SPECIAL_ITEM_DATA: second row of item " + std::to_string(id) + " skipped");
+  }
+  return specials;
+}
+
+}  // namespace
+
+ParseResult<ItemCatalogue> ParseBaseItemData(std::string_view json) {
+  auto rows = ParseRecordRows<ServerBaseItemClass>(json, "BASE_ITEM_DATA");
+  if (!rows.ok()) return ParseResult<ItemCatalogue>::Fail(std::move(rows.error));
+  return {CatalogueOf(std::move(*rows)), {}};
+}
+
+ItemCatalogue BuildBaseItemData(const TableRows& rows) {
+  return CatalogueOf(RecordRowsOf<ServerBaseItemClass>(rows, "BASE_ITEM_DATA"));
 }
 
 ParseResult<Rows<ServerBasicItem>> ParseBasicItemData(std::string_view json, const ItemCatalogue& catalogue) {
@@ -425,17 +437,11 @@ void AttachBasicItems(const Rows<ServerBasicItem>& rows, const ItemCatalogue& ca
 ParseResult<SpecialItems> ParseSpecialItemData(std::string_view json, const ItemCatalogue& catalogue) {
   auto rows = ParseRecordRows<ServerSpecialItem>(json, "SPECIAL_ITEM_DATA");
   if (!rows.ok()) return ParseResult<SpecialItems>::Fail(std::move(rows.error));
-  SpecialItems specials;
-  for (auto& row : *rows) {
-    int id = row->Id;
-    if (!catalogue.Contains(id)) {
-      LogWarning("SPECIAL_ITEM_DATA: item " + std::to_string(id) + " is not in the catalogue; row skipped");
-      continue;
-    }
-    if (!specials.Add(id, std::move(row)))
-      LogWarning("SPECIAL_ITEM_DATA: second row of item " + std::to_string(id) + " skipped");
-  }
-  return {std::move(specials), {}};
+  return {SpecialsOf(std::move(*rows), catalogue), {}};
+}
+
+SpecialItems BuildSpecialItemData(const TableRows& rows, const ItemCatalogue& catalogue) {
+  return SpecialsOf(RecordRowsOf<ServerSpecialItem>(rows, "SPECIAL_ITEM_DATA"), catalogue);
 }
 
 void AttachSpecialItems(const SpecialItems& specials, const ItemCatalogue& catalogue) {
@@ -446,12 +452,13 @@ void AttachSpecialItems(const SpecialItems& specials, const ItemCatalogue& catal
 // ---- tables built by a parser ----------------------------------------------------------------
 
 ParseResult<Rows<CreatureClass>> ParseCreatureIndun(std::string_view json) {
-  std::string error;
-  auto array = ParseOrderedArray(json, "CREATURE_INDUN", error);
-  if (!array) return ParseResult<Rows<CreatureClass>>::Fail(std::move(error));
+  return FromText<Rows<CreatureClass>>(json, "CREATURE_INDUN", [](const OJson& rows) { return BuildCreatureIndun(rows); });
+}
+
+Rows<CreatureClass> BuildCreatureIndun(const TableRows& rows) {
   Rows<CreatureClass> creatures;
-  for (std::size_t i = 0; i < array->size(); ++i) {
-    const OJson& row = (*array)[i];
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const OJson& row = rows[i];
     if (!row.is_object()) {
       detail::LogSkippedRow("CREATURE_INDUN", i, "not an object");
       continue;
@@ -471,7 +478,7 @@ ParseResult<Rows<CreatureClass>> ParseCreatureIndun(std::string_view json) {
     }
   }
   AssignEncounterRanges(creatures);
-  return {std::move(creatures), {}};
+  return creatures;
 }
 
 void AssignEncounterRanges(Rows<CreatureClass>& creatures) {
@@ -504,8 +511,13 @@ void AssignEncounterRanges(Rows<CreatureClass>& creatures) {
 }
 
 ParseResult<Rows<balanceScheduleData>> ParseScheduleData(std::string_view json, const TextLookup& lookup) {
-  return BuildRows<balanceScheduleData>(
-      json, "SCHEDULE_DATA", [&](const OJson& row, balanceScheduleData& s, std::size_t index) {
+  return FromText<Rows<balanceScheduleData>>(json, "SCHEDULE_DATA",
+                                             [&](const OJson& rows) { return BuildScheduleData(rows, lookup); });
+}
+
+Rows<balanceScheduleData> BuildScheduleData(const TableRows& rows, const TextLookup& lookup) {
+  return BuildRowsOf<balanceScheduleData>(
+      rows, "SCHEDULE_DATA", [&](const OJson& row, balanceScheduleData& s, std::size_t index) {
         s.ScheduleType = GetText(row, "ScheduleType");
         s.ScheduleAge = GetInt(row, "ScheduleAge");
         s.ScheduleEnglishName = GetText(row, "ScheduleEnglishName");
@@ -545,7 +557,7 @@ ParseResult<Rows<balanceScheduleData>> ParseScheduleData(std::string_view json, 
             for (auto it = classes->begin(); it != classes->end(); ++it) {
               auto entry = std::make_shared<TableRecordTypes::ScheduleClassData>();
               entry->Class_NAME = it.key();
-              entry->Num = ConvertToInt(it.value());
+              entry->Num = ExtensionMethods::ConvertToInt(it.value());
               level->scheduleClasse.push_back(std::move(entry));
             }
           }
@@ -555,7 +567,11 @@ ParseResult<Rows<balanceScheduleData>> ParseScheduleData(std::string_view json, 
 }
 
 ParseResult<Rows<MonthlyNPCData>> ParseSocialData(std::string_view json) {
-  return BuildRows<MonthlyNPCData>(json, "SOCIAL_DATA", [](const OJson& row, MonthlyNPCData& visit, std::size_t index) {
+  return FromText<Rows<MonthlyNPCData>>(json, "SOCIAL_DATA", [](const OJson& rows) { return BuildSocialData(rows); });
+}
+
+Rows<MonthlyNPCData> BuildSocialData(const TableRows& rows) {
+  return BuildRowsOf<MonthlyNPCData>(rows, "SOCIAL_DATA", [](const OJson& row, MonthlyNPCData& visit, std::size_t index) {
     visit.Year = GetInt(row, "Year");
     visit.Month = GetInt(row, "Month");
     for (const auto& element : GetArray(row, "NpcData")) {
@@ -586,7 +602,11 @@ ParseResult<Rows<MonthlyNPCData>> ParseSocialData(std::string_view json) {
 }
 
 ParseResult<Rows<TalkData>> ParseTalkData(std::string_view json) {
-  return BuildRows<TalkData>(json, "TALK_DATA", [](const OJson& row, TalkData& talk, std::size_t) {
+  return FromText<Rows<TalkData>>(json, "TALK_DATA", [](const OJson& rows) { return BuildTalkData(rows); });
+}
+
+Rows<TalkData> BuildTalkData(const TableRows& rows) {
+  return BuildRowsOf<TalkData>(rows, "TALK_DATA", [](const OJson& row, TalkData& talk, std::size_t) {
     talk.Choice = GetText(row, "Choice");
     talk.BeforeContext = GetText(row, "BeforeContext");
     talk.MiddleContext = GetText(row, "MiddleContext");
@@ -596,7 +616,12 @@ ParseResult<Rows<TalkData>> ParseTalkData(std::string_view json) {
 }
 
 ParseResult<Rows<TravelIll>> ParseTravelData(std::string_view json, const TextLookup& lookup) {
-  return BuildRows<TravelIll>(json, "TRAVELL_DATA", [&](const OJson& row, TravelIll& travel, std::size_t) {
+  return FromText<Rows<TravelIll>>(json, "TRAVELL_DATA",
+                                   [&](const OJson& rows) { return BuildTravelData(rows, lookup); });
+}
+
+Rows<TravelIll> BuildTravelData(const TableRows& rows, const TextLookup& lookup) {
+  return BuildRowsOf<TravelIll>(rows, "TRAVELL_DATA", [&](const OJson& row, TravelIll& travel, std::size_t) {
     travel.Name = Resolve(lookup, GetText(row, "EndingName"));
     travel.Num = GetText(row, "Num");
     travel.BG = GetText(row, "BG");
@@ -606,7 +631,11 @@ ParseResult<Rows<TravelIll>> ParseTravelData(std::string_view json, const TextLo
 }
 
 ParseResult<Rows<COMBINE_METADATA>> ParseCombineData(std::string_view json) {
-  return BuildRows<COMBINE_METADATA>(json, "COMBINE_DATA", [](const OJson& row, COMBINE_METADATA& recipe, std::size_t) {
+  return FromText<Rows<COMBINE_METADATA>>(json, "COMBINE_DATA", [](const OJson& rows) { return BuildCombineData(rows); });
+}
+
+Rows<COMBINE_METADATA> BuildCombineData(const TableRows& rows) {
+  return BuildRowsOf<COMBINE_METADATA>(rows, "COMBINE_DATA", [](const OJson& row, COMBINE_METADATA& recipe, std::size_t) {
     recipe.LABORATORY_PRIMARY_ID = GetText(row, "LABORATORY_PRIMARY_ID");
     recipe.POSSIBLE_MAKING_STATUS = GetBool(row, "POSSIBLE_MAKING_STATUS");
     recipe.COMBINE_GOLD = GetInt(row, "COMBINE_GOLD");

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "core/records/EndingRecords.h"
 #include "core/records/SharedRecords.h"
 #include "core/records/TableRecords.h"
@@ -28,6 +30,9 @@ using Rows = std::vector<std::shared_ptr<T>>;
 
 using ItemCatalogue = IdTable<ServerBaseItemClass>;
 using SpecialItems = IdTable<ServerSpecialItem>;
+
+// A table's rows already read as JSON values: its array, objects in key order.
+using TableRows = nlohmann::ordered_json;
 
 // A table's records, or why the table could not be read at all.
 template <class T>
@@ -107,8 +112,8 @@ struct RegularPrice {
 };
 std::optional<RegularPrice> RelicRegularPrice(int packageId);
 
-// `text` with every "{0}" replaced by `value` ("{{" and "}}" stand for braces); none when the
-// text holds any other placeholder or a lone brace.
+// `text` composite-formatted with `value` as {0} ("{0}", "{0:N0}", "{{" and "}}" for braces);
+// none when the text holds another placeholder, a lone brace or a format a number cannot take.
 std::optional<std::string> FormatWithValue(std::string_view text, int value);
 
 // ---- the item catalogue and its attachments --------------------------------------------------
@@ -142,6 +147,19 @@ ParseResult<Rows<TableRecordTypes::TalkData>> ParseTalkData(std::string_view jso
 // Name is the text of the row's "EndingName".
 ParseResult<Rows<TableRecordTypes::TravelIll>> ParseTravelData(std::string_view json, const TextLookup& lookup);
 ParseResult<Rows<TableRecordTypes::COMBINE_METADATA>> ParseCombineData(std::string_view json);
+
+// ---- the parser tables from their rows ------------------------------------------------------
+// The same records from rows already read (the server client's parser operations): the array
+// must be an array; a row that does not fit is skipped and logged, as in the text forms.
+
+ItemCatalogue BuildBaseItemData(const TableRows& rows);
+SpecialItems BuildSpecialItemData(const TableRows& rows, const ItemCatalogue& catalogue);
+Rows<TableRecordTypes::CreatureClass> BuildCreatureIndun(const TableRows& rows);
+Rows<TableRecordTypes::balanceScheduleData> BuildScheduleData(const TableRows& rows, const TextLookup& lookup);
+Rows<TableRecordTypes::MonthlyNPCData> BuildSocialData(const TableRows& rows);
+Rows<TableRecordTypes::TalkData> BuildTalkData(const TableRows& rows);
+Rows<TableRecordTypes::TravelIll> BuildTravelData(const TableRows& rows, const TextLookup& lookup);
+Rows<TableRecordTypes::COMBINE_METADATA> BuildCombineData(const TableRows& rows);
 
 // ---- all tables --------------------------------------------------------------------------------
 

@@ -83,6 +83,8 @@ SdlBackend::SdlBackend(SdlSettings settings) : settings_(std::move(settings)) {
     throw std::runtime_error("cannot open the window: " + why);
   }
   SDL_SetWindowMinimumSize(window_, 90, 160);
+  // SDL keeps the screen awake on its own; the game asks for that itself (never sleep).
+  SDL_EnableScreenSaver();
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
@@ -114,6 +116,16 @@ SdlBackend::~SdlBackend() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+void SdlBackend::KeepScreenAwake(bool on) { on ? SDL_DisableScreenSaver() : SDL_EnableScreenSaver(); }
+
+// Above the environment's SDL_VIDEO_MINIMIZE_ON_FOCUS_LOSS while on; off leaves it to SDL again.
+void SdlBackend::KeepRunningUnfocused(bool on) {
+  if (on)
+    SDL_SetHintWithPriority(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0", SDL_HINT_OVERRIDE);
+  else
+    SDL_ResetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS);
+}
+
 void SdlBackend::SetLanguage(std::string language) {
   if (language == fonts_->language()) return;
   texts_->Clear();
@@ -143,14 +155,7 @@ Vec2 SdlBackend::WindowPointOf(Vec2 canvasPoint) const {
   return {pw > 0 ? px.x * ww / pw : px.x, ph > 0 ? px.y * wh / ph : px.y};
 }
 
-void SdlBackend::QueuePointer(Input& input, PointerEvent::Kind kind, Vec2 p) {
-  switch (kind) {
-    case PointerEvent::Kind::Down: widgets_.PointerDown(p); break;
-    case PointerEvent::Kind::Up: widgets_.PointerUp(p); break;
-    case PointerEvent::Kind::Move: widgets_.PointerMove(p); break;
-  }
-  input.QueuePointer({kind, p});
-}
+void SdlBackend::QueuePointer(Input& input, PointerEvent::Kind kind, Vec2 p) { input.QueuePointer({kind, p}); }
 
 void SdlBackend::PollInput(Input& input) {
   // A back key pressed and let go between two frames is still seen held for one frame.
@@ -182,7 +187,7 @@ void SdlBackend::PollInput(Input& input) {
       case SDL_MOUSEWHEEL: {
         if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
         float notches = e.wheel.preciseY * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f);
-        widgets_.Wheel(ToCanvas(mouseWindow_.x, mouseWindow_.y), notches);
+        input.QueueWheel(ToCanvas(mouseWindow_.x, mouseWindow_.y), notches);
         break;
       }
       case SDL_FINGERDOWN:
@@ -208,9 +213,9 @@ void SdlBackend::PollInput(Input& input) {
           backReleasePending_ = false;
           input.SetBackHeld(true);
         } else if (key == SDLK_BACKSPACE) {
-          widgets_.Backspace();
+          input.QueueBackspace();
         } else if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
-          widgets_.Submit();
+          input.QueueSubmit();
         }
         break;
       }
@@ -223,24 +228,22 @@ void SdlBackend::PollInput(Input& input) {
           input.SetBackHeld(false);
         break;
       }
-      case SDL_TEXTINPUT:
-        input.QueueText(e.text.text);
-        widgets_.Type(e.text.text);
-        break;
+      case SDL_TEXTINPUT: input.QueueText(e.text.text); break;
       default: break;
     }
   }
-  bool wantText = widgets_.focused() != nullptr;
-  if (wantText != static_cast<bool>(SDL_IsTextInputActive())) wantText ? SDL_StartTextInput() : SDL_StopTextInput();
 }
 
-void SdlBackend::Render(Engine&) {
-  Draw();
+void SdlBackend::Render(Engine& engine) {
+  // After the UI phase, so a field pressed this frame takes the next key.
+  bool wantText = engine.pointer().focused() != nullptr;
+  if (wantText != static_cast<bool>(SDL_IsTextInputActive())) wantText ? SDL_StartTextInput() : SDL_StopTextInput();
+  Draw(engine);
   SDL_RenderPresent(renderer_);
   texts_->EndFrame();
 }
 
-void SdlBackend::Draw() {
+void SdlBackend::Draw(Engine& engine) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -248,7 +251,7 @@ void SdlBackend::Draw() {
   const std::vector<GameObject*> order = ui::DrawOrder();
   hiddenPlaceholders_.clear();
   caretText_ = nullptr;
-  InputField* focus = widgets_.focused();
+  InputField* focus = engine.pointer().focused();
   if (focus) caretText_ = focus->textComponent.Get();
   for (GameObject* o : order)
     if (auto* f = o->GetComponent<InputField>(); f && !f->text().empty() && f->placeholder)
@@ -375,8 +378,8 @@ void SdlBackend::DrawObject(GameObject& o, const Letterbox& box) {
   }
 }
 
-SdlBackend::Pixels SdlBackend::Capture(Engine&) {
-  Draw();
+SdlBackend::Pixels SdlBackend::Capture(Engine& engine) {
+  Draw(engine);
   Pixels out;
   SDL_GetRendererOutputSize(renderer_, &out.width, &out.height);
   out.argb.resize(static_cast<std::size_t>(out.width) * out.height);

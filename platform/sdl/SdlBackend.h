@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/DesktopAppServices.h"
 #include "platform/Engine.h"
 #include "platform/sdl/FontSet.h"
 #include "platform/sdl/Letterbox.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SpriteTextures.h"
 #include "platform/sdl/TextCache.h"
-#include "platform/sdl/WidgetDriver.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -32,7 +32,7 @@ struct SdlSettings {
   bool hidden = false;
 };
 
-class SdlBackend : public Backend {
+class SdlBackend : public Backend, public DesktopWindow {
  public:
   // Throws std::runtime_error when SDL has no video device or the window cannot be made.
   explicit SdlBackend(SdlSettings settings = {});
@@ -44,6 +44,11 @@ class SdlBackend : public Backend {
   void Render(Engine& engine) override;
   AudioOutput& Audio() override { return *audio_; }
   bool CloseRequested() const override { return closeRequested_; }
+
+  // Never sleep: the screen saver is off while the game asks for it. Running in the background:
+  // the frame loop goes on unfocused anyway; a full-screen window must not minimize itself.
+  void KeepScreenAwake(bool on) override;
+  void KeepRunningUnfocused(bool on) override;
 
   // The game's language picks the font face.
   void SetLanguage(std::string language);
@@ -69,7 +74,7 @@ class SdlBackend : public Backend {
   int drawnLastFrame() const { return drawn_; }
 
  private:
-  void Draw();
+  void Draw(Engine& engine);
   void DrawObject(GameObject& o, const Letterbox& box);
   Vec2 ToCanvas(float windowX, float windowY) const;
   void QueuePointer(Input& input, PointerEvent::Kind kind, Vec2 canvasPoint);
@@ -81,7 +86,6 @@ class SdlBackend : public Backend {
   std::unique_ptr<TextCache> texts_;
   std::unique_ptr<SpriteTextures> sprites_;
   std::unique_ptr<SdlAudio> audio_;
-  WidgetDriver widgets_;
   bool closeRequested_ = false;
   bool backReleasePending_ = false;
   std::int64_t finger_ = -1;

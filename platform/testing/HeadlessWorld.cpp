@@ -1,5 +1,6 @@
 #include "platform/testing/HeadlessWorld.h"
 
+#include <algorithm>
 #include <chrono>
 #include <sstream>
 
@@ -62,14 +63,32 @@ GameObject* HeadlessWorld::Find(std::string_view path) const {
   return nullptr;
 }
 
+namespace {
+Vec2 Middle(Rect r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
+}  // namespace
+
 bool HeadlessWorld::Click(std::string_view path) {
+  GameObject* o = Find(path);
+  auto* button = o ? o->GetComponent<Button>() : nullptr;
+  if (!button) return false;
+  // Taken now: the click may destroy the button before the frame ends.
+  const auto life = button->Life();
+  const Vec2 at = Middle(ui::EffectiveRect(*o));
+  // Off the screen there is nothing to tap.
+  if (!Rect{0, 0, Canvas::kReferenceSize.x, Canvas::kReferenceSize.y}.Contains(at)) return false;
+  engine_->input().QueuePointer({PointerEvent::Kind::Down, at});
+  engine_->input().QueuePointer({PointerEvent::Kind::Up, at});
+  Frames(1);
+  return engine_->pointer().Clicked(life);
+}
+
+bool HeadlessWorld::PressDirect(std::string_view path) {
   GameObject* o = Find(path);
   if (!o) return false;
   auto* button = o->GetComponent<Button>();
   if (!button) return false;
   Ref<Button> ref(button);
   bool clicked = false;
-  // Clicks are dispatched in the frame's UI phase, like a real press.
   engine_->Post([ref, &clicked] {
     if (ref) clicked = ref->Press();
   });
@@ -95,6 +114,11 @@ void HeadlessWorld::Drag(Vec2 from, const std::vector<Vec2>& path) {
   Frames(1);
 }
 
+void HeadlessWorld::Wheel(Vec2 p, float notches) {
+  engine_->input().QueueWheel(p, notches);
+  Frames(1);
+}
+
 void HeadlessWorld::HoldBack(int frames) {
   engine_->input().SetBackHeld(true);
   Frames(frames);
@@ -105,9 +129,18 @@ void HeadlessWorld::HoldBack(int frames) {
 bool HeadlessWorld::Type(std::string_view path, std::string text) {
   GameObject* o = Find(path);
   auto* field = o ? o->GetComponent<InputField>() : nullptr;
-  if (!field || !field->interactable || !field->isActiveAndEnabled()) return false;
-  field->SetText(std::move(text));
-  field->onEndEdit.Invoke(field->text());
+  if (!field) return false;
+  Ref<InputField> ref(field);
+  const Vec2 at = Middle(ui::EffectiveRect(*o));
+  engine_->input().QueuePointer({PointerEvent::Kind::Down, at});
+  engine_->input().QueuePointer({PointerEvent::Kind::Up, at});
+  Frames(1);
+  if (!ref || engine_->pointer().focused() != ref.Get()) return false;
+  // One backspace a character of what the field holds.
+  for (char c : ref->text())
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) engine_->input().QueueBackspace();
+  engine_->input().QueueText(std::move(text));
+  engine_->input().QueueSubmit();
   Frames(1);
   return true;
 }
@@ -115,10 +148,18 @@ bool HeadlessWorld::Type(std::string_view path, std::string text) {
 bool HeadlessWorld::Slide(std::string_view path, float value) {
   GameObject* o = Find(path);
   auto* slider = o ? o->GetComponent<Slider>() : nullptr;
-  if (!slider || !slider->interactable || !slider->isActiveAndEnabled()) return false;
-  slider->SetValue(value);
+  if (!slider) return false;
+  Ref<Slider> ref(slider);
+  const Rect r = ui::EffectiveRect(*o);
+  const float range = slider->maxValue - slider->minValue;
+  const float t = range != 0 ? std::clamp((value - slider->minValue) / range, 0.f, 1.f) : 0.f;
+  const Vec2 at{r.x + t * r.w, r.y + r.h / 2};
+  engine_->input().QueuePointer({PointerEvent::Kind::Down, at});
   Frames(1);
-  return true;
+  const bool took = ref && engine_->pointer().sliding() == ref.Get();
+  engine_->input().QueuePointer({PointerEvent::Kind::Up, at});
+  Frames(1);
+  return took;
 }
 
 namespace {

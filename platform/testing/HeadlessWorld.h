@@ -1,6 +1,7 @@
 #pragma once
 // A headless engine with fakes, for tests: build a scene, step frames, advance time, find by
-// path, click, hold the back key, type, and dump the tree when something fails.
+// path, and play as a player does (clicks, slides and typing go through the engine's pointer
+// and hit test), hold the back key, and dump the tree when something fails.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -42,15 +43,25 @@ class HeadlessWorld {
 
   // "Canvas/Popup/OK" from a root of any loaded scene; inactive objects included.
   GameObject* Find(std::string_view path) const;
-  // Presses the button at that path in the next frame's UI phase; false when there is none or
-  // it cannot be clicked then.
+  // Taps the middle of the button's rect through the hit test in the next frame's UI phase, as
+  // a player would: false when there is no such button or the tap does not click it (locked,
+  // hidden, covered by something drawn over it, or away from where it is drawn).
   bool Click(std::string_view path);
+  // Presses the button past the hit test, in the next frame's main-queue drain; for the rare
+  // test about a button no player can reach. False when it cannot be clicked then.
+  bool PressDirect(std::string_view path);
   // A pointer press and release at a canvas point, through the hit test.
   void Tap(Vec2 canvasPoint);
   // A press at `from`, a move to each point of `path` (one a frame), a release at its last.
   void Drag(Vec2 from, const std::vector<Vec2>& path);
+  // Wheel notches at a canvas point; positive rolls up.
+  void Wheel(Vec2 canvasPoint, float notches);
   void HoldBack(int frames = 1);
+  // Taps the field, clears it with backspaces, types the text and presses Enter: false when
+  // the tap does not give the field the focus.
   bool Type(std::string_view path, std::string text);
+  // Presses the slider where `value` lies along it and lets go: false when the press does not
+  // reach the slider.
   bool Slide(std::string_view path, float value);
   std::string Dump(bool activeOnly = false) const;
 

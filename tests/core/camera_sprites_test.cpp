@@ -220,9 +220,20 @@ TEST_P(DevPanelTest, ThePanelLivesOnlyInDevelopmentBuilds) {
 
 INSTANTIATE_TEST_SUITE_P(Builds, DevPanelTest, ::testing::Values(false, true));
 
-TEST(DevFunctionController, FollowsTheBuildFlagByDefault) {
-  EXPECT_EQ(DevFunctionController::isDev, static_cast<bool>(ExtensionMethods::IsDev));
-  EXPECT_EQ(CameraSafeArea::isEditor, static_cast<bool>(ExtensionMethods::IsEditor));
+// Without a test switching them, the panel and the camera behave as this build is configured:
+// the panel stays only in a development build, and the camera clears (the game never runs in
+// the editor).
+TEST(BuildDefaults, ThePanelAndTheCameraFollowTheBuild) {
+  HeadlessWorld w;
+  w.NewScene("Title");
+  w.scenes().GetActiveScene().Create("DevPanel").AddComponent<DevFunctionController>();
+  pf::Camera& camera = MainCamera(w, {0, 0.1f, 1, 0.8f});
+  w.Frames(1);
+  if constexpr (ExtensionMethods::IsDev)
+    EXPECT_NE(w.Find("DevPanel"), nullptr) << "a development build keeps the panel";
+  else
+    EXPECT_EQ(w.Find("DevPanel"), nullptr) << "a release build removes the panel";
+  EXPECT_EQ(camera.clearCount(), 1) << "outside the editor the screen is cleared";
 }
 
 }  // namespace

@@ -403,8 +403,4 @@ TEST(CipherSettingsFile, RefusesEveryMalformedFileWithoutQuotingIt) {
   EXPECT_EQ(good.settings->dataPassphrase, data);
 }
 
-TEST(CipherSettingsFile, TheBuildsDefaultFileIsUsable) {
-  EXPECT_TRUE(LoadCipherSettings(DefaultCipherSettingsPath())) << DefaultCipherSettingsPath();
-}
-
 }  // namespace

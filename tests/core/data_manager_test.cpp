@@ -2,22 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "platform/Analytics.h"
-#include "platform/testing/HeadlessWorld.h"
+#include "support/GameWorld.h"
 
 namespace {
 
-using pf::testing::HeadlessWorld;
+using tavix::test::GameWorld;
 
 struct GameState : ::testing::Test {
   pf::RecordingAnalytics analytics;
-  HeadlessWorld w;
-  DataManager* dm = nullptr;
+  GameWorld w{{.scene = "TitleScene"}};
+  DataManager* dm = w.dm;
   void SetUp() override {
     pf::Analytics::Set(&analytics);
-    w.NewScene("TitleScene");
-    auto& host = w.scenes().GetActiveScene().Create("DataManager");
-    dm = &host.AddComponent<DataManager>();
     for (int i = 0; i < 7; ++i) dm->Dw_name[i] = "d" + std::to_string(i);
     for (int i = 0; i < 12; ++i) dm->Md_name[i] = "m" + std::to_string(i + 1);
     w.Frames(1);
@@ -90,9 +89,15 @@ TEST_F(GameState, UpdateDaySkipsWholeMonthsAndNeverWritesPastItsThreeSlots) {
   EXPECT_EQ(dm->Day, 1);
   dm->FirstPedding = false;
   SetDate(6, 1);
+  // The members after the three slots would take the fourth and fifth month lengths.
+  dm->AdventureDay = 11;
+  dm->Gold = 777;
   dm->UpdateDay(5);  // more than the three slots: the calendar moves on, memory stays intact
   EXPECT_EQ(dm->Month, 11);
   EXPECT_FALSE(dm->FirstPedding);
+  EXPECT_EQ(dm->AdventureDay, 11);
+  EXPECT_EQ(dm->Gold, 777);
+  EXPECT_EQ(dm->Last, (std::array<int, 3>{30, 30, 30}));
   dm->UpdateDay(0);
   EXPECT_EQ(dm->Month, 11);
 }
@@ -116,9 +121,8 @@ TEST(ChangeGold, FormatsAmountsWithTruncatedTwoDecimals) {
 }
 
 TEST(ChangeGold, AddGoldSaturatesInsteadOfWrapping) {
-  HeadlessWorld w;
-  w.NewScene("T");
-  auto& dm = w.scenes().GetActiveScene().Create("DataManager").AddComponent<DataManager>();
+  GameWorld w;
+  auto& dm = *w.dm;
   dm.Gold = 2147483000;
   dm.AddGold(1000);
   EXPECT_EQ(dm.Gold, 2147483647);

@@ -7,24 +7,17 @@
 #include "core/CorePopups.h"
 #include "core/DataManager.h"
 #include "core/ExtensionMethods.h"
-#include "platform/testing/HeadlessWorld.h"
+#include "support/GameWorld.h"
 
 namespace {
 
 using EM = ExtensionMethods;
-using pf::testing::HeadlessWorld;
+using tavix::test::GameWorld;
 
 struct ScreenHelpers : ::testing::Test {
-  HeadlessWorld w;
-  DataManager* dm = nullptr;
-  pf::GameObject* canvas = nullptr;
-  void SetUp() override {
-    w.NewScene("Test");
-    RegisterCorePopups(w.resources());
-    dm = &w.scenes().GetActiveScene().Create("DataManager").AddComponent<DataManager>();
-    canvas = &w.CreateCanvas();
-    w.Frames(1);
-  }
+  GameWorld w;
+  DataManager* dm = w.dm;
+  pf::GameObject* canvas = w.canvas;
 };
 
 TEST_F(ScreenHelpers, LocalizedTextsGetASpaceAfterEachFullWidthMark) {
@@ -54,9 +47,8 @@ TEST_F(ScreenHelpers, LocalizedTextsGetASpaceAfterEachFullWidthMark) {
 }
 
 TEST(ScreenHelpersWithoutGameState, TextsReadAsNoneAndRegistrationIsSkipped) {
-  HeadlessWorld w;
-  w.NewScene("Test");
-  pf::GameObject& panel = w.CreateCanvas().CreateChild("Panel");
+  GameWorld w{{.gameState = false}};
+  pf::GameObject& panel = w.canvas->CreateChild("Panel");
   EXPECT_EQ(EM::GetLocalizingText("167"), std::nullopt);
   panel.SetActive(false);
   EM::setBackGameObject(panel, true, [] {});

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/support/BuildSettings.h"
+
 namespace {
 
 using nlohmann::json;
@@ -94,8 +96,14 @@ TEST(ExtensionMethods, MkStringPutsTheSeparatorOnlyBetween) {
   EXPECT_EQ(EM::MkString(std::vector<std::string>{"", ""}, "|"), "|");
 }
 
+TEST(ExtensionMethods, TheDevelopmentFlagFollowsTheBuildOption) {
+  const bool configured = BuildSwitch("TAVIX_DEV");
+  EXPECT_EQ(static_cast<bool>(EM::IsDev), configured) << "TAVIX_DEV=" << BuildSetting("TAVIX_DEV").value_or("(unset)");
+  EXPECT_EQ(EM::IsDev(), configured);
+}
+
 TEST(ExtensionMethods, BuildFlagsAndTheBusyFlag) {
-  static_assert(!EM::IsEditor && !EM::IsAndroid && !EM::IsIOS && !EM::IsDev && !EM::IsDev());
+  static_assert(!EM::IsEditor && !EM::IsAndroid && !EM::IsIOS);
   EXPECT_FALSE(EM::_isAction);
   EM::isAction = true;
   EXPECT_TRUE(EM::_isAction) << "one flag under both names";

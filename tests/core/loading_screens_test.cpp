@@ -16,26 +16,19 @@
 #include "core/ServerDataReceivedLoadingScript.h"
 #include "core/SkeletonInitManager.h"
 #include "core/TargetTextLocalizing.h"
-#include "platform/testing/HeadlessWorld.h"
+#include "support/GameWorld.h"
 
 namespace {
 
-using pf::testing::HeadlessWorld;
+using tavix::test::GameWorld;
 
 pf::SpriteRef Sprite(std::string name) { return std::make_shared<const pf::Sprite>(pf::Sprite{std::move(name), 8, 8}); }
 
 // 10 ms frames, so the frame waits land on whole frames.
 struct Display : ::testing::Test {
-  HeadlessWorld w{1, 10'000};
-  pf::GameObject* canvas = nullptr;
-  DataManager* dm = nullptr;
-  void SetUp() override {
-    w.NewScene("Test");
-    RegisterCorePopups(w.resources());
-    dm = &w.scenes().GetActiveScene().Create("DataManager").AddComponent<DataManager>();
-    canvas = &w.CreateCanvas();
-    w.Frames(1);
-  }
+  GameWorld w{{.frameMicros = 10'000}};
+  pf::GameObject* canvas = w.canvas;
+  DataManager* dm = w.dm;
   Animation_seq& Frames(std::vector<std::string> names, float wait = 0.1f) {
     pf::GameObject& o = canvas->CreateChild("Anim");
     auto& image = o.AddComponent<pf::Image>();

@@ -13,29 +13,18 @@
 #include "core/SoundManager.h"
 #include "core/SpriteManager.h"
 #include "platform/Log.h"
-#include "platform/testing/HeadlessWorld.h"
+#include "support/GameWorld.h"
 
 namespace {
 
-using pf::testing::HeadlessWorld;
+using tavix::test::GameWorld;
 
-// A scene with a canvas, the core windows, and optionally the game state and the managers.
-struct PopupScene : ::testing::Test {
-  HeadlessWorld w{1, 10'000};
-  pf::GameObject* canvas = nullptr;
-  DataManager* dm = nullptr;
-
-  void Build(bool withGameState) {
-    w.NewScene("Test");
-    RegisterCorePopups(w.resources());
-    w.resources().AddClip({"sfx_popup", 0.2});
-    w.resources().AddClip({"sfx_popup_button", 0.1});
-    SoundManager::CreateHost(w.scenes().GetActiveScene());
-    if (withGameState) dm = &w.scenes().GetActiveScene().Create("DataManager").AddComponent<DataManager>();
-    canvas = &w.CreateCanvas();
-    w.Frames(1);
-  }
-  void SetUp() override { Build(true); }
+// The game's world with its windows and managers, with or without the game state.
+template <bool withGameState>
+struct PopupSceneOf : ::testing::Test {
+  GameWorld w{{.frameMicros = 10'000, .gameState = withGameState}};
+  pf::GameObject* canvas = w.canvas;
+  DataManager* dm = w.dm;
 
   std::vector<std::string> Sounds() {
     std::vector<std::string> out;
@@ -49,6 +38,7 @@ struct PopupScene : ::testing::Test {
     return *popup->GetComponent<CommonPopupScript>();
   }
 };
+using PopupScene = PopupSceneOf<true>;
 
 // A stretched window with its own offsets, position and scale, to see what the flags change.
 void AddTestWindow(pf::Resources& resources) {
@@ -101,9 +91,7 @@ TEST_F(PopupScene, AWindowIsRegisteredForTheBackKeyWithItsDestruction) {
   EXPECT_TRUE(dm->_loadSetActiveObject[0].first);
 }
 
-struct PopupSceneWithoutGameState : PopupScene {
-  void SetUp() override { Build(false); }
-};
+using PopupSceneWithoutGameState = PopupSceneOf<false>;
 
 TEST_F(PopupSceneWithoutGameState, TheWindowIsStillMadeButNotRegistered) {
   EXPECT_EQ(DataManager::instance(), nullptr);

@@ -23,6 +23,9 @@ struct EarlyCaller : pf::Component {
 };
 
 struct Client : LazySingleton<Client> {};
+struct PlacedClient : LazySingleton<PlacedClient> {
+  int id = 0;
+};
 struct Holder : PersistentSingleton<Holder> {};
 
 TEST(Singleton, TheFirstInstanceStaysAndADuplicateDestroysItsObject) {
@@ -82,6 +85,25 @@ TEST(LazySingleton, CreatesOneHiddenCarrierAndReportsDuplicates) {
   w.scenes().LoadScene("Next");
   w.Frames(1);
   EXPECT_EQ(Client::Instance(), first) << "the carrier survives loads";
+}
+
+TEST(LazySingleton, TakesTheFirstClientOfTheSceneBeforeMakingOne) {
+  HeadlessWorld w;
+  w.NewScene("S");
+  auto& scene = w.scenes().GetActiveScene();
+  scene.Create("First").AddComponent<PlacedClient>().id = 1;
+  scene.Create("Second").AddComponent<PlacedClient>().id = 2;
+  w.Frames(1);
+  PlacedClient* found = PlacedClient::Instance();
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->id, 1);
+  EXPECT_EQ(&found->gameObject(), w.Find("First")) << "the scene's client, not a new hidden carrier";
+  EXPECT_NE(w.Find("Second"), nullptr) << "the other one is left alone";
+
+  w.Find("First")->Destroy();
+  w.Frames(1);
+  ASSERT_NE(PlacedClient::Instance(), nullptr);
+  EXPECT_EQ(PlacedClient::Instance()->id, 2) << "a destroyed cache searches the scene again";
 }
 
 TEST(PersistentSingleton, TheFirstSurvivesLoadsAndANewcomerDestroysItself) {

@@ -2,29 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include "core/CorePopups.h"
 #include "core/DataManager.h"
 #include "core/ExtensionMethods.h"
 #include "core/PopupManagerScript.h"
-#include "platform/testing/HeadlessWorld.h"
+#include "support/GameWorld.h"
 
 namespace {
 
-using pf::testing::HeadlessWorld;
+using tavix::test::GameWorld;
 
 struct BackKey : ::testing::Test {
-  HeadlessWorld w;
-  DataManager* dm = nullptr;
+  GameWorld w{{.scene = "TitleScene"}};
+  DataManager* dm = w.dm;
   void SetUp() override {
-    ExtensionMethods::_isAction = false;
-    w.NewScene("TitleScene");
-    RegisterCorePopups(w.resources());
-    dm = &w.scenes().GetActiveScene().Create("DataManager").AddComponent<DataManager>();
-    w.CreateCanvas();
     w.scenes().GetActiveScene().Create("MainManager").AddComponent<MainManager>();
     w.Frames(2);
   }
-  void TearDown() override { ExtensionMethods::_isAction = false; }
   pf::GameObject& Panel(const char* name) {
     auto& panel = pf::FindWithTag("Canvas")->CreateChild(name);
     ExtensionMethods::setBackGameObject(panel, true, [] {});

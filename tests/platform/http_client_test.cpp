@@ -439,7 +439,7 @@ TEST_F(HttpClientTest, CallerHeadersArriveWithTheirValues) {
   EXPECT_EQ(got.Values("X-Empty"), std::vector<std::string>{""});
 }
 
-// --- Time-outs: silence fails on time, a slow server that keeps sending does not ----------------
+// --- Time-outs: a request ends within its time-out, silent or trickling -------------------------
 
 struct StallCase {
   const char* name;
@@ -474,22 +474,40 @@ INSTANTIATE_TEST_SUITE_P(
         StallCase{"StopsMidBody", "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nabc"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(HttpClientTest, TrickleLongerThanTheTimeOutStillSucceeds) {
-  const std::string body = "0123456789abcde";  // one byte every 100 ms: 1.5 s in all
-  FakeServer server([&](const FakeServer::Connection& conn) {
-    conn.Send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n");
-    for (char c : body) {
-      conn.Pause(100ms);
-      conn.Send(std::string(1, c));
+// The time-out bounds the whole request: a server that trickles is cut at the time-out however
+// often it sends, and succeeds when it completes inside it.
+TEST_F(HttpClientTest, TrickleEndsWithinTheOverallTimeOut) {
+  const std::string body = "0123456789abcdefghijklmnopqrst";  // one byte every 100 ms: 3 s in all
+  struct Case {
+    double timeout;
+    bool succeeds;
+  };
+  for (const Case c : {Case{5.0, true}, Case{1.0, false}}) {
+    SCOPED_TRACE(c.timeout);
+    FakeServer server([&](const FakeServer::Connection& conn) {
+      conn.Send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n");
+      for (char ch : body) {
+        conn.Pause(100ms);
+        conn.Send(std::string(1, ch));
+      }
+    });
+    pf::HttpRequest req = Post(server.Url());
+    req.timeoutSeconds = c.timeout;
+    auto start = SteadyClock::now();
+    pf::HttpResponse r = Exchange(req);
+    double elapsed = std::chrono::duration<double>(SteadyClock::now() - start).count();
+    if (c.succeeds) {
+      ASSERT_TRUE(r.hasResponse) << r.error;
+      EXPECT_EQ(r.body, body);
+      EXPECT_GE(elapsed, 2.9);
+    } else {
+      EXPECT_FALSE(r.hasResponse);
+      EXPECT_NE(r.error.find("timed out"), std::string::npos) << r.error;
+      EXPECT_TRUE(r.body.empty());
+      EXPECT_GE(elapsed, 0.9);
+      EXPECT_LT(elapsed, 2.5) << "the trickle was let run on";
     }
-  });
-  pf::HttpRequest req = Post(server.Url());
-  req.timeoutSeconds = 1;
-  auto start = SteadyClock::now();
-  pf::HttpResponse r = Exchange(req);
-  ASSERT_TRUE(r.hasResponse) << r.error;
-  EXPECT_EQ(r.body, body);
-  EXPECT_GE(std::chrono::duration<double>(SteadyClock::now() - start).count(), 1.4);
+  }
 }
 
 TEST_F(HttpClientTest, NonPositiveOrNonFiniteTimeOutMeansTheDefault) {

@@ -199,3 +199,26 @@ TEST(Scheduler, RoutinesWithoutAnOwnerRunUntilStopped) {
 }
 
 }  // namespace
+
+namespace {
+struct Flag {
+  bool* set;
+  ~Flag() { *set = true; }
+};
+pf::Routine WaitForever(bool* cleaned) {
+  Flag flag{cleaned};
+  co_await pf::WaitUntilTrue([] { return false; });
+}
+}  // namespace
+
+// A routine nobody owns still has its frame (and its locals) destroyed with the engine.
+TEST(RoutineTeardown, AnUnownedWaitingRoutineIsDestroyedWithTheEngine) {
+  bool cleaned = false;
+  {
+    HeadlessWorld w;
+    w.engine().scheduler().Run(WaitForever(&cleaned));
+    w.Frames(2);
+    EXPECT_FALSE(cleaned);
+  }
+  EXPECT_TRUE(cleaned);
+}

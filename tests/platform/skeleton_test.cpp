@@ -12,22 +12,20 @@ struct SkeletonFixture : ::testing::Test {
   HeadlessWorld w{1, 10'000};
   pf::SkeletonAnimation* anim = nullptr;
   void SetUp() override {
-    pf::SkeletonDataRegistry::Clear();
-    pf::SkeletonDataRegistry::Add({"Spine/sister", {{"idle", 2}, {"walk", 0.5f}}});
-    pf::SkeletonDataRegistry::Add({"Spine/cat", {{"sleep", 3}}});
+    w.engine().skeletons().Add({"Spine/sister", {{"idle", 2}, {"walk", 0.5f}}});
+    w.engine().skeletons().Add({"Spine/cat", {{"sleep", 3}}});
     w.NewScene("Test");
     auto& o = w.CreateCanvas().CreateChild("Sister");
     anim = &o.AddComponent<pf::SkeletonAnimation>();
-    anim->skeletonDataAsset = pf::SkeletonDataRegistry::Find("Spine/sister");
+    anim->skeletonDataAsset = w.engine().skeletons().Find("Spine/sister");
     anim->Initialize(false);
   }
-  void TearDown() override { pf::SkeletonDataRegistry::Clear(); }
 };
 
 TEST_F(SkeletonFixture, DataIsFoundByPathAndUnknownPathsGiveNone) {
   ASSERT_NE(anim->skeletonDataAsset, nullptr);
   EXPECT_EQ(anim->skeletonDataAsset->animations.size(), 2u);
-  EXPECT_EQ(pf::SkeletonDataRegistry::Find("Spine/none"), nullptr);
+  EXPECT_EQ(w.engine().skeletons().Find("Spine/none"), nullptr);
 }
 
 TEST_F(SkeletonFixture, AnimationsPlayOnTracksAndAreRecorded) {
@@ -52,7 +50,7 @@ TEST_F(SkeletonFixture, AnimationsPlayOnTracksAndAreRecorded) {
 TEST_F(SkeletonFixture, RebuildingReplacesTheSkeletonAndClearsItsTracks) {
   w.Frames(1);
   anim->SetAnimation(0, "idle", true);
-  anim->skeletonDataAsset = pf::SkeletonDataRegistry::Find("Spine/cat");
+  anim->skeletonDataAsset = w.engine().skeletons().Find("Spine/cat");
   anim->Initialize(false);
   EXPECT_EQ(anim->skeleton()->name, "Spine/sister") << "kept without overwrite";
   anim->Initialize(true);

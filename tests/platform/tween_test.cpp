@@ -115,7 +115,7 @@ TEST_F(TweenFixture, FadesAndTypedTextReachTheirEnds) {
 
 TEST_F(TweenFixture, SequencesRunAppendedTweensAfterEachOtherAndCallBack) {
   std::vector<std::string> log;
-  pf::Sequence()
+  pf::Sequence(*box)
       .Append(pf::tween::MoveLocalX(box->transform(), 100, 0.5).SetEase(pf::Ease::Linear))
       .AppendCallback([&] { log.push_back("moved"); })
       .AppendInterval(0.2)

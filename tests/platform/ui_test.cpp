@@ -38,6 +38,75 @@ TEST_F(UiFixture, ClicksReachOnlyActiveInteractableButtons) {
   EXPECT_EQ(clicks, 1);
 }
 
+// The driver's click is a tap on the middle of the button through the hit test, so what would
+// stop a player stops the test too.
+TEST_F(UiFixture, AClickIsATapWhereTheButtonIsDrawn) {
+  struct Case {
+    const char* what;
+    bool backdrop;         // a full-screen image drawn over the button
+    bool backdropPasses;   // its group lets the pointer through
+    float x;               // the button's left edge
+    bool clicks;
+  };
+  for (const Case& c : {
+           Case{"nothing over it", false, false, 100, true},
+           Case{"a backdrop drawn over it", true, false, 100, false},
+           Case{"a backdrop that lets the pointer through", true, true, 100, true},
+           Case{"moved off the screen", false, false, -500, false},
+       }) {
+    SCOPED_TRACE(c.what);
+    int clicks = 0;
+    MakeButton(*canvas, "OK", {c.x, 100, 200, 100}).onClick.AddListener([&] { ++clicks; });
+    auto& backdrop = canvas->CreateChild("Backdrop");
+    backdrop.transform().StretchToParent();
+    backdrop.AddComponent<pf::Image>();
+    backdrop.AddComponent<pf::CanvasGroup>().blocksRaycasts = !c.backdropPasses;
+    backdrop.SetActive(c.backdrop);
+    EXPECT_EQ(w.Click("Canvas/OK"), c.clicks);
+    EXPECT_EQ(clicks, c.clicks ? 1 : 0);
+    EXPECT_TRUE(w.PressDirect("Canvas/OK")) << "a direct press skips the hit test";
+    w.Find("Canvas/OK")->Destroy();
+    backdrop.Destroy();
+    w.Frames(1);
+  }
+}
+
+// A tap that closes a dialog destroys it at the frame's end; a second tap in that frame finds
+// the dialog still drawn, so it neither clicks the dialog again nor reaches what lies under it.
+TEST_F(UiFixture, ASecondTapInTheFrameThatClosedADialogClicksNothing) {
+  int behind = 0;
+  MakeButton(*canvas, "Behind", {0, 0, 1080, 1920}).onClick.AddListener([&] { ++behind; });
+  const pf::Vec2 okMiddle{500, 850};
+  struct Case {
+    const char* what;
+    pf::Vec2 second;
+  };
+  for (const Case& c : {Case{"on the dialog's button again", okMiddle}, Case{"on its backdrop", {900, 1700}}}) {
+    SCOPED_TRACE(c.what);
+    auto& dialog = canvas->CreateChild("Dialog");
+    dialog.transform().StretchToParent();
+    dialog.AddComponent<pf::Image>();
+    int oks = 0;
+    MakeButton(dialog, "OK", {400, 800, 200, 100}).onClick.AddListener([&] {
+      ++oks;
+      dialog.Destroy();
+    });
+    for (pf::Vec2 p : {okMiddle, c.second}) {
+      w.engine().input().QueuePointer({pf::PointerEvent::Kind::Down, p});
+      w.engine().input().QueuePointer({pf::PointerEvent::Kind::Up, p});
+    }
+    w.Frames(1);
+    EXPECT_EQ(oks, 1);
+    EXPECT_EQ(behind, 0);
+    EXPECT_EQ(w.Find("Canvas/Dialog"), nullptr);
+  }
+  // Pressed from code in that frame, a button of the closing window does nothing either.
+  auto& dialog = canvas->CreateChild("Dialog");
+  auto& ok = MakeButton(dialog, "OK", {400, 800, 200, 100});
+  dialog.Destroy();
+  EXPECT_FALSE(ok.Press());
+}
+
 TEST_F(UiFixture, ATapHitsTheTopmostWidgetOnly) {
   std::vector<std::string> hits;
   auto& under = MakeButton(*canvas, "Under", {0, 0, 300, 300});
@@ -172,17 +241,36 @@ TEST_F(UiFixture, AClickHandlerMayDestroyItsDialogAndLockOtherButtons) {
   EXPECT_FALSE(w.Click("Canvas/Other"));
 }
 
+// The driver slides and types through the pointer, so it reaches only what a player can.
 TEST_F(UiFixture, SlidersAndInputFieldsKeepTheirRules) {
-  auto& slider = canvas->CreateChild("Volume").AddComponent<pf::Slider>();
+  auto& volume = canvas->CreateChild("Volume");
+  volume.AddComponent<pf::Image>();
+  auto& slider = volume.AddComponent<pf::Slider>();
   std::vector<float> seen;
   slider.onValueChanged.AddListener([&](float v) { seen.push_back(v); });
   EXPECT_TRUE(w.Slide("Canvas/Volume", 0.25f));
   EXPECT_TRUE(w.Slide("Canvas/Volume", 3.f));
   EXPECT_EQ(seen, (std::vector<float>{0.25f, 1.f}));
-  auto& field = canvas->CreateChild("Name").AddComponent<pf::InputField>();
+  auto& name = canvas->CreateChild("Name");
+  name.transform().SetAnchoredPosition({0, -300});
+  name.AddComponent<pf::Image>();
+  auto& field = name.AddComponent<pf::InputField>();
   field.characterLimit = 3;
+  std::vector<std::string> ended;
+  field.onEndEdit.AddListener([&](const std::string& s) { ended.push_back(s); });
   EXPECT_TRUE(w.Type("Canvas/Name", "가나다라"));
-  EXPECT_EQ(field.text(), "가나다");
+  EXPECT_TRUE(w.Type("Canvas/Name", "마바"));
+  EXPECT_EQ(field.text(), "마바") << "typing replaces what the field held";
+  EXPECT_EQ(ended, (std::vector<std::string>{"가나다", "마바"}));
+
+  // Covered by a later full-screen image, neither takes the pointer.
+  auto& cover = canvas->CreateChild("Cover");
+  cover.transform().StretchToParent();
+  cover.AddComponent<pf::Image>();
+  EXPECT_FALSE(w.Slide("Canvas/Volume", 0.5f));
+  EXPECT_FALSE(w.Type("Canvas/Name", "x"));
+  EXPECT_EQ(slider.value(), 1.f);
+  EXPECT_EQ(field.text(), "마바");
 }
 
 TEST(TextHelpers, Utf16CountsAndPrefixes) {

@@ -74,6 +74,30 @@ TEST_F(InputFixture, ATouchIsOnePointerInCanvasUnitsAndItsMouseCopyIsIgnored) {
   EXPECT_TRUE(input().GetMouseButtonDown());
 }
 
+// The window only queues the wheel and the editing keys; the engine's UI phase applies them.
+TEST_F(InputFixture, TheWheelAndTheEditingKeysAreQueuedInTheirOrder) {
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.preciseY = -2;
+  SDL_PushEvent(&wheel);
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  std::strcpy(text.text.text, "가");
+  SDL_PushEvent(&text);
+  Key(SDL_KEYDOWN, SDLK_BACKSPACE);
+  Key(SDL_KEYDOWN, SDLK_RETURN);
+  world->Frames(1);
+  ASSERT_EQ(input().pointerEvents().size(), 1u);
+  EXPECT_EQ(input().pointerEvents()[0].kind, pf::PointerEvent::Kind::Wheel);
+  EXPECT_EQ(input().pointerEvents()[0].notches, -2);
+  const auto& edits = input().textEdits();
+  ASSERT_EQ(edits.size(), 3u);
+  EXPECT_EQ(edits[0].kind, pf::TextEdit::Kind::Text);
+  EXPECT_EQ(edits[0].utf8, "가");
+  EXPECT_EQ(edits[1].kind, pf::TextEdit::Kind::Backspace);
+  EXPECT_EQ(edits[2].kind, pf::TextEdit::Kind::Submit);
+}
+
 TEST_F(InputFixture, TypedTextReachesTheEngineAndClosingTheWindowEndsTheRun) {
   SDL_Event text{};
   text.type = SDL_TEXTINPUT;

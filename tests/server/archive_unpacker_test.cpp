@@ -182,6 +182,25 @@ TEST_F(ArchiveUnpackerTest, GoodArchiveGivesEveryTableByteForByteAndSkipsOtherEn
   }
 }
 
+// Zip tools write an entry for every folder ("tables/") beside the files; such an archive
+// unpacks, and no folder is made for them, inside the data folder or beside it.
+TEST_F(ArchiveUnpackerTest, FolderEntriesBesideTheTablesAreSkipped) {
+  auto entries = TableEntries();
+  entries.insert(entries.begin(), {"tables/", "", std::nullopt, true});
+  entries.push_back({"tables/old/", "", S_IFDIR | 0755, true});
+  entries.push_back({"tables/old/BASE_ITEM_DATA.TXT", "nested copy"});
+  WriteZip(archive(), entries);
+
+  const auto result = ArchiveUnpacker().Unpack(archive(), folder());
+  ASSERT_TRUE(result.Ok()) << ArchiveUnpacker::StatusName(result.status) << " " << result.entry;
+
+  std::set<std::string> expected = {"Tavix.zip"};
+  for (const auto& key : kKeys) expected.insert(key + ".TXT");
+  EXPECT_EQ(Names(folder()), expected);
+  EXPECT_EQ(Names(root), std::set<std::string>{"TavixData"});
+  EXPECT_EQ(ReadFile(folder() / "BASE_ITEM_DATA.TXT"), entries[2].content);
+}
+
 TEST_F(ArchiveUnpackerTest, CreatesTheFolderWhenAbsent) {
   const auto zipPath = root / "elsewhere.zip";
   WriteZip(zipPath, TableEntries());
@@ -235,7 +254,17 @@ const BadArchive kBadArchives[] = {
                         {"BASE_ITEM_DATA.TXT", "../outside.TXT", S_IFLNK | 0777}));
      },
      ArchiveUnpacker::Status::UnsafeEntry},
-    {"directory entry", [](auto& p) { WriteZip(p, With(TableEntries(), {"sub/", "", std::nullopt, true})); },
+    {"folder entry that climbs out", [](auto& p) { WriteZip(p, With(TableEntries(), {"../sub/", "", std::nullopt, true})); },
+     ArchiveUnpacker::Status::UnsafeEntry},
+    {"folder entry with content",
+     [](auto& p) {
+       WriteZip(p, With(TableEntries(), {"sub/", "data"}));
+     },
+     ArchiveUnpacker::Status::UnsafeEntry},
+    {"link named as a folder", [](auto& p) { WriteZip(p, With(TableEntries(), {"sub/", "", S_IFLNK | 0777, true})); },
+     ArchiveUnpacker::Status::UnsafeEntry},
+    {"folder without the trailing slash",
+     [](auto& p) { WriteZip(p, With(TableEntries(), {"sub", "", S_IFDIR | 0755})); },
      ArchiveUnpacker::Status::UnsafeEntry},
     {"fifo entry", [](auto& p) { WriteZip(p, With(TableEntries(), {"pipe", "", S_IFIFO | 0644})); },
      ArchiveUnpacker::Status::UnsafeEntry},

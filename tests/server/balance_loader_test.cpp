@@ -22,9 +22,9 @@
 #include "core/CipherSettings.h"
 #include "core/Crypto.h"
 #include "core/DataManager.h"
-#include "platform/testing/HeadlessWorld.h"
 #include "server/LocalizingTexts.h"
 #include "server/TableKeys.h"
+#include "support/GameWorld.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -117,7 +117,7 @@ void PrintTo(const Snapshot& s, std::ostream* out) {
 class BalanceLoader : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    auto settings = LoadCipherSettings(DefaultCipherSettingsPath());
+    auto settings = BuiltInCipherSettings();
     ASSERT_TRUE(settings) << settings.error;
     Crypto::Configure(*settings.settings);
     ASSERT_TRUE(Crypto::IsReady());
@@ -130,9 +130,6 @@ class BalanceLoader : public ::testing::Test {
     fs::remove_all(root);
     fs::create_directories(root);
     w.app().persistentDataPath = root;
-    Crypto::SetStore(&w.prefs());
-    w.NewScene("TitleScene");
-    dm = &w.scenes().GetActiveScene().Create("DataManager").AddComponent<DataManager>();
     dm->PlayerId = "P1";
     dm->LocalizingDictionary = gamedata::DefaultLocalizingTexts(language);
     fs::create_directories(Folder());
@@ -151,10 +148,7 @@ class BalanceLoader : public ::testing::Test {
     w.Frames(1);
   }
 
-  void TearDown() override {
-    Crypto::SetStore(nullptr);
-    fs::remove_all(root);
-  }
+  void TearDown() override { fs::remove_all(root); }
 
   static fs::path Folder() { return BalanceDataSetting::DataFolder(); }
   static fs::path TableFile(std::string_view key) { return Folder() / (std::string(key) + ".TXT"); }
@@ -208,9 +202,9 @@ class BalanceLoader : public ::testing::Test {
   }
 
   std::string language = "us";
-  pf::testing::HeadlessWorld w;
+  tavix::test::GameWorld w{{.scene = "TitleScene"}};
   BalanceDataSetting loader;
-  DataManager* dm = nullptr;
+  DataManager* dm = w.dm;
   fs::path root;
   bool downloaded = true;
 
@@ -274,6 +268,21 @@ TEST_F(BalanceLoader, WaitsForTheDownloadBeforeTouchingAnything) {
   WaitForTheLoad();
   EXPECT_EQ(gameStarts, 1);
   EXPECT_EQ(dm->serverBaseItemClasses.size(), 12u);
+}
+
+// The texts in use are copied on the main thread as the load starts, before it moves to a
+// worker: the game state is never read there, so a text the game changes in the meantime is
+// not half read by the load (and is not the load's).
+TEST_F(BalanceLoader, TheTextsInUseAreCopiedBeforeTheWorkLeavesTheMainThread) {
+  WriteSampleTables();
+  dm->LocalizingDictionary["TEST_BEFORE"] = "before";
+  loader.Load(BalanceDataSetting::ArchivePath(), Folder(), false, "1.0.7");
+  ASSERT_TRUE(loader.IsLoading());
+  dm->LocalizingDictionary["TEST_AFTER"] = "after";
+  WaitForTheLoad();
+  ASSERT_EQ(gameStarts, 1);
+  EXPECT_EQ(dm->LocalizingDictionary["TEST_BEFORE"], "before");
+  EXPECT_FALSE(dm->LocalizingDictionary.contains("TEST_AFTER"));
 }
 
 // One table of each kind: the text table, a table of rows, a parser table and a dropped one.
@@ -466,7 +475,8 @@ TEST_F(BalanceLoader, TextTableAddsOnlyAbsentIdsSoBuiltInAndEarlierTextsWin) {
   const Case cases[] = {
       {"us", true, "Confirm", "first"},
       {"jp", true, "確認", "一つ目， です。 "},
-      {"jp", false, "確認", "一つ目， です。 "},
+      // The loader adds no built-in text: the server client puts them in place once, when it is made.
+      {"jp", false, "表のOK", "一つ目， です。 "},
       {"xx", true, "Confirm", "first"},
   };
   for (const auto& c : cases) {
@@ -484,7 +494,11 @@ TEST_F(BalanceLoader, TextTableAddsOnlyAbsentIdsSoBuiltInAndEarlierTextsWin) {
     ASSERT_EQ(gameStarts, 1);
     const auto& texts = dm->LocalizingDictionary;
     EXPECT_EQ(texts.at("30114"), c.ok);
-    EXPECT_EQ(texts.at("65335"), gamedata::DefaultLocalizingTexts(c.language).at("65335"));
+    if (c.builtInsInstalled) {
+      EXPECT_EQ(texts.at("65335"), gamedata::DefaultLocalizingTexts(c.language).at("65335"));
+    } else {
+      EXPECT_FALSE(texts.contains("65335"));
+    }
     EXPECT_EQ(texts.at("KEPT"), "rewritten earlier");
     EXPECT_EQ(texts.at("T1"), std::string(c.language) == "jp" ? "一つ目，です。" : "first");
     ASSERT_TRUE(texts.contains("NOTEXT"));

@@ -14,8 +14,8 @@
 #include "core/CipherSettings.h"
 #include "core/Crypto.h"
 #include "core/DataManager.h"
-#include "platform/testing/HeadlessWorld.h"
 #include "server/LocalizingTexts.h"
+#include "support/GameWorld.h"
 
 namespace fs = std::filesystem;
 
@@ -24,17 +24,15 @@ namespace {
 TEST(BalanceLoaderThreads, ShippedArchiveLoadsOnWorkersWithTheHooksOnTheMainThread) {
   const fs::path archive = fs::path(TAVIX_BINARY_DIR) / "data" / "BALANCE_DATA.zip";
   ASSERT_TRUE(fs::exists(archive)) << archive << " is missing: build the game_data target";
-  auto settings = LoadCipherSettings(DefaultCipherSettingsPath());
+  auto settings = BuiltInCipherSettings();
   ASSERT_TRUE(settings) << settings.error;
   Crypto::Configure(*settings.settings);
 
-  pf::testing::HeadlessWorld w;
+  tavix::test::GameWorld w{{.scene = "TitleScene"}};
   const fs::path root = fs::temp_directory_path() / ("tavix-loader-threads-" + std::to_string(::getpid()));
   fs::remove_all(root);
   w.app().persistentDataPath = root;
-  Crypto::SetStore(&w.prefs());
-  w.NewScene("TitleScene");
-  auto* dm = &w.scenes().GetActiveScene().Create("DataManager").AddComponent<DataManager>();
+  DataManager* dm = w.dm;
   dm->LocalizingDictionary = gamedata::DefaultLocalizingTexts("us");
   fs::create_directories(BalanceDataSetting::DataFolder());
   fs::copy_file(archive, BalanceDataSetting::ArchivePath());
@@ -64,8 +62,10 @@ TEST(BalanceLoaderThreads, ShippedArchiveLoadsOnWorkersWithTheHooksOnTheMainThre
   loader.Load(BalanceDataSetting::ArchivePath(), BalanceDataSetting::DataFolder(), true, "1.0.0");
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (loader.IsLoading() && std::chrono::steady_clock::now() < deadline) {
-    // A dialog may look texts up while the tables load.
+    // A dialog may look texts up while the tables load, and the game may change one: the
+    // workers never read the game's texts.
     EXPECT_TRUE(dm->LocalizingDictionary.contains("30114"));
+    dm->LocalizingDictionary["TEST_MAIN"] = "changed on the main thread";
     w.Frames(1);
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
@@ -81,7 +81,6 @@ TEST(BalanceLoaderThreads, ShippedArchiveLoadsOnWorkersWithTheHooksOnTheMainThre
   EXPECT_EQ(Crypto::GetString(BalanceDataSetting::VersionKey, ""), "1.0.0");
 
   w.engine().SetWorkerThreads(0);
-  Crypto::SetStore(nullptr);
   fs::remove_all(root);
 }
 

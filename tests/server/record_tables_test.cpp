@@ -194,7 +194,7 @@ TEST_P(ValueFormat, OnlyPlaceholderZeroAndEscapedBraces) {
 INSTANTIATE_TEST_SUITE_P(Texts, ValueFormat,
                          ::testing::Values(FormatCase{"no placeholder", "no placeholder"}, FormatCase{"{0}{0}", "1010"},
                                            FormatCase{"{{0}} is {0}", "{0} is 10"}, FormatCase{"{1}", std::nullopt},
-                                           FormatCase{"{0:N0}", std::nullopt}, FormatCase{"open {", std::nullopt},
+                                           FormatCase{"{0:N0}", "10"}, FormatCase{"open {", std::nullopt},
                                            FormatCase{"close }", std::nullopt}, FormatCase{"", ""}));
 
 TEST(RelicTable, CloneSharesTheItemsAndStartsAnEmptyPercentMap) {

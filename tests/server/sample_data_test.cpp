@@ -161,7 +161,7 @@ TEST(SampleData, SchedulesHaveAStartingLevelAndRealStatistics) {
 
 TEST(SampleData, BuiltArchiveDeciphersBackToTheSameTables) {
   ASSERT_TRUE(fs::exists(kArchive)) << kArchive << " is missing: build the game_data target";
-  auto settings = LoadCipherSettings(DefaultCipherSettingsPath());
+  auto settings = BuiltInCipherSettings();
   ASSERT_TRUE(settings) << settings.error;
   ASSERT_TRUE(Crypto::Configure(*settings.settings));
 

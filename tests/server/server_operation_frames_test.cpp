@@ -9,10 +9,10 @@
 #include "core/CorePopups.h"
 #include "core/DataManager.h"
 #include "core/ExtensionMethods.h"
-#include "platform/testing/HeadlessWorld.h"
 #include "server/ServerAPIController.h"
 #include "server/ServerManager.h"
 #include "server/ServerOperationFrames.h"
+#include "support/GameWorld.h"
 
 namespace {
 
@@ -72,6 +72,9 @@ const Row kRows[] = {
      Dialog{"65328", "65231"}},
     {"TutorialCompleteCheck", "/v1/player/TUTORIAL_COMPLETE_CHECK", kCallback, false, true, std::nullopt},
     {"setFirstTalkComplete", "/v1/player/SAVE_PLAYER_EVENT_COMPLETE", kCallback, false, true, std::nullopt},
+    {"savePlayerName", "/v1/player/SAVE_PLAYER_NAME", kCallback, false, true, Dialog{"167", "65314"}},
+    {"setGender", "/v1/player/SAVE_PLAYER_GENDER", kCallback, false, true, Dialog{"167", "65317", Fill::Text, false}},
+    {"SavePlayerEquipmentData", "/v1/player/SAVE_PLAYER_EQUIPMENT_DATA", kCallback, false, false, std::nullopt},
 };
 
 const std::string kErrorKeys[] = {"Error", "result", "error_result", "result_error"};
@@ -85,22 +88,14 @@ const OperationFrame* FrameOf(const std::string& operation) {
 class ServerOperationFramesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    world.NewScene("HomeScene");
-    canvas = &world.CreateCanvas();
-    dm = &world.scenes().GetActiveScene().Create("DataManager").AddComponent<DataManager>();
-    world.Frames(1);
     server = ServerManager::Instance();
     server->showDialog = [this](const ServerDialog& d) {
       ExpectReleased("the dialog");
       dialogs.push_back(d);
     };
     ServerAPIController::SetBaseUrl("https://game.test");
-    ExtensionMethods::_isAction = false;
   }
-  void TearDown() override {
-    ServerAPIController::serverUrl.clear();
-    ExtensionMethods::_isAction = false;
-  }
+  void TearDown() override { ServerAPIController::serverUrl.clear(); }
 
   pf::Button& AddButton(const std::string& name) {
     auto& b = canvas->CreateChild(name).AddComponent<pf::Button>();
@@ -169,10 +164,10 @@ class ServerOperationFramesTest : public ::testing::Test {
     return run;
   }
 
-  pf::testing::HeadlessWorld world;
-  pf::GameObject* canvas = nullptr;
+  tavix::test::GameWorld world{{.scene = "HomeScene"}};
+  pf::GameObject* canvas = world.canvas;
   pf::Button* button = nullptr;
-  DataManager* dm = nullptr;
+  DataManager* dm = world.dm;
   ServerManager* server = nullptr;
   std::vector<ServerDialog> dialogs;
 };
@@ -261,7 +256,7 @@ TEST_F(ServerOperationFramesTest, TheCommonDialogComposesTheMessageByTheRow) {
   server->showDialog = nullptr;
   RegisterCorePopups(world.resources());
   for (const char* id : {"167", "65328", "30114"}) dm->LocalizingDictionary[id] = std::string("T") + id;
-  for (const char* id : {"65231", "65311", "65314", "65318", "65333", "65378", "65779"})
+  for (const char* id : {"65231", "65311", "65314", "65317", "65318", "65333", "65378", "65779"})
     dm->LocalizingDictionary[id] = std::string("T") + id + " {0}";
   button = &AddButton("Menu");
 

@@ -21,9 +21,10 @@
 #include "localserver/OperationContext.h"
 #include "localserver/support/TestServer.h"
 #include "platform/CurlHttpClient.h"
-#include "platform/testing/HeadlessWorld.h"
 #include "server/ServerAPIController.h"
 #include "server/ServerManager.h"
+#include "server/support/ServerManagerTestAccess.h"
+#include "support/GameWorld.h"
 
 namespace {
 
@@ -57,16 +58,11 @@ class ServerLoopbackTest : public ::testing::Test {
   void SetUp() override {
     curl = std::make_unique<pf::CurlHttpClient>([e = &world.engine()](std::function<void()> fn) { e->Post(std::move(fn)); });
     world.engine().services().http = curl.get();
-    world.NewScene("TitleScene");
     server = ServerManager::Instance();
     server->showDialog = [this](const ServerDialog& d) { dialogs.push_back(d); };
     ServerAPIController::SetBaseUrl(ServerAPIController::LocalServerUrl(local.Port()));
-    ExtensionMethods::_isAction = false;
   }
-  void TearDown() override {
-    ServerAPIController::serverUrl.clear();
-    ExtensionMethods::_isAction = false;
-  }
+  void TearDown() override { ServerAPIController::serverUrl.clear(); }
   // Frames until `done`, bounded by wall time (the transfers run on real sockets).
   bool Pump(const std::function<bool()>& done, double wallSeconds = 10) {
     const auto deadline = Clock::now() + std::chrono::duration<double>(wallSeconds);
@@ -79,7 +75,7 @@ class ServerLoopbackTest : public ::testing::Test {
   }
   ServerCommonRsp Exchange(pf::HttpRequest request) {
     std::optional<ServerCommonRsp> got;
-    server->Send(std::move(request), [&](ServerCommonRsp r) { got = std::move(r); });
+    ServerManagerTestAccess::Send(*server, std::move(request), [&](ServerCommonRsp r) { got = std::move(r); });
     EXPECT_TRUE(Pump([&] { return got.has_value(); }));
     return got.value_or(ServerCommonRsp{});
   }
@@ -93,7 +89,8 @@ class ServerLoopbackTest : public ::testing::Test {
   }
 
   localserver::test::TestServer local{localserver::test::Setup::Operations(&AddEcho)};
-  pf::testing::HeadlessWorld world;
+  // The loopback tests need no game state or windows: only the server's manager.
+  tavix::test::GameWorld world{{.scene = "TitleScene", .gameState = false, .sound = false, .canvas = false}};
   std::unique_ptr<pf::CurlHttpClient> curl;  // declared after the world: goes first
   ServerManager* server = nullptr;
   std::vector<ServerDialog> dialogs;
@@ -169,37 +166,53 @@ TEST_F(ServerLoopbackTest, SilentServerFailsWithinTheTimeout) {
   EXPECT_EQ(status.message, "Server Connect Error");
 }
 
-TEST_F(ServerLoopbackTest, TricklingServerStillSucceeds) {
-  LoopbackListener slow;
-  const std::string body = R"({"code":200,"message":"OK","data":{"SERVER_AVAILABLE_CHECK":"TRUE"}})";
-  std::thread answer([&] {
-    const int client = ::accept(slow.fd(), nullptr, nullptr);
-    if (client < 0) return;
-    char buffer[4096];
-    std::string request;
-    for (int reads = 0; reads < 100 && request.find("\r\n\r\n") == std::string::npos; ++reads) {
-      const auto n = ::recv(client, buffer, sizeof buffer, 0);
-      if (n <= 0) break;
-      request.append(buffer, std::size_t(n));
+// The time-out bounds the whole request: a server that trickles its reply succeeds when it
+// completes inside it and is cut at it otherwise, however often it sends.
+TEST_F(ServerLoopbackTest, TricklingServerSucceedsOnlyInsideTheTimeout) {
+  struct Case {
+    double timeout;
+    bool succeeds;
+  };
+  for (const Case c : {Case{4, true}, Case{1, false}}) {
+    SCOPED_TRACE(c.timeout);
+    LoopbackListener slow;
+    const std::string body = R"({"code":200,"message":"OK","data":{"SERVER_AVAILABLE_CHECK":"TRUE"}})";
+    std::thread answer([&] {
+      const int client = ::accept(slow.fd(), nullptr, nullptr);
+      if (client < 0) return;
+      char buffer[4096];
+      std::string request;
+      for (int reads = 0; reads < 100 && request.find("\r\n\r\n") == std::string::npos; ++reads) {
+        const auto n = ::recv(client, buffer, sizeof buffer, 0);
+        if (n <= 0) break;
+        request.append(buffer, std::size_t(n));
+      }
+      const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
+                               std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n";
+      ::send(client, head.data(), head.size(), MSG_NOSIGNAL);
+      // Five pieces 0.4 s apart: 2 s in all, never silent for a second.
+      const std::size_t piece = body.size() / 5 + 1;
+      for (std::size_t at = 0; at < body.size(); at += piece) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        ::send(client, body.data() + at, std::min(piece, body.size() - at), MSG_NOSIGNAL);
+      }
+      ::close(client);
+    });
+    server->SetRequestTimeout(c.timeout);
+    ServerAPIController::SetBaseUrl(ServerAPIController::LocalServerUrl(slow.port()));
+    const auto started = Clock::now();
+    const auto reply = Exchange(ServerManager::ServerStatusRequest());
+    const double elapsed = std::chrono::duration<double>(Clock::now() - started).count();
+    answer.join();
+    if (c.succeeds) {
+      EXPECT_GT(elapsed, 1.9);
+      EXPECT_TRUE(isRspOK(reply)) << reply.code << " " << reply.message;
+    } else {
+      EXPECT_LT(elapsed, 1.8) << "the trickle was let run on";
+      EXPECT_EQ(reply.code, 500);
+      EXPECT_EQ(reply.message, "Server Connect Error");
     }
-    const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
-                             std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n";
-    ::send(client, head.data(), head.size(), MSG_NOSIGNAL);
-    // Four pieces 0.4 s apart: longer than the time-out in all, never silent for that long.
-    const std::size_t piece = body.size() / 4 + 1;
-    for (std::size_t at = 0; at < body.size(); at += piece) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(400));
-      ::send(client, body.data() + at, std::min(piece, body.size() - at), MSG_NOSIGNAL);
-    }
-    ::close(client);
-  });
-  server->SetRequestTimeout(1);
-  ServerAPIController::SetBaseUrl(ServerAPIController::LocalServerUrl(slow.port()));
-  const auto started = Clock::now();
-  const auto reply = Exchange(ServerManager::ServerStatusRequest());
-  answer.join();
-  EXPECT_GT(std::chrono::duration<double>(Clock::now() - started).count(), 1.2);
-  EXPECT_TRUE(isRspOK(reply)) << reply.code << " " << reply.message;
+  }
 }
 
 }  // namespace

@@ -11,10 +11,11 @@
 #include "core/Logger.h"
 #include "core/Reflect.h"
 #include "platform/Analytics.h"
-#include "platform/testing/HeadlessWorld.h"
 #include "server/ServerAPIController.h"
 #include "server/ServerErrorField.h"
 #include "server/ServerManager.h"
+#include "server/support/ServerManagerTestAccess.h"
+#include "support/GameWorld.h"
 
 namespace {
 
@@ -39,19 +40,11 @@ std::optional<std::string> Header(const pf::HttpRequest& r, const std::string& n
 class ServerProtocolTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    world.NewScene("TitleScene");
-    canvas = &world.CreateCanvas();
-    dm = &world.scenes().GetActiveScene().Create("DataManager").AddComponent<DataManager>();
-    world.Frames(1);
     server = ServerManager::Instance();
     server->showDialog = [this](const ServerDialog& d) { dialogs.push_back(d); };
     ServerAPIController::SetBaseUrl("https://game.test");
-    ExtensionMethods::_isAction = false;
   }
-  void TearDown() override {
-    ServerAPIController::serverUrl.clear();
-    ExtensionMethods::_isAction = false;
-  }
+  void TearDown() override { ServerAPIController::serverUrl.clear(); }
 
   pf::Button& AddButton(const std::string& name, bool interactable = true) {
     auto& b = canvas->CreateChild(name).AddComponent<pf::Button>();
@@ -65,9 +58,9 @@ class ServerProtocolTest : public ::testing::Test {
     world.Frames(2);
   }
 
-  pf::testing::HeadlessWorld world;
-  pf::GameObject* canvas = nullptr;
-  DataManager* dm = nullptr;
+  tavix::test::GameWorld world{{.scene = "TitleScene"}};
+  pf::GameObject* canvas = world.canvas;
+  DataManager* dm = world.dm;
   ServerManager* server = nullptr;
   std::vector<ServerDialog> dialogs;
 };
@@ -132,15 +125,15 @@ TEST_F(ServerProtocolTest, RequestBuildersOfTheBuiltOperations) {
 
 TEST_F(ServerProtocolTest, EveryRequestCarriesTheTimeoutAndTheTokenWhenSet) {
   server->SetRequestTimeout(1.5);
-  server->Send(ServerManager::VersionDataRequest(), nullptr);
+  ServerManagerTestAccess::Send(*server, ServerManager::VersionDataRequest(), nullptr);
   server->SetSessionToken("tok-1");
   auto forged = ServerManager::VersionDataRequest();
   forged.headers.emplace_back("x-session-token", "forged");
   forged.timeoutSeconds = 600;
-  server->Send(forged, nullptr);
+  ServerManagerTestAccess::Send(*server, forged, nullptr);
   Logger::ServerLogger("zone 7");  // the server log goes through the same client
   server->SetSessionToken("");
-  server->Send(ServerManager::VersionDataRequest(), nullptr);
+  ServerManagerTestAccess::Send(*server, ServerManager::VersionDataRequest(), nullptr);
 
   const auto& sent = world.http().requests;
   ASSERT_EQ(sent.size(), 4u);
@@ -158,7 +151,8 @@ TEST_F(ServerProtocolTest, EveryRequestCarriesTheTimeoutAndTheTokenWhenSet) {
 TEST_F(ServerProtocolTest, WithoutAnHttpClientARequestFailsAsNoResponse) {
   world.engine().services().http = nullptr;
   std::optional<ServerCommonRsp> got;
-  server->Send(ServerManager::VersionDataRequest(), [&](ServerCommonRsp r) { got = std::move(r); });
+  ServerManagerTestAccess::Send(*server, ServerManager::VersionDataRequest(),
+                                [&](ServerCommonRsp r) { got = std::move(r); });
   EXPECT_FALSE(got) << "never inside Send";
   world.Frames(1);
   ASSERT_TRUE(got);

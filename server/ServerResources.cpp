@@ -1,0 +1,5 @@
+#include "server/ServerResources.h"
+
+#include "platform/Engine.h"
+
+void RegisterServerResources(pf::Engine&) {}

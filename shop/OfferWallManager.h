@@ -1,0 +1,29 @@
+#pragma once
+// The wrapper of the offer-wall service. So far only what the first successful login asks of
+// it: Init names the player to the service, asks for the currency balance and preloads the three
+// placements. A desktop has no such service: the wrapper records what it asked for.
+#include <array>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "core/Singleton.h"
+
+class OfferWallManager : public Singleton<OfferWallManager> {
+ public:
+  static constexpr std::array<std::string_view, 3> PlacementNames = {"VIDEO", "ADS_FREERUBY", "REWARD"};
+
+  struct Placement {
+    std::string name;
+    bool contentRequested = false;
+  };
+
+  // Sets the service's user id to DataManager::PlayerId, asks for the currency balance, then
+  // creates and requests the content of the three placements. Reports no failure.
+  void Init();
+
+  // The service as far as it was told.
+  std::string userId;
+  int currencyBalanceRequests = 0;
+  std::map<std::string, Placement, std::less<>> placements;
+};

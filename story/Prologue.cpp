@@ -1,0 +1,98 @@
+#include "story/Prologue.h"
+
+#include <utility>
+
+#include "core/CameraSafeArea.h"
+#include "core/ExtensionMethods.h"
+#include "core/UnicodeSpace.h"
+#include "platform/Camera.h"
+#include "platform/UiBuild.h"
+#include "server/ServerManager.h"
+
+namespace ui = pf::ui;
+
+namespace {
+
+constexpr pf::Color kBackground{0.12f, 0.10f, 0.18f, 1};
+constexpr pf::Color kPanel{0.93f, 0.88f, 0.80f, 1};
+constexpr pf::Color kInk{0.20f, 0.16f, 0.14f, 1};
+constexpr pf::Color kChoice{0.62f, 0.58f, 0.66f, 1};
+constexpr pf::Color kChosen{0.95f, 0.62f, 0.45f, 1};
+constexpr pf::Color kOk{0.45f, 0.62f, 0.95f, 1};
+const ui::TextStyle kButtonLabel{40, {1, 1, 1, 1}, true};
+
+// The server takes at most 20 characters.
+constexpr int kNameLimit = 20;
+
+pf::InputField& NameInput(pf::GameObject& parent, std::string name, float y, std::string placeholder) {
+  pf::InputField& field =
+      ui::Input(parent, std::move(name), ui::At({0, y}, {760, 100}), {40, kInk}, std::move(placeholder));
+  field.characterLimit = kNameLimit;
+  // A name is shown as typed, never read as markup.
+  if (field.textComponent) field.textComponent->richText = false;
+  return field;
+}
+
+}  // namespace
+
+void Prologue::BuildScene(pf::Scene& scene) {
+  auto& camera = scene.Create("Main Camera");
+  camera.tag = "MainCamera";
+  camera.AddComponent<pf::Camera>();
+  camera.AddComponent<CameraSafeArea>();
+
+  auto& canvas = scene.Create("Canvas");
+  canvas.tag = "Canvas";
+  canvas.AddComponent<pf::Canvas>();
+  pf::GameObject& root = ui::Node(canvas, "Prologue", ui::Fill());
+  ui::AddImage(root, kBackground);
+  auto& prologue = root.AddComponent<Prologue>();
+
+  pf::GameObject& panel = ui::Node(root, "Names", ui::At({0, 0}, {900, 900}));
+  ui::AddImage(panel, kPanel);
+  ui::Label(panel, "Title", ui::At({0, 340}, {820, 90}), {48, kInk, true}, "Who are you?");
+  prologue.playerNameInput = &NameInput(panel, "PlayerName", 200, "Your name");
+  prologue.sisterNameInput = &NameInput(panel, "SisterName", 60, "Your sister's name");
+  ui::ButtonNode man = ui::Button(panel, "Man", ui::At({-200, -90}, {340, 110}), kChoice, kButtonLabel, "Brother");
+  ui::ButtonNode woman = ui::Button(panel, "Woman", ui::At({200, -90}, {340, 110}), kChoice, kButtonLabel, "Sister");
+  prologue.manButton = man.gameObject().GetComponent<pf::Image>();
+  prologue.womanButton = woman.gameObject().GetComponent<pf::Image>();
+  ui::ButtonNode ok = ui::Button(panel, "OK", ui::At({0, -300}, {400, 120}), kOk, kButtonLabel,
+                                 ExtensionMethods::GetLocalizingText("30114").value_or("OK"));
+  ui::OnClick(man.button, &prologue, &Prologue::OnMan);
+  ui::OnClick(woman.button, &prologue, &Prologue::OnWoman);
+  ui::OnClick(ok.button, &prologue, &Prologue::OnOK);
+  prologue.namePanel = &panel;
+  panel.SetActive(false);
+}
+
+void Prologue::Start() {
+  ExtensionMethods::_isAction = true;
+  // The stand-in has no lines to play.
+  Conversation();
+}
+
+void Prologue::Conversation() {
+  ExtensionMethods::_isAction = false;
+  if (namePanel) namePanel->SetActive(true);
+}
+
+void Prologue::OnMan() { ChooseGender("MAN"); }
+
+void Prologue::OnWoman() { ChooseGender("WOMAN"); }
+
+void Prologue::ChooseGender(std::string chosen) {
+  gender = std::move(chosen);
+  if (manButton) manButton->color = gender == "MAN" ? kChosen : kChoice;
+  if (womanButton) womanButton->color = gender == "WOMAN" ? kChosen : kChoice;
+}
+
+void Prologue::OnOK() {
+  if (sent_ || gender.empty() || !playerNameInput || !sisterNameInput) return;
+  const std::string& playerName = playerNameInput->text();
+  const std::string& sisterName = sisterNameInput->text();
+  if (unicode::IsBlank(std::string_view(playerName)) || unicode::IsBlank(std::string_view(sisterName))) return;
+  sent_ = true;
+  ServerManager& server = *ServerManager::Instance();
+  server.StartCoroutine(server.setNickName(playerName, sisterName, gender));
+}

@@ -1,0 +1,118 @@
+// The phases of one frame, in the order the engine runs them: each phase leaves a mark, and one
+// frame's marks must come out in the table's order.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/PreferenceStore.h"
+#include "platform/Ui.h"
+
+namespace {
+
+constexpr std::int64_t kFrame = 16'667;
+
+struct Marks {
+  std::vector<std::string> seen;
+  // A phase that runs several hooks leaves one mark.
+  void Add(const std::string& phase) {
+    if (seen.empty() || seen.back() != phase) seen.push_back(phase);
+  }
+};
+
+class MarkingBackend : public pf::Backend {
+ public:
+  explicit MarkingBackend(Marks& marks) : marks_(marks) {}
+  void PollInput(pf::Input&) override {
+    // The clock has moved before the input is read.
+    if (engine && engine->time().timeMicros == kFrame) marks_.Add("clock");
+    marks_.Add("input");
+  }
+  void Render(pf::Engine&) override { marks_.Add("render"); }
+  pf::AudioOutput& Audio() override { return audio_; }
+  pf::Engine* engine = nullptr;
+
+ private:
+  Marks& marks_;
+  pf::RecordingAudioOutput audio_;
+};
+
+struct Phases : pf::Component {
+  Marks* marks = nullptr;
+  void Start() override { marks->Add("starts"); }
+  void Update() override { marks->Add("Update"); }
+  void LateUpdate() override { marks->Add("LateUpdate"); }
+  void OnDestroy() override { marks->Add("destroy flush"); }
+  pf::Routine EveryFrame() {
+    for (;;) {
+      co_await pf::WaitNextFrame();
+      marks->Add("routines");
+    }
+  }
+  pf::Routine EveryEndOfFrame() {
+    for (;;) {
+      co_await pf::WaitForEndOfFrame();
+      marks->Add("end-of-frame routines");
+    }
+  }
+};
+
+TEST(FrameOrder, OneFrameRunsItsPhasesInTheEnginesOrder) {
+  const std::vector<std::string> order = {
+      "clock",                  // time moves first
+      "input",                  // the back end's events
+      "main-queue drain",       // worker and HTTP completions
+      "starts",                 // Start before the first Update
+      "UI events",              // the frame's taps
+      "Update",
+      "observers",
+      "routines",
+      "tweens",
+      "LateUpdate",
+      "render",
+      "end-of-frame routines",
+      "destroy flush",          // what was destroyed this frame goes
+      "scene loads",            // loads asked for this frame apply last
+  };
+
+  Marks marks;
+  MarkingBackend backend(marks);
+  pf::FakeAppServices app;
+  pf::MemoryPreferenceStore prefs;
+  pf::FixedClock clock;
+  pf::Engine engine(backend, pf::Services{&app, &prefs, &clock, nullptr});
+  backend.engine = &engine;
+  engine.scenes().AddScene("Test", [](pf::Scene&) {});
+  engine.scenes().LoadScene("Test");
+  engine.scenes().ApplyPending();
+
+  // Everything below waits for the next frame's phases.
+  auto& canvas = engine.scenes().GetActiveScene().Create("Canvas");
+  canvas.AddComponent<pf::Canvas>();
+  auto& button = canvas.CreateChild("Button");
+  button.AddComponent<pf::Image>();
+  button.AddComponent<pf::Button>().onClick.AddListener([&] { marks.Add("UI events"); });
+  const pf::Vec2 at = button.transform().position().xy();
+  engine.input().QueuePointer({pf::PointerEvent::Kind::Down, at});
+  engine.input().QueuePointer({pf::PointerEvent::Kind::Up, at});
+
+  auto& phases = canvas.CreateChild("Phases").AddComponent<Phases>();
+  phases.marks = &marks;
+  phases.StartCoroutine(phases.EveryFrame());
+  phases.StartCoroutine(phases.EveryEndOfFrame());
+  engine.observers().Add(pf::Ref<pf::Object>(&phases), [&] { marks.Add("observers"); });
+  pf::tween::Value(0, 1, 100, [&](float) { marks.Add("tweens"); });
+  engine.Post([&] { marks.Add("main-queue drain"); });
+  auto& doomed = canvas.CreateChild("Doomed").AddComponent<Phases>();
+  doomed.marks = &marks;
+  doomed.SetEnabled(false);  // only its destroy hook marks
+  doomed.gameObject().Destroy();
+  engine.scenes().AddScene("Next", [&](pf::Scene&) { marks.Add("scene loads"); });
+  engine.scenes().LoadScene("Next", pf::LoadSceneMode::Additive);
+
+  engine.Step(kFrame);
+  EXPECT_EQ(marks.seen, order);
+}
+
+}  // namespace
