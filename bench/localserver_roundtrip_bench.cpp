@@ -61,8 +61,8 @@ void RoundTrip(benchmark::State& state, const char* path, const std::string& bod
   }
   state.counters["median_us"] = benchmark::Counter(Median(micros), benchmark::Counter::kAvgThreads);
 
-  const std::string key = std::string(path) + " with " + std::to_string(state.threads()) +
-                          (state.threads() == 1 ? " client" : " clients");
+  const std::string key =
+      std::string(path) + " with " + std::to_string(state.threads()) + (state.threads() == 1 ? " client" : " clients");
   std::lock_guard lock(pooledMutex);
   Pooled& entry = pooled[key];
   if (state.iterations() > entry.iterations) entry = Pooled{state.iterations(), {}};
@@ -71,13 +71,10 @@ void RoundTrip(benchmark::State& state, const char* path, const std::string& bod
   }
 }
 
-void BM_ServerStatus(benchmark::State& state) {
-  RoundTrip(state, "/v1/server/GET_SERVER_STATUS", "");
-}
+void BM_ServerStatus(benchmark::State& state) { RoundTrip(state, "/v1/server/GET_SERVER_STATUS", ""); }
 
 void BM_LogSystem(benchmark::State& state) {
-  RoundTrip(state, "/v1/server/LOG_SYSTEM",
-            R"({"logType":"ZENDRI_GAME_ERROR_LOG","logMessage":"benchmark report"})");
+  RoundTrip(state, "/v1/server/LOG_SYSTEM", R"({"logType":"ZENDRI_GAME_ERROR_LOG","logMessage":"benchmark report"})");
 }
 
 BENCHMARK(BM_ServerStatus)->Threads(1)->Threads(8)->UseRealTime();
@@ -101,8 +98,8 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
 
   for (const auto& [key, entry] : pooled) {
-    std::printf("median round trip, %s: %.1f us (%zu requests)\n", key.c_str(),
-                Median(entry.micros), entry.micros.size());
+    std::printf("median round trip, %s: %.1f us (%zu requests)\n", key.c_str(), Median(entry.micros),
+                entry.micros.size());
   }
   server.reset();
   std::filesystem::remove_all(folder);

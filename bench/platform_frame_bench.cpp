@@ -34,7 +34,8 @@ void BM_BusyFrame(benchmark::State& state) {
   for (int i = 0; i < 500; ++i)
     pf::tween::MoveLocalX(canvas.children()[i]->transform(), 100, 1000).SetLoops(pf::kLoopForever, pf::LoopType::Yoyo);
   for (int i = 0; i < 200; ++i)
-    pf::ObserveEveryValueChanged<int>(*tickers[i], [t = tickers[i]] { return t->value / 10; }, [](const int&) {});
+    pf::ObserveEveryValueChanged<int>(
+        *tickers[i], [t = tickers[i]] { return t->value / 10; }, [](const int&) {});
   auto begin = std::chrono::steady_clock::now();
   for (auto _ : state) w.Frames(1);
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();

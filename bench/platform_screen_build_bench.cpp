@@ -31,8 +31,8 @@ pf::GameObject& BuildScreen(pf::GameObject& parent) {
     pf::GameObject& row = ui::Node(root, "Row" + n, ui::At({0, y}, {1000, 64}));
     ui::Image(row, "Icon", ui::At({-440, 0}, {60, 60}), pf::Color{0.9f, 0.8f, 0.6f, 1});
     ui::Label(row, "Name", ui::At({-100, 0}, {500, 60}), label, "item " + n);
-    ui::ButtonNode button = ui::Button(row, "Buy", ui::At({380, 0}, {200, 60}), pf::Color{0.3f, 0.6f, 0.9f, 1}, label,
-                                       "buy");
+    ui::ButtonNode button =
+        ui::Button(row, "Buy", ui::At({380, 0}, {200, 60}), pf::Color{0.3f, 0.6f, 0.9f, 1}, label, "buy");
     ui::OnClick(button.button, &screen, &Screen::OnButton);
   }
   return root;

@@ -53,7 +53,8 @@ void BM_DrawScreen(benchmark::State& state) {
     auto& labelObject = cell.CreateChild("Label");
     labelObject.transform().StretchToParent();
     auto& label = labelObject.AddComponent<pf::Text>();
-    label.SetText(i % 2 ? "골드 " + std::to_string(i * 100) : "<color=#FFE070>Lv." + std::to_string(i) + "</color> 아린");
+    label.SetText(i % 2 ? "골드 " + std::to_string(i * 100)
+                        : "<color=#FFE070>Lv." + std::to_string(i) + "</color> 아린");
     label.fontSize = 30;
   }
   engine.Step(16'667);  // lays the texts out once
@@ -61,7 +62,8 @@ void BM_DrawScreen(benchmark::State& state) {
   for (auto _ : state) engine.Step(16'667);
   const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
   state.counters["drawn"] = backend->drawnLastFrame();
-  state.counters["ms_per_frame"] = spent.count() / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["ms_per_frame"] =
+      spent.count() / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 BENCHMARK(BM_DrawScreen)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond);
 

@@ -95,7 +95,8 @@ struct Fixture {
     tables = ScaledTables();
     for (const auto& [key, text] : tables) {
       bytes += text.size();
-      std::ofstream(BalanceDataSetting::DataFolder() / (key + ".TXT"), std::ios::binary) << Crypto::Encrypt(text) << "\n";
+      std::ofstream(BalanceDataSetting::DataFolder() / (key + ".TXT"), std::ios::binary)
+          << Crypto::Encrypt(text) << "\n";
     }
     loader.hooks().localizingLanguage = [] { return std::string("us"); };
     loader.hooks().gameStart = [this] { ++gameStarts; };
@@ -177,7 +178,6 @@ double LongestMainThreadFrame() {
   f.world.engine().SetWorkerThreads(0);
   return longest;
 }
-
 
 }  // namespace
 

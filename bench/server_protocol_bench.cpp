@@ -45,9 +45,14 @@ std::string PlayerDataReply() {
   data["SCHEDULE_SUCCESS_BONUS_CUMULATIVE_PERCENT"] = 15;
   nlohmann::ordered_json inventory = nlohmann::ordered_json::array();
   for (int i = 1; i <= 30; ++i) {
-    inventory.push_back({{"shortCode", "item_" + std::to_string(i)}, {"Id", i}, {"ItemType", "FOOD"},
-                         {"name", "아이템"}, {"itemCount", i % 7}, {"limitDate", "2024-01-31T12:00:00"},
-                         {"UpgradeCount", 0}, {"_isEquip", false}});
+    inventory.push_back({{"shortCode", "item_" + std::to_string(i)},
+                         {"Id", i},
+                         {"ItemType", "FOOD"},
+                         {"name", "아이템"},
+                         {"itemCount", i % 7},
+                         {"limitDate", "2024-01-31T12:00:00"},
+                         {"UpgradeCount", 0},
+                         {"_isEquip", false}});
   }
   data["Inventory"] = inventory;
   DataManager::PlayerStatClass stat;

@@ -98,7 +98,6 @@ BENCHMARK(BM_Events_ParseAndMap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Items_ParseAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Items_ParseAndMap)->Unit(benchmark::kMillisecond);
 
-
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -14,8 +14,8 @@ pf::GameObject& AutoHideItemPopUp::Build(pf::GameObject& parent) {
   ui::AddImage(root, {.color = {0.1f, 0.1f, 0.1f, 0.85f}, .raycastTarget = false});
   root.AddComponent<pf::CanvasGroup>().blocksRaycasts = false;
   auto& toast = root.AddComponent<AutoHideItemPopUp>();
-  toast.ItemImage = &ui::Image(root, "ItemImage", ui::At({-270, 0}, {140, 140}),
-                               {.raycastTarget = false, .preserveAspect = true});
+  toast.ItemImage =
+      &ui::Image(root, "ItemImage", ui::At({-270, 0}, {140, 140}), {.raycastTarget = false, .preserveAspect = true});
   toast.titleText = &ui::Label(root, "Title", ui::At({70, 40}, {520, 60}), {40, {1, 0.85f, 0.3f, 1}, true});
   toast.context = &ui::Label(root, "Context", ui::At({70, -35}, {520, 70}), {36, {1, 1, 1, 1}});
   return root;

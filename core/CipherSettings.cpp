@@ -3,8 +3,8 @@
 #include <fstream>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
 #include <openssl/crypto.h>
+#include <nlohmann/json.hpp>
 
 // The settings file's bytes, in a source generated at build time (core/CMakeLists.txt).
 std::string_view BuiltInCipherSettingsText();

@@ -56,13 +56,23 @@ void PlayButtonSound() {
 }  // namespace
 
 pf::GameObject& CommonPopupScript::Build(pf::GameObject& parent) {
-  return BuildDialog(parent, {"AndroidCommonPopup", {860, 520}, {0.98f, 0.96f, 0.92f, 1}, {0.35f, 0.2f, 0.1f, 1},
-                              {0.2f, 0.2f, 0.2f, 1}, {0.95f, 0.55f, 0.3f, 1}, {0.6f, 0.6f, 0.6f, 1}});
+  return BuildDialog(parent, {"AndroidCommonPopup",
+                              {860, 520},
+                              {0.98f, 0.96f, 0.92f, 1},
+                              {0.35f, 0.2f, 0.1f, 1},
+                              {0.2f, 0.2f, 0.2f, 1},
+                              {0.95f, 0.55f, 0.3f, 1},
+                              {0.6f, 0.6f, 0.6f, 1}});
 }
 
 pf::GameObject& CommonPopupScript::BuildPMCallback(pf::GameObject& parent) {
-  return BuildDialog(parent, {"PMCallbackPopUp", {900, 560}, {0.16f, 0.14f, 0.22f, 1}, {1, 0.85f, 0.4f, 1},
-                              {0.92f, 0.92f, 0.95f, 1}, {0.3f, 0.55f, 0.9f, 1}, {0.45f, 0.45f, 0.5f, 1}});
+  return BuildDialog(parent, {"PMCallbackPopUp",
+                              {900, 560},
+                              {0.16f, 0.14f, 0.22f, 1},
+                              {1, 0.85f, 0.4f, 1},
+                              {0.92f, 0.92f, 0.95f, 1},
+                              {0.3f, 0.55f, 0.9f, 1},
+                              {0.45f, 0.45f, 0.5f, 1}});
 }
 
 void CommonPopupScript::Open(pf::GameObject* punched, bool autoDestoryObeject, bool alignAutoCenter) {

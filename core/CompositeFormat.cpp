@@ -85,7 +85,7 @@ void Round(Number& n, int decimals) {
 
 char DigitAt(const Number& n, int index) {
   return index >= 0 && static_cast<std::size_t>(index) < n.digits.size() ? n.digits[static_cast<std::size_t>(index)]
-                                                                          : '0';
+                                                                         : '0';
 }
 
 // The integer part with at least `minDigits` digits, and the first `decimals` digits after the
@@ -295,10 +295,8 @@ std::optional<std::string> CompositeFormat::TryFormat(std::string_view format, s
         if (pos == len) return std::nullopt;
         const char c = format[pos++];
         if (c == '{') {
-          if (pos < len && format[pos] == '{')
-            ++pos;
-          else
-            return std::nullopt;
+          if (pos < len && format[pos] == '{') ++pos;
+          else return std::nullopt;
         } else if (c == '}') {
           if (pos < len && format[pos] == '}') {
             ++pos;

@@ -20,12 +20,9 @@ class CompositeFormat {
   class Arg {
    public:
     template <std::integral T>
-      requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-    Arg(T v) {
-      if constexpr (std::signed_integral<T>)
-        value_ = static_cast<std::int64_t>(v);
-      else
-        value_ = static_cast<std::uint64_t>(v);
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) Arg(T v) {
+      if constexpr (std::signed_integral<T>) value_ = static_cast<std::int64_t>(v);
+      else value_ = static_cast<std::uint64_t>(v);
     }
     Arg(bool v) : value_(v) {}
     Arg(char c) : value_(std::string(1, c)) {}
@@ -51,8 +48,8 @@ class CompositeFormat {
   // The same, but a format that cannot be filled comes back unchanged.
   static std::string Format(std::string_view format, std::span<const Arg> args);
   template <class... Args>
-    requires(std::constructible_from<Arg, const Args&> && ...)
-  static std::string Format(std::string_view format, const Args&... args) {
+  requires(std::constructible_from<Arg, const Args&>&&...) static std::string
+      Format(std::string_view format, const Args&... args) {
     const std::array<Arg, sizeof...(Args)> list{Arg(args)...};
     return Format(format, std::span<const Arg>(list));
   }

@@ -1,7 +1,7 @@
 #include "core/Crypto.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <memory>
@@ -130,8 +130,7 @@ T NumberOr(const std::optional<std::string>& text, T defaultValue) {
 constexpr std::array<signed char, 256> kBase64Values = [] {
   std::array<signed char, 256> t{};
   t.fill(-1);
-  constexpr std::string_view alphabet =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  constexpr std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   for (std::size_t i = 0; i < alphabet.size(); ++i) {
     t[static_cast<unsigned char>(alphabet[i])] = static_cast<signed char>(i);
   }
@@ -151,8 +150,8 @@ std::optional<std::vector<std::uint8_t>> DecodeBase64(std::string_view text) {
   std::uint8_t* o = out.data();
   int bad = 0;
   for (std::size_t g = 0; g < whole; ++g) {
-    const int a = kBase64Values[in[4 * g]], b = kBase64Values[in[4 * g + 1]],
-              c = kBase64Values[in[4 * g + 2]], d = kBase64Values[in[4 * g + 3]];
+    const int a = kBase64Values[in[4 * g]], b = kBase64Values[in[4 * g + 1]], c = kBase64Values[in[4 * g + 2]],
+              d = kBase64Values[in[4 * g + 3]];
     bad |= a | b | c | d;
     const auto acc = static_cast<std::uint32_t>(a) << 18 | static_cast<std::uint32_t>(b) << 12 |
                      static_cast<std::uint32_t>(c) << 6 | static_cast<std::uint32_t>(d);
@@ -234,10 +233,8 @@ bool Crypto::IsReady() { return Keyed().ready; }
 
 void Crypto::SetStore(pf::PreferenceStore* store) {
   std::lock_guard lock(Prefs().mutex);
-  if (pf::Engine::HasCurrent())
-    pf::Engine::Current().services().prefs = store;
-  else
-    Prefs().unbound = store;
+  if (pf::Engine::HasCurrent()) pf::Engine::Current().services().prefs = store;
+  else Prefs().unbound = store;
 }
 
 std::string Crypto::MakeHash(std::string_view text) {
@@ -309,12 +306,11 @@ std::string Crypto::FloatText(float value) {
 }
 
 std::vector<std::uint8_t> Crypto::DeriveBytes(std::string_view password, std::span<const std::uint8_t> salt,
-                                               int iterations, std::size_t length) {
+                                              int iterations, std::size_t length) {
   std::vector<std::uint8_t> out(length);
   if (password.size() > INT_MAX || salt.size() > INT_MAX || length > INT_MAX ||
-      PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(),
-                        static_cast<int>(salt.size()), iterations, EVP_sha1(), static_cast<int>(length),
-                        out.data()) != 1) {
+      PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt.data(), static_cast<int>(salt.size()),
+                        iterations, EVP_sha1(), static_cast<int>(length), out.data()) != 1) {
     ERR_clear_error();
     return {};
   }
@@ -322,21 +318,19 @@ std::vector<std::uint8_t> Crypto::DeriveBytes(std::string_view password, std::sp
 }
 
 std::optional<std::vector<std::uint8_t>> Crypto::AesCbc(bool encrypt, std::span<const std::uint8_t> key,
-                                                         std::span<const std::uint8_t> iv,
-                                                         std::span<const std::uint8_t> bytes) {
+                                                        std::span<const std::uint8_t> iv,
+                                                        std::span<const std::uint8_t> bytes) {
   if (key.size() != kKeyBytes || iv.size() != kIvBytes ||
       bytes.size() > static_cast<std::size_t>(INT_MAX) - 2 * kIvBytes) {
     return std::nullopt;
   }
   // One context per call: worker threads decipher tables at the same time.
-  std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
-                                                                       &EVP_CIPHER_CTX_free);
+  std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free);
   std::vector<std::uint8_t> out(bytes.size() + kIvBytes);
   int head = 0, tail = 0;
-  const bool ok =
-      ctx && EVP_CipherInit_ex2(ctx.get(), Aes(), key.data(), iv.data(), encrypt ? 1 : 0, nullptr) == 1 &&
-      EVP_CipherUpdate(ctx.get(), out.data(), &head, bytes.data(), static_cast<int>(bytes.size())) == 1 &&
-      EVP_CipherFinal_ex(ctx.get(), out.data() + head, &tail) == 1;
+  const bool ok = ctx && EVP_CipherInit_ex2(ctx.get(), Aes(), key.data(), iv.data(), encrypt ? 1 : 0, nullptr) == 1 &&
+                  EVP_CipherUpdate(ctx.get(), out.data(), &head, bytes.data(), static_cast<int>(bytes.size())) == 1 &&
+                  EVP_CipherFinal_ex(ctx.get(), out.data() + head, &tail) == 1;
   if (!ok) {
     // Leave no stale entries in this thread's error queue for other OpenSSL users.
     ERR_clear_error();
@@ -348,8 +342,8 @@ std::optional<std::vector<std::uint8_t>> Crypto::AesCbc(bool encrypt, std::span<
 
 std::string Crypto::ToBase64(std::span<const std::uint8_t> bytes) {
   std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(),
-                                static_cast<int>(bytes.size()));
+  const int n =
+      EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), static_cast<int>(bytes.size()));
   out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
   return out;
 }
@@ -416,9 +410,7 @@ void Crypto::SetFloat(std::string_view key, float value) { WriteStored(key, Floa
 
 void Crypto::SetString(std::string_view key, std::string_view value) { WriteStored(key, value); }
 
-int Crypto::GetInt(std::string_view key, int defaultValue) {
-  return NumberOr<int>(ReadStored(key), defaultValue);
-}
+int Crypto::GetInt(std::string_view key, int defaultValue) { return NumberOr<int>(ReadStored(key), defaultValue); }
 
 std::int64_t Crypto::GetLong(std::string_view key, std::int64_t defaultValue) {
   return NumberOr<std::int64_t>(ReadStored(key), defaultValue);

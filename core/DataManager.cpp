@@ -15,10 +15,14 @@ int DataManager::MonthLength(int month) {
 }
 
 void DataManager::Start() {
-  pf::ObserveEveryValueChanged<int>(*this, [this] { return Gold; }, [this](const int& v) { Gold_s = ChangeGold(v); });
-  pf::ObserveEveryValueChanged<int>(*this, [this] { return Point; }, [this](const int& v) { Point_s = ChangeGold(v); });
-  pf::ObserveEveryValueChanged<int>(*this, [this] { return Cash; }, [this](const int& v) { Ruby_s = ChangeGold(v); });
-  pf::ObserveEveryValueChanged<int>(*this, [this] { return Month; }, [this](const int& m) { Lastday = MonthLength(m); });
+  pf::ObserveEveryValueChanged<int>(
+      *this, [this] { return Gold; }, [this](const int& v) { Gold_s = ChangeGold(v); });
+  pf::ObserveEveryValueChanged<int>(
+      *this, [this] { return Point; }, [this](const int& v) { Point_s = ChangeGold(v); });
+  pf::ObserveEveryValueChanged<int>(
+      *this, [this] { return Cash; }, [this](const int& v) { Ruby_s = ChangeGold(v); });
+  pf::ObserveEveryValueChanged<int>(
+      *this, [this] { return Month; }, [this](const int& m) { Lastday = MonthLength(m); });
 }
 
 void DataManager::SetMonthName() {
@@ -116,30 +120,64 @@ int DataManager::ClothNum(int id) {
     return 4;
   }
   switch (id) {
-    case 300: return 4;
-    case 301: case 400: return 3;
-    case 302: case 401: return 7;
-    case 303: case 402: return 2;
-    case 304: case 403: return 6;
-    case 305: case 404: return 10;
-    case 306: case 405: return 9;
-    case 307: case 406: return 8;
-    case 308: case 407: return 0;
-    case 309: case 408: return 13;
-    case 310: case 409: return 12;
-    case 311: case 410: return 11;
-    case 312: case 411: return 14;
-    case 313: return 15;
-    case 314: return 16;
-    case 315: return 17;
-    case 316: return 18;
-    default: return 4;
+    case 300:
+      return 4;
+    case 301:
+    case 400:
+      return 3;
+    case 302:
+    case 401:
+      return 7;
+    case 303:
+    case 402:
+      return 2;
+    case 304:
+    case 403:
+      return 6;
+    case 305:
+    case 404:
+      return 10;
+    case 306:
+    case 405:
+      return 9;
+    case 307:
+    case 406:
+      return 8;
+    case 308:
+    case 407:
+      return 0;
+    case 309:
+    case 408:
+      return 13;
+    case 310:
+    case 409:
+      return 12;
+    case 311:
+    case 410:
+      return 11;
+    case 312:
+    case 411:
+      return 14;
+    case 313:
+      return 15;
+    case 314:
+      return 16;
+    case 315:
+      return 17;
+    case 316:
+      return 18;
+    default:
+      return 4;
   }
 }
 
-void DataManager::Release_Equipment(int itemId, bool equip, bool serverSave) { Release(itemId, equip, serverSave, false); }
+void DataManager::Release_Equipment(int itemId, bool equip, bool serverSave) {
+  Release(itemId, equip, serverSave, false);
+}
 
-void DataManager::Release_Furniture(int itemId, bool equip, bool serverSave) { Release(itemId, equip, serverSave, true); }
+void DataManager::Release_Furniture(int itemId, bool equip, bool serverSave) {
+  Release(itemId, equip, serverSave, true);
+}
 
 void DataManager::Release(int itemId, bool equip, bool serverSave, bool special) {
   auto owned = std::find_if(PlayerInventoryItemClass.begin(), PlayerInventoryItemClass.end(),

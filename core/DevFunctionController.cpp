@@ -3,8 +3,6 @@
 #include "platform/Engine.h"
 
 void DevFunctionController::Start() {
-  if (isDev)
-    pf::Engine::Current().scenes().DontDestroyOnLoad(gameObject());
-  else
-    gameObject().Destroy();
+  if (isDev) pf::Engine::Current().scenes().DontDestroyOnLoad(gameObject());
+  else gameObject().Destroy();
 }

@@ -60,8 +60,7 @@ std::int64_t ExtensionMethods::GetLong(const nlohmann::json& data, std::string_v
   if (v->is_number_float()) {
     const double d = v->get<double>();
     // Only whole values that fit; 2^63 itself is out of range.
-    if (std::isfinite(d) && std::floor(d) == d && d >= -9223372036854775808.0 &&
-        d < 9223372036854775808.0) {
+    if (std::isfinite(d) && std::floor(d) == d && d >= -9223372036854775808.0 && d < 9223372036854775808.0) {
       return static_cast<std::int64_t>(d);
     }
   }
@@ -165,13 +164,9 @@ bool ExtensionMethods::boolInternetNotReachable() {
   return true;
 }
 
-void ExtensionMethods::SetLocalPositionX(pf::Transform& transform, float value) {
-  transform.localPosition.x = value;
-}
+void ExtensionMethods::SetLocalPositionX(pf::Transform& transform, float value) { transform.localPosition.x = value; }
 
-void ExtensionMethods::SetLocalPositionY(pf::Transform& transform, float value) {
-  transform.localPosition.y = value;
-}
+void ExtensionMethods::SetLocalPositionY(pf::Transform& transform, float value) { transform.localPosition.y = value; }
 
 std::string ExtensionMethods::GetString(const ServerCommonRsp& rsp, std::string_view param) {
   if (!rsp.data || !rsp.data->is_object()) return "";

@@ -74,7 +74,9 @@ class ExtensionMethods {
     if constexpr (std::same_as<T, nlohmann::json>) {
       return JsonToInt(targetObject);
     } else {
-      if (targetObject.is_string()) return ConvertToInt(std::string_view(targetObject.template get_ref<const std::string&>()));
+      if (targetObject.is_string()) {
+        return ConvertToInt(std::string_view(targetObject.template get_ref<const std::string&>()));
+      }
       return targetObject.is_number_integer() ? JsonToInt(nlohmann::json(targetObject)) : 0;
     }
   }

@@ -19,10 +19,8 @@ bool Convert(simdjson::dom::element e, Json& out) {
         Json v;
         if (!Convert(field.value, v)) return false;
         // Sorted keys (as nlohmann writes them) go in at the end without a search.
-        if (obj.empty() || obj.rbegin()->first < field.key)
-          obj.emplace_hint(obj.end(), field.key, std::move(v));
-        else
-          obj.insert_or_assign(std::string(field.key), std::move(v));  // last duplicate wins, as with nlohmann
+        if (obj.empty() || obj.rbegin()->first < field.key) obj.emplace_hint(obj.end(), field.key, std::move(v));
+        else obj.insert_or_assign(std::string(field.key), std::move(v));  // last duplicate wins, as with nlohmann
       }
       return true;
     }
@@ -43,10 +41,8 @@ bool Convert(simdjson::dom::element e, Json& out) {
     case simdjson::dom::element_type::INT64: {
       const auto i = std::int64_t(e);
       // nlohmann keeps every non-negative integer unsigned.
-      if (i >= 0)
-        out = static_cast<std::uint64_t>(i);
-      else
-        out = i;
+      if (i >= 0) out = static_cast<std::uint64_t>(i);
+      else out = i;
       return true;
     }
     case simdjson::dom::element_type::UINT64:

@@ -38,14 +38,11 @@ bool IsSyllable(char32_t c) { return c >= kFirstSyllable && c <= kLastSyllable; 
 Korean::Josa::Josa()
     : josaRegex{"이(가)", "와(과)", "을(를)", "은(는)", "아(야)", "이(여)", "으(로)", "이(라)"},
       josaPatternPaird{
-          {"이(가)", {"이", "가"}},   {"와(과)", {"과", "와"}}, {"을(를)", {"을", "를"}},
-          {"은(는)", {"은", "는"}},   {"아(야)", {"아", "야"}}, {"이(여)", {"이여", "여"}},
-          {"으(로)", {"으로", "로"}}, {"이(라)", {"이", "라"}},
+          {"이(가)", {"이", "가"}}, {"와(과)", {"과", "와"}},   {"을(를)", {"을", "를"}},   {"은(는)", {"은", "는"}},
+          {"아(야)", {"아", "야"}}, {"이(여)", {"이여", "여"}}, {"으(로)", {"으로", "로"}}, {"이(라)", {"이", "라"}},
       } {}
 
-bool Korean::Josa::HasJong(char32_t inChar) {
-  return IsSyllable(inChar) && (inChar - kFirstSyllable) % 28 != 0;
-}
+bool Korean::Josa::HasJong(char32_t inChar) { return IsSyllable(inChar) && (inChar - kFirstSyllable) % 28 != 0; }
 
 bool Korean::Josa::HasJongExceptRieul(char32_t inChar) {
   return HasJong(inChar) && (inChar - kFirstSyllable) % 28 != kRieul;

@@ -41,8 +41,7 @@ void Logger::Log(std::string_view message) {
 
 void Logger::Log(std::string_view logString, std::optional<pf::Color> color) {
   const pf::Color c = color.value_or(pf::Color{1, 1, 1, 1});
-  Write(fmt::format("<color=#{:02X}{:02X}{:02X}> {} </color>", Channel(c.r), Channel(c.g), Channel(c.b),
-                    logString));
+  Write(fmt::format("<color=#{:02X}{:02X}{:02X}> {} </color>", Channel(c.r), Channel(c.g), Channel(c.b), logString));
 }
 
 std::string Logger::GetFormatString(std::optional<std::string_view> format, const std::vector<std::string>& args) {

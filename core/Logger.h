@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 #include <type_traits>
+#include <vector>
 
 #include "core/CompositeFormat.h"
 #include "platform/Http.h"
@@ -23,9 +23,9 @@ class Logger {
   static void Log(std::string_view, LogLevel) {}
   // A colour (or std::nullopt) as the one argument picks the colour overload above.
   template <class... Args>
-    requires(sizeof...(Args) > 0 &&
-             !(sizeof...(Args) == 1 && (std::is_convertible_v<Args, std::optional<pf::Color>> && ...)))
-  static void Log(std::string_view format, const Args&... args) {
+  requires(sizeof...(Args) > 0 && !(sizeof...(Args) == 1 && (std::is_convertible_v<Args, std::optional<pf::Color>> &&
+                                                             ...))) static void Log(std::string_view format,
+                                                                                    const Args&... args) {
     Write(GetFormatString(format, args...));
   }
 

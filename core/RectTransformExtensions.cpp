@@ -2,15 +2,24 @@
 
 pf::Vec2 RectTransformExtensions::PivotOf(PivotPresets preset) {
   switch (preset) {
-    case PivotPresets::TopLeft: return {0, 1};
-    case PivotPresets::TopCenter: return {0.5f, 1};
-    case PivotPresets::TopRight: return {1, 1};
-    case PivotPresets::MiddleLeft: return {0, 0.5f};
-    case PivotPresets::MiddleCenter: return {0.5f, 0.5f};
-    case PivotPresets::MiddleRight: return {1, 0.5f};
-    case PivotPresets::BottomLeft: return {0, 0};
-    case PivotPresets::BottomCenter: return {0.5f, 0};
-    case PivotPresets::BottomRight: return {1, 0};
+    case PivotPresets::TopLeft:
+      return {0, 1};
+    case PivotPresets::TopCenter:
+      return {0.5f, 1};
+    case PivotPresets::TopRight:
+      return {1, 1};
+    case PivotPresets::MiddleLeft:
+      return {0, 0.5f};
+    case PivotPresets::MiddleCenter:
+      return {0.5f, 0.5f};
+    case PivotPresets::MiddleRight:
+      return {1, 0.5f};
+    case PivotPresets::BottomLeft:
+      return {0, 0};
+    case PivotPresets::BottomCenter:
+      return {0.5f, 0};
+    case PivotPresets::BottomRight:
+      return {1, 0};
   }
   return {0, 0};
 }

@@ -47,7 +47,9 @@ constexpr FieldRef<T, M> Field(std::string_view name, M T::*member) {
   static constexpr auto Fields() { return std::tuple{__VA_ARGS__}; }
 
 template <class T>
-concept Record = requires { T::Fields(); };
+concept Record = requires {
+  T::Fields();
+};
 
 template <class T, class F>
 void ForEachField(T& object, F&& f) {
@@ -267,9 +269,8 @@ struct Writer {
   static OrderedJson Write(const T& value) {
     if constexpr (Record<T>) {
       OrderedJson j = OrderedJson::object();
-      ForEachField(value, [&](std::string_view name, const auto& member) {
-        j[std::string(name)] = reflect::Write(member);
-      });
+      ForEachField(value,
+                   [&](std::string_view name, const auto& member) { j[std::string(name)] = reflect::Write(member); });
       return j;
     } else if constexpr (std::is_same_v<T, Json>) {
       return OrderedJson::parse(value.dump());

@@ -17,7 +17,8 @@ namespace singleton_detail {
 template <class T>
 std::string TypeName() {
   int status = 0;
-  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status), std::free);
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status),
+                                              std::free);
   return status == 0 && name ? name.get() : typeid(T).name();
 }
 }  // namespace singleton_detail

@@ -56,10 +56,8 @@ static_assert(kClips[static_cast<int>(SoundManager::BackgroundEnum::TotalResultE
 
 // A source given no clip plays nothing; changing the clip stops what it played before.
 void PlayFromStart(pf::AudioSource& source) {
-  if (source.clip)
-    source.Play();
-  else
-    source.Stop();
+  if (source.clip) source.Play();
+  else source.Stop();
 }
 
 }  // namespace

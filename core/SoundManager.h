@@ -31,9 +31,9 @@ class SoundManager : public Singleton<SoundManager> {
   static constexpr std::string_view kEffectObjectName = "* EFFECT SOUND MANAGER";
 
   // Music clips.
-  pf::ClipRef TitleSound, PrologueSound, MainSound, MainSickSound, WorkSound, VacationSound, CareSound,
-      FreeTimeSound, effectBattleVictorySound, AdventureSound, AdventureMonsterSound, EndingSound,
-      EndingMarriageSound, EndingOverallSound;
+  pf::ClipRef TitleSound, PrologueSound, MainSound, MainSickSound, WorkSound, VacationSound, CareSound, FreeTimeSound,
+      effectBattleVictorySound, AdventureSound, AdventureMonsterSound, EndingSound, EndingMarriageSound,
+      EndingOverallSound;
   // Effect clips.
   pf::ClipRef effectTextSound, effectSuccessSound, effectFailSound, effectWorkSound, effectGetCoinSound,
       popupAudioSource, PopupBtnAudioSource, goldItemBuyPurchase, goldItemSellPurchase, cashItemBuyPurchase,

@@ -46,9 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const char* const kDigits = "0123456789abcdef";
   std::string salt;
   for (auto byte : settings.salt) salt += {kDigits[byte >> 4], kDigits[byte & 15]};
-  const nlohmann::json again{{"salt_hex", salt},
-                             {"name_passphrase", settings.namePassphrase},
-                             {"data_passphrase", settings.dataPassphrase}};
+  const nlohmann::json again{
+      {"salt_hex", salt}, {"name_passphrase", settings.namePassphrase}, {"data_passphrase", settings.dataPassphrase}};
   const CipherSettingsResult reread = ParseCipherSettings(again.dump(), "fuzz");
   Check(reread && reread.settings->salt == settings.salt &&
         reread.settings->namePassphrase == settings.namePassphrase &&

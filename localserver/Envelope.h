@@ -14,8 +14,7 @@ class Envelope {
   static std::string Failure(int code, std::string_view message, std::string_view url);
 
  private:
-  static std::string Build(int code, std::string_view message, std::string_view url,
-                           const nlohmann::json* data);
+  static std::string Build(int code, std::string_view message, std::string_view url, const nlohmann::json* data);
 };
 
 }  // namespace localserver

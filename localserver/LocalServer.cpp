@@ -28,14 +28,22 @@ constexpr const char* kJsonType = "application/json; charset=utf-8";
 // Texts for the failures found before an operation runs.
 const char* StatusText(int status) {
   switch (status) {
-    case 400: return "Bad Request";
-    case 404: return "Not Found";
-    case 405: return "Method Not Allowed";
-    case 408: return "Request Timeout";
-    case 413: return "Payload Too Large";
-    case 414: return "URI Too Long";
-    case 431: return "Request Header Fields Too Large";
-    default: return "Error";
+    case 400:
+      return "Bad Request";
+    case 404:
+      return "Not Found";
+    case 405:
+      return "Method Not Allowed";
+    case 408:
+      return "Request Timeout";
+    case 413:
+      return "Payload Too Large";
+    case 414:
+      return "URI Too Long";
+    case 431:
+      return "Request Header Fields Too Large";
+    default:
+      return "Error";
   }
 }
 
@@ -43,10 +51,14 @@ const char* StatusText(int status) {
 int FaultStatus(const RequestStream* stream) {
   if (stream == nullptr) return 0;
   switch (stream->RequestFault()) {
-    case RequestStream::Fault::None: return 0;
-    case RequestStream::Fault::Timeout: return 408;
-    case RequestStream::Fault::HeaderTooLarge: return 431;
-    case RequestStream::Fault::BodyTooLarge: return 413;
+    case RequestStream::Fault::None:
+      return 0;
+    case RequestStream::Fault::Timeout:
+      return 408;
+    case RequestStream::Fault::HeaderTooLarge:
+      return 431;
+    case RequestStream::Fault::BodyTooLarge:
+      return 413;
   }
   return 0;
 }
@@ -154,18 +166,17 @@ void LocalServer::Open() {
   // Every answer is HTTP 200 with the envelope: the client reads the body only then, and our
   // codes and messages should reach it. The body is read here rather than by httplib, which
   // would keep a chunked or unsized body whole whatever its size.
-  server_->Post(".*", [this](const httplib::Request& request, httplib::Response& response,
-                             const httplib::ContentReader& reader) {
-    const Body body = ReadBody(request, response, reader, options_.payloadLimit);
-    response.status = 200;
-    response.set_content(body.refusal != 0
-                             ? Envelope::Failure(body.refusal, StatusText(body.refusal), request.path)
-                             : Answer(request, body.text),
-                         kJsonType);
-  });
+  server_->Post(
+      ".*", [this](const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& reader) {
+        const Body body = ReadBody(request, response, reader, options_.payloadLimit);
+        response.status = 200;
+        response.set_content(body.refusal != 0 ? Envelope::Failure(body.refusal, StatusText(body.refusal), request.path)
+                                               : Answer(request, body.text),
+                             kJsonType);
+      });
   StorageRoutes::Register(*server_, *pool_);
-  server_->set_error_handler(httplib::Server::HandlerWithResponse(
-      [](const httplib::Request& request, httplib::Response& response) {
+  server_->set_error_handler(
+      httplib::Server::HandlerWithResponse([](const httplib::Request& request, httplib::Response& response) {
         if (StorageRoutes::Owns(request.path)) return httplib::Server::HandlerResponse::Unhandled;
         int status = response.status;
         if (const int fault = FaultStatus(RequestStream::Current()); fault != 0) {
@@ -173,17 +184,14 @@ void LocalServer::Open() {
           EndConnection(response);
         }
         response.status = 200;
-        response.set_content(Envelope::Failure(status, StatusText(status), request.path),
-                             kJsonType);
+        response.set_content(Envelope::Failure(status, StatusText(status), request.path), kJsonType);
         return httplib::Server::HandlerResponse::Handled;
       }));
-  server_->set_exception_handler(
-      [](const httplib::Request& request, httplib::Response& response, std::exception_ptr) {
-        EndConnection(response);
-        response.status = 200;
-        response.set_content(Envelope::Failure(500, "Internal Server Error", request.path),
-                             kJsonType);
-      });
+  server_->set_exception_handler([](const httplib::Request& request, httplib::Response& response, std::exception_ptr) {
+    EndConnection(response);
+    response.status = 200;
+    response.set_content(Envelope::Failure(500, "Internal Server Error", request.path), kJsonType);
+  });
 }
 
 void LocalServer::Start() {
@@ -271,8 +279,7 @@ std::string LocalServer::Answer(const httplib::Request& request, const std::stri
     Transaction tx(*connection);
     std::string playerId;
     if (operation->access == Access::Session) {
-      auto player =
-          SessionStore::FindPlayer(tx, request.get_header_value(SessionStore::HeaderName));
+      auto player = SessionStore::FindPlayer(tx, request.get_header_value(SessionStore::HeaderName));
       if (!player) return Envelope::Failure(401, "Unauthorized", request.path);
       playerId = std::move(*player);
     }

@@ -75,10 +75,8 @@ OperationResult PlatformConnect(OperationContext& context) {
 }  // namespace
 
 void RegisterLoginOperations(OperationRegistry& registry) {
-  registry.Add({"player", "DeviceAuthenticationRequest", BodyKind::Json, Access::Public,
-                DeviceAuthentication});
-  registry.Add({"player", "GooglePlayConnectRequest", BodyKind::Json, Access::Public,
-                PlatformConnect});
+  registry.Add({"player", "DeviceAuthenticationRequest", BodyKind::Json, Access::Public, DeviceAuthentication});
+  registry.Add({"player", "GooglePlayConnectRequest", BodyKind::Json, Access::Public, PlatformConnect});
 }
 
 }  // namespace localserver

@@ -27,13 +27,9 @@ struct OperationResult {
   std::string message = "OK";
   nlohmann::json data = nlohmann::json::object();
 
-  static OperationResult Ok(nlohmann::json data = nlohmann::json::object()) {
-    return {200, "OK", std::move(data)};
-  }
+  static OperationResult Ok(nlohmann::json data = nlohmann::json::object()) { return {200, "OK", std::move(data)}; }
   // Any code other than 200 rolls the request's transaction back; the reply carries no data.
-  static OperationResult Failure(int code, std::string message) {
-    return {code, std::move(message), nullptr};
-  }
+  static OperationResult Failure(int code, std::string message) { return {code, std::move(message), nullptr}; }
 };
 
 using OperationHandler = std::function<OperationResult(OperationContext&)>;

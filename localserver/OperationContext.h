@@ -14,8 +14,8 @@ namespace localserver {
 
 class OperationContext {
  public:
-  OperationContext(Transaction& transaction, const nlohmann::json& json,
-                   const std::map<std::string, std::string>& form, std::string playerId)
+  OperationContext(Transaction& transaction, const nlohmann::json& json, const std::map<std::string, std::string>& form,
+                   std::string playerId)
       : transaction_(transaction), json_(json), form_(form), playerId_(std::move(playerId)) {}
 
   Transaction& Tx() { return transaction_; }

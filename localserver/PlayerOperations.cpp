@@ -21,9 +21,7 @@ std::optional<PlayerRow> SessionPlayer(OperationContext& context) {
 }
 
 OperationResult NoPlayer() { return OperationResult::Failure(401, "Unauthorized"); }
-OperationResult Banned() {
-  return OperationResult::Failure(403, "Forbidden: the player is banned");
-}
+OperationResult Banned() { return OperationResult::Failure(403, "Forbidden: the player is banned"); }
 
 OperationResult GetPlayerData(OperationContext& context) {
   const std::string& token = context.FormField("FCMToken");
@@ -45,8 +43,8 @@ OperationResult InitPlayerData(OperationContext& context) {
   if (player->banned) return Banned();
   // A player who quit in the prologue starts it again; one who has named everyone is playing,
   // and a new start would throw the game away.
-  const bool named = player->playerName && !TextRules::IsBlank(*player->playerName) &&
-                     player->sisterName && !TextRules::IsBlank(*player->sisterName);
+  const bool named = player->playerName && !TextRules::IsBlank(*player->playerName) && player->sisterName &&
+                     !TextRules::IsBlank(*player->sisterName);
   if (named && PlayerStore::HasState(context.Tx(), player->id)) {
     return OperationResult::Failure(409, "Conflict: the player data exists");
   }
@@ -104,8 +102,7 @@ void RegisterPlayerOperations(OperationRegistry& registry) {
   RegisterLoginOperations(registry);
   registry.Add({"player", "GET_PLAYER_DATA", BodyKind::Form, Access::Session, GetPlayerData});
   registry.Add({"player", "INIT_PLAYER_DATA", BodyKind::Json, Access::Session, InitPlayerData});
-  registry.Add(
-      {"player", "SAVE_PLAYER_GENDER", BodyKind::Form, Access::Session, SavePlayerGender});
+  registry.Add({"player", "SAVE_PLAYER_GENDER", BodyKind::Form, Access::Session, SavePlayerGender});
   registry.Add({"player", "SAVE_PLAYER_NAME", BodyKind::Form, Access::Session, SavePlayerName});
   registry.Add({"player", "SET_PLAYER_LANGUAGE", BodyKind::Form, Access::Session, SetPlayerLanguage});
 }

@@ -13,9 +13,7 @@ namespace localserver {
 namespace {
 
 std::int64_t NowSeconds() {
-  return std::chrono::duration_cast<std::chrono::seconds>(
-             std::chrono::system_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 // Not guessable, so one player's id tells nothing about another's.
@@ -55,13 +53,12 @@ nlohmann::json Document(Transaction& tx, const char* key, const nlohmann::ordere
 }
 
 nlohmann::json Endings(Transaction& tx, const std::string& playerId) {
-  auto statement = tx.Prepare(
-      "SELECT ending_name, ending_count FROM player_ending WHERE player_id = ?1 ORDER BY rowid");
+  auto statement =
+      tx.Prepare("SELECT ending_name, ending_count FROM player_ending WHERE player_id = ?1 ORDER BY rowid");
   statement.BindText(1, playerId);
   nlohmann::json list = nlohmann::json::array();
   while (statement.Step()) {
-    list.push_back(
-        {{"EndingName", statement.ColumnText(0)}, {"EndingCount", statement.ColumnInt(1)}});
+    list.push_back({{"EndingName", statement.ColumnText(0)}, {"EndingCount", statement.ColumnInt(1)}});
   }
   return {{"PlayerEndingDatas", std::move(list)}};
 }
@@ -85,8 +82,7 @@ nlohmann::json Inventory(Transaction& tx, const std::string& playerId) {
 }
 
 nlohmann::json Equipment(Transaction& tx, const std::string& playerId) {
-  auto statement = tx.Prepare(
-      "SELECT type, item_id FROM player_equipment WHERE player_id = ?1 ORDER BY id");
+  auto statement = tx.Prepare("SELECT type, item_id FROM player_equipment WHERE player_id = ?1 ORDER BY id");
   statement.BindText(1, playerId);
   nlohmann::json list = nlohmann::json::array();
   while (statement.Step()) {
@@ -96,8 +92,8 @@ nlohmann::json Equipment(Transaction& tx, const std::string& playerId) {
 }
 
 nlohmann::json PurchasedItems(Transaction& tx, const std::string& playerId) {
-  auto statement = tx.Prepare(
-      "SELECT item_id, item_count FROM player_purchase_item WHERE player_id = ?1 ORDER BY rowid");
+  auto statement =
+      tx.Prepare("SELECT item_id, item_count FROM player_purchase_item WHERE player_id = ?1 ORDER BY rowid");
   statement.BindText(1, playerId);
   nlohmann::json list = nlohmann::json::array();
   while (statement.Step()) {
@@ -113,8 +109,7 @@ nlohmann::json PackagePurchases(Transaction& tx, const std::string& playerId) {
   statement.BindText(1, playerId);
   nlohmann::json list = nlohmann::json::array();
   while (statement.Step()) {
-    list.push_back(
-        {{"packageName", statement.ColumnText(0)}, {"purchaseCount", statement.ColumnInt(1)}});
+    list.push_back({{"packageName", statement.ColumnText(0)}, {"purchaseCount", statement.ColumnInt(1)}});
   }
   return list;
 }
@@ -130,16 +125,24 @@ bool AddState(Transaction& tx, const std::string& playerId, nlohmann::json& data
       " event_talk_complete FROM player_state WHERE player_id = ?1");
   s.BindText(1, playerId);
   if (!s.Step()) return false;
-  const char* integers[] = {"USER_AGE",    "USER_YEAR",     "USER_MONTH",   "USER_DAY",
-                            "USER_GOLD",   "USER_POINT",    "USER_CASH",    "USER_AD_ANI",
-                            "USER_CASH_ANI", "USER_POINT_UP", "USER_MONTHLY_PACKAGE",
-                            "USER_SLOT",   "USER_CHACLOTH"};
+  const char* integers[] = {"USER_AGE",
+                            "USER_YEAR",
+                            "USER_MONTH",
+                            "USER_DAY",
+                            "USER_GOLD",
+                            "USER_POINT",
+                            "USER_CASH",
+                            "USER_AD_ANI",
+                            "USER_CASH_ANI",
+                            "USER_POINT_UP",
+                            "USER_MONTHLY_PACKAGE",
+                            "USER_SLOT",
+                            "USER_CHACLOTH"};
   int column = 0;
   for (const char* key : integers) data[key] = s.ColumnInt(column++);
   data["PLAYER_IAP"] = s.ColumnInt(column++) != 0;
   data["Today"] = s.ColumnInt(column++);
-  for (const char* key :
-       {"PLAYER_STAT", "PLAYER_DATA", "PLAYER_CLASS", "PLAYER_NPC_NUM", "PLAYER_TRAVELILL"}) {
+  for (const char* key : {"PLAYER_STAT", "PLAYER_DATA", "PLAYER_CLASS", "PLAYER_NPC_NUM", "PLAYER_TRAVELILL"}) {
     data[key] = Record(s, column++);
   }
   data["PLAYER_PURCHASE_DATA"] = PackagePurchases(tx, playerId);
@@ -323,8 +326,7 @@ bool PlayerStore::HasState(Transaction& tx, const std::string& playerId) {
   return s.Step();
 }
 
-void PlayerStore::CreateState(Transaction& tx, const std::string& playerId,
-                              const std::string& deviceUniqueIdentifier) {
+void PlayerStore::CreateState(Transaction& tx, const std::string& playerId, const std::string& deviceUniqueIdentifier) {
   tx.Prepare("DELETE FROM player_state WHERE player_id = ?1").BindText(1, playerId).Run();
   tx.Prepare("DELETE FROM player_inventory WHERE player_id = ?1").BindText(1, playerId).Run();
   tx.Prepare("DELETE FROM player_equipment WHERE player_id = ?1").BindText(1, playerId).Run();
@@ -358,16 +360,12 @@ void PlayerStore::CreateState(Transaction& tx, const std::string& playerId,
       .Run();
 }
 
-void PlayerStore::SetGender(Transaction& tx, const std::string& playerId,
-                            const std::string& gender) {
-  tx.Prepare("UPDATE player SET gender = ?2 WHERE id = ?1")
-      .BindText(1, playerId)
-      .BindText(2, gender)
-      .Run();
+void PlayerStore::SetGender(Transaction& tx, const std::string& playerId, const std::string& gender) {
+  tx.Prepare("UPDATE player SET gender = ?2 WHERE id = ?1").BindText(1, playerId).BindText(2, gender).Run();
 }
 
-void PlayerStore::SetNames(Transaction& tx, const std::string& playerId,
-                           const std::string& playerName, const std::string& sisterName) {
+void PlayerStore::SetNames(Transaction& tx, const std::string& playerId, const std::string& playerName,
+                           const std::string& sisterName) {
   tx.Prepare("UPDATE player SET player_name = ?2, sister_name = ?3 WHERE id = ?1")
       .BindText(1, playerId)
       .BindText(2, playerName)
@@ -375,12 +373,8 @@ void PlayerStore::SetNames(Transaction& tx, const std::string& playerId,
       .Run();
 }
 
-void PlayerStore::SetPushToken(Transaction& tx, const std::string& playerId,
-                               const std::string& token) {
-  tx.Prepare("UPDATE player SET fcm_token = ?2 WHERE id = ?1")
-      .BindText(1, playerId)
-      .BindText(2, token)
-      .Run();
+void PlayerStore::SetPushToken(Transaction& tx, const std::string& playerId, const std::string& token) {
+  tx.Prepare("UPDATE player SET fcm_token = ?2 WHERE id = ?1").BindText(1, playerId).BindText(2, token).Run();
 }
 
 nlohmann::json PlayerStore::PlayerData(Transaction& tx, const PlayerRow& player) {

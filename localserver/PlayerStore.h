@@ -34,16 +34,14 @@ class PlayerStore {
   static void AddSchema(OperationRegistry& registry);
 
   // The player of this login, created on its first login; the details are refreshed.
-  static std::string Login(Transaction& tx, LoginKind kind, const std::string& loginId,
-                           const LoginDetails& details);
+  static std::string Login(Transaction& tx, LoginKind kind, const std::string& loginId, const LoginDetails& details);
   static std::optional<PlayerRow> Find(Transaction& tx, const std::string& playerId);
   // Whether INIT_PLAYER_DATA has created the game state.
   static bool HasState(Transaction& tx, const std::string& playerId);
 
   // The game state of a new life at the starting values, with an empty inventory and nothing
   // worn; endings and purchases are kept.
-  static void CreateState(Transaction& tx, const std::string& playerId,
-                          const std::string& deviceUniqueIdentifier);
+  static void CreateState(Transaction& tx, const std::string& playerId, const std::string& deviceUniqueIdentifier);
   static void SetGender(Transaction& tx, const std::string& playerId, const std::string& gender);
   static void SetNames(Transaction& tx, const std::string& playerId, const std::string& playerName,
                        const std::string& sisterName);

@@ -24,8 +24,7 @@ const std::vector<std::pair<std::string, std::string>>& ServerConfig::Defaults()
 
 bool ServerConfig::IsKnownKey(std::string_view key) {
   const auto& defaults = Defaults();
-  return std::any_of(defaults.begin(), defaults.end(),
-                     [key](const auto& entry) { return entry.first == key; });
+  return std::any_of(defaults.begin(), defaults.end(), [key](const auto& entry) { return entry.first == key; });
 }
 
 void ServerConfig::SeedDefaults(Transaction& tx) {

@@ -11,8 +11,8 @@ namespace {
 
 OperationResult GetServerStatus(OperationContext& context) {
   // The client only closes itself when this text is exactly "FALSE".
-  return OperationResult::Ok({{ServerConfig::ServerAvailable,
-                               ServerConfig::Get(context.Tx(), ServerConfig::ServerAvailable)}});
+  return OperationResult::Ok(
+      {{ServerConfig::ServerAvailable, ServerConfig::Get(context.Tx(), ServerConfig::ServerAvailable)}});
 }
 
 OperationResult GetVersionData(OperationContext& context) {
@@ -27,9 +27,8 @@ OperationResult GetVersionData(OperationContext& context) {
 OperationResult LogSystem(OperationContext& context) {
   const std::string& logType = context.Text("logType");
   const auto logMessage = context.TextOrNull("logMessage");
-  const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                       std::chrono::system_clock::now().time_since_epoch())
-                       .count();
+  const auto now =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   context.Tx()
       .Prepare("INSERT INTO system_log (log_type, log_message, received_at) VALUES (?1, ?2, ?3)")
       .BindText(1, logType)

@@ -46,9 +46,8 @@ std::string SessionStore::Issue(Transaction& tx, const std::string& playerId) {
     throw std::runtime_error("random generator failed");
   }
   std::string token = Hex(bytes.data(), bytes.size());
-  const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                       std::chrono::system_clock::now().time_since_epoch())
-                       .count();
+  const auto now =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   tx.Prepare("INSERT INTO session (token_digest, player_id, created_at) VALUES (?1, ?2, ?3)")
       .BindText(1, Digest(token))
       .BindText(2, playerId)

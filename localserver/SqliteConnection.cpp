@@ -6,9 +6,7 @@
 
 namespace localserver {
 
-void SqliteConnection::StatementDeleter::operator()(sqlite3_stmt* statement) const {
-  sqlite3_finalize(statement);
-}
+void SqliteConnection::StatementDeleter::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
 SqliteConnection::SqliteConnection(const std::string& path, int busyTimeoutMs) {
   // NOMUTEX: the pool already guarantees one user at a time.
@@ -51,8 +49,8 @@ void SqliteConnection::Execute(const std::string& sql) {
 
 sqlite3_stmt* SqliteConnection::Compile(const std::string& sql) {
   sqlite3_stmt* statement = nullptr;
-  const int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()),
-                                    SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
+  const int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                    &statement, nullptr);
   if (rc != SQLITE_OK) {
     sqlite3_finalize(statement);
     throw SqliteError(rc, sqlite3_errmsg(db_));

@@ -6,8 +6,7 @@
 
 namespace localserver {
 
-SqliteStatement::SqliteStatement(sqlite3_stmt* statement, bool* inUse)
-    : statement_(statement), inUse_(inUse) {}
+SqliteStatement::SqliteStatement(sqlite3_stmt* statement, bool* inUse) : statement_(statement), inUse_(inUse) {}
 
 SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept
     : statement_(other.statement_), inUse_(other.inUse_) {
@@ -33,8 +32,7 @@ void SqliteStatement::Check(int rc) const {
 }
 
 SqliteStatement& SqliteStatement::BindText(int index, std::string_view value) {
-  Check(sqlite3_bind_text64(statement_, index, value.data(), value.size(), SQLITE_TRANSIENT,
-                            SQLITE_UTF8));
+  Check(sqlite3_bind_text64(statement_, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
   return *this;
 }
 
@@ -48,8 +46,7 @@ SqliteStatement& SqliteStatement::BindNull(int index) {
   return *this;
 }
 
-SqliteStatement& SqliteStatement::BindOptionalText(int index,
-                                                   const std::optional<std::string>& value) {
+SqliteStatement& SqliteStatement::BindOptionalText(int index, const std::optional<std::string>& value) {
   return value ? BindText(index, *value) : BindNull(index);
 }
 
@@ -72,12 +69,8 @@ std::string SqliteStatement::ColumnText(int column) const {
                      static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)));
 }
 
-std::int64_t SqliteStatement::ColumnInt(int column) const {
-  return sqlite3_column_int64(statement_, column);
-}
+std::int64_t SqliteStatement::ColumnInt(int column) const { return sqlite3_column_int64(statement_, column); }
 
-bool SqliteStatement::ColumnIsNull(int column) const {
-  return sqlite3_column_type(statement_, column) == SQLITE_NULL;
-}
+bool SqliteStatement::ColumnIsNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
 
 }  // namespace localserver

@@ -52,12 +52,10 @@ int main(int argc, char** argv) {
     } else if (arg == "--set" && hasValue) {
       const std::string_view setting = argv[++i];
       const auto equals = setting.find('=');
-      if (equals == std::string_view::npos ||
-          !localserver::ServerConfig::IsKnownKey(setting.substr(0, equals))) {
+      if (equals == std::string_view::npos || !localserver::ServerConfig::IsKnownKey(setting.substr(0, equals))) {
         return Usage(argv[0]);
       }
-      options.config[std::string(setting.substr(0, equals))] =
-          std::string(setting.substr(equals + 1));
+      options.config[std::string(setting.substr(0, equals))] = std::string(setting.substr(equals + 1));
     } else {
       return Usage(argv[0]);
     }

@@ -63,8 +63,8 @@ bool IsSafeHeader(std::string_view name, std::string_view value) {
 void AppendEncoded(std::string& out, std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   for (unsigned char c : text) {
-    bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                      c == '-' || c == '.' || c == '_' || c == '~';
+    bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                      c == '.' || c == '_' || c == '~';
     if (unreserved) {
       out += char(c);
     } else {
@@ -133,8 +133,7 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   size_t n = size * count;
   t.headerBytes += n;
   if (t.headerBytes > CurlHttpClient::kMaxHeaderBytes) {
-    t.limitError =
-        fmt::format("response headers larger than {} bytes", CurlHttpClient::kMaxHeaderBytes);
+    t.limitError = fmt::format("response headers larger than {} bytes", CurlHttpClient::kMaxHeaderBytes);
     return 0;
   }
   std::string_view line(data, n);
@@ -261,8 +260,8 @@ bool CurlHttpClient::Worker::Start(Transfer& t) {
     curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
   }
 
-  t.deadline = SteadyClock::now() +
-               std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(timeout));
+  t.deadline =
+      SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(timeout));
   if (curl_multi_add_handle(multi, e) != CURLM_OK) {
     Fail(t, "could not start the transfer");
     return false;
@@ -301,8 +300,7 @@ void CurlHttpClient::Worker::Run() {
     int left = 0;
     while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
-      auto it = std::find_if(active.begin(), active.end(),
-                             [&](const auto& t) { return t->easy == msg->easy_handle; });
+      auto it = std::find_if(active.begin(), active.end(), [&](const auto& t) { return t->easy == msg->easy_handle; });
       if (it == active.end()) continue;
       Finish(**it, msg->data.result);
       retire(std::size_t(it - active.begin()));

@@ -40,8 +40,7 @@ bool Routable(const std::string& address) {
     return !(b[0] == 169 && b[1] == 254);
   }
   in6_addr v6{};
-  if (inet_pton(AF_INET6, address.c_str(), &v6) == 1)
-    return !(v6.s6_addr[0] == 0xfe && (v6.s6_addr[1] & 0xc0) == 0x80);
+  if (inet_pton(AF_INET6, address.c_str(), &v6) == 1) return !(v6.s6_addr[0] == 0xfe && (v6.s6_addr[1] & 0xc0) == 0x80);
   return false;
 }
 

@@ -27,7 +27,7 @@ Engine::~Engine() {
   Engine* saved = g_current.load();
   g_current = this;
   for (Scene* s : scenes_.SearchOrder())
-    for (GameObject* root : s->Roots()) root->Destroy();
+    for (GameObject* root : s->CopyRoots()) root->Destroy();
   FlushPendingDestroys();
   // Routines without an owner would otherwise keep their frames (and what those hold).
   scheduler_.StopAll();

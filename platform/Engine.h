@@ -36,11 +36,11 @@ class Engine;
 
 struct Time {
   // Seconds, derived from the integer microsecond clocks so long runs do not drift.
-  double time = 0;           // game time
+  double time = 0;  // game time
   double realtimeSinceStartup = 0;
   double deltaTime = 0;
   double unscaledDeltaTime = 0;
-  float timeScale = 1;       // the game never changes it
+  float timeScale = 1;  // the game never changes it
   std::int64_t frameCount = 0;
   std::int64_t timeMicros = 0;
   std::int64_t realMicros = 0;

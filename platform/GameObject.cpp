@@ -170,7 +170,7 @@ Scene* GameObject::scene() const {
   return o->scene_;
 }
 
-std::vector<GameObject*> GameObject::Children() const {
+std::vector<GameObject*> GameObject::CopyChildren() const {
   std::vector<GameObject*> out;
   out.reserve(children_.size());
   for (auto& c : children_) out.push_back(c.get());
@@ -246,7 +246,7 @@ void GameObject::PropagateActive(bool becameActive) {
     }
     if (!becameActive) engine.scheduler().OnHidden(*this);
   }
-  for (GameObject* child : Children())
+  for (GameObject* child : CopyChildren())
     if (child->activeSelf_ && !child->pendingDestroy_) child->PropagateActive(becameActive);
 }
 
@@ -304,7 +304,7 @@ void GameObject::Destroy() {
 
 void GameObject::Teardown() {
   Engine& engine = Engine::Current();
-  for (GameObject* child : Children()) child->Teardown();
+  for (GameObject* child : CopyChildren()) child->Teardown();
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i].get();
     if (c->destroyed_) continue;

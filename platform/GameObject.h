@@ -1,5 +1,10 @@
 #pragma once
 // Scene tree: game objects with a transform, children and components.
+//
+// Naming in the engine layer: types and methods PascalCase (`SetActive`, `GetComponent`);
+// accessors that read like fields camelCase, as the engines we mimic spell them (`transform()`,
+// `gameObject()`, `activeSelf()`, `children()`); the game's own names exactly as its documents
+// spell them. No two names differ only in case: a copying form says so (`CopyChildren()`).
 #include <memory>
 #include <string>
 #include <string_view>
@@ -78,7 +83,7 @@ class GameObject : public Object {
   GameObject* parent() const { return parent_; }
   Scene* scene() const;
   const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
-  std::vector<GameObject*> Children() const;  // a copy, safe to iterate while the tree changes
+  std::vector<GameObject*> CopyChildren() const;  // a copy, safe to iterate while the tree changes
 
   // A new child at the end of the children, active.
   GameObject& CreateChild(std::string childName);

@@ -14,8 +14,8 @@ struct HttpRequest {
   std::string url;
   std::string method = "POST";
   HttpHeaders headers;
-  std::string body;                                         // raw body (JSON)
-  std::vector<std::pair<std::string, std::string>> form;    // URL-encoded fields, used when not empty
+  std::string body;                                       // raw body (JSON)
+  std::vector<std::pair<std::string, std::string>> form;  // URL-encoded fields, used when not empty
   double timeoutSeconds = 30;
 };
 
@@ -24,7 +24,7 @@ struct HttpResponse {
   int status = 0;
   std::string statusText;
   std::string body;
-  std::string error;         // transport error text when !hasResponse
+  std::string error;  // transport error text when !hasResponse
   HttpHeaders headers;
 };
 

@@ -26,8 +26,7 @@ int MainQueue::Drain() {
     // The throwing function is done with; the ones after it go back ahead of newer posts.
     batch.pop_front();
     std::lock_guard lock(mutex_);
-    queue_.insert(queue_.begin(), std::make_move_iterator(batch.begin()),
-                  std::make_move_iterator(batch.end()));
+    queue_.insert(queue_.begin(), std::make_move_iterator(batch.begin()), std::make_move_iterator(batch.end()));
     throw;
   }
   return ran;

@@ -38,10 +38,18 @@ void PointerDriver::Dispatch(const Input& input) {
   clicked_.clear();
   for (const PointerEvent& e : input.pointerEvents()) {
     switch (e.kind) {
-      case PointerEvent::Kind::Down: Down(e.position); break;
-      case PointerEvent::Kind::Move: Move(e.position); break;
-      case PointerEvent::Kind::Up: Up(e.position); break;
-      case PointerEvent::Kind::Wheel: Wheel(e.position, e.notches); break;
+      case PointerEvent::Kind::Down:
+        Down(e.position);
+        break;
+      case PointerEvent::Kind::Move:
+        Move(e.position);
+        break;
+      case PointerEvent::Kind::Up:
+        Up(e.position);
+        break;
+      case PointerEvent::Kind::Wheel:
+        Wheel(e.position, e.notches);
+        break;
     }
   }
   for (const TextEdit& edit : input.textEdits()) Edit(edit);
@@ -54,8 +62,9 @@ InputField* PointerDriver::focused() const {
 
 bool PointerDriver::Clicked(const std::weak_ptr<const void>& life) const {
   // Lives compare by owner even once expired, so a button its own click destroyed still counts.
-  return std::any_of(clicked_.begin(), clicked_.end(),
-                     [&](const std::weak_ptr<const void>& c) { return !c.owner_before(life) && !life.owner_before(c); });
+  return std::any_of(clicked_.begin(), clicked_.end(), [&](const std::weak_ptr<const void>& c) {
+    return !c.owner_before(life) && !life.owner_before(c);
+  });
 }
 
 void PointerDriver::Unfocus() {
@@ -153,7 +162,9 @@ void PointerDriver::Edit(const TextEdit& edit) {
   InputField* f = focused();
   if (!f) return;
   switch (edit.kind) {
-    case TextEdit::Kind::Text: f->SetText(f->text() + edit.utf8); break;
+    case TextEdit::Kind::Text:
+      f->SetText(f->text() + edit.utf8);
+      break;
     case TextEdit::Kind::Backspace: {
       if (f->text().empty()) break;
       std::string t = f->text();
@@ -164,7 +175,9 @@ void PointerDriver::Edit(const TextEdit& edit) {
       f->SetText(std::move(t));
       break;
     }
-    case TextEdit::Kind::Submit: Unfocus(); break;
+    case TextEdit::Kind::Submit:
+      Unfocus();
+      break;
   }
 }
 

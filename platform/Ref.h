@@ -30,8 +30,7 @@ class Ref {
   Ref(T* p) : ptr_(p), life_(p ? static_cast<const Object*>(p)->Life() : std::weak_ptr<const void>{}) {}
   Ref(T& p) : Ref(&p) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
 
   T* Get() const { return life_.expired() ? nullptr : ptr_; }
   T* operator->() const { return Get(); }

@@ -120,13 +120,18 @@ bool Scheduler::OwnerGone(RoutineState& state) const {
 bool Scheduler::Ready(RoutineState& state, std::int64_t now, std::int64_t real, std::int64_t frame) const {
   const RoutineWait& w = state.wait;
   switch (w.kind) {
-    case RoutineWait::Kind::None: return true;
-    case RoutineWait::Kind::NextFrame: return frame > w.frame;
-    case RoutineWait::Kind::EndOfFrame: return false;
+    case RoutineWait::Kind::None:
+      return true;
+    case RoutineWait::Kind::NextFrame:
+      return frame > w.frame;
+    case RoutineWait::Kind::EndOfFrame:
+      return false;
     case RoutineWait::Kind::Seconds:
       return frame > w.frame && (w.realtime ? real : now) >= w.resumeAtMicros;
-    case RoutineWait::Kind::Until: return frame > w.frame && (!w.until || w.until());
-    case RoutineWait::Kind::Child: return false;
+    case RoutineWait::Kind::Until:
+      return frame > w.frame && (!w.until || w.until());
+    case RoutineWait::Kind::Child:
+      return false;
   }
   return false;
 }
@@ -221,7 +226,8 @@ void Scheduler::OnDestroyed(const Object& owner) {
 
 void Scheduler::Compact() {
   if (!runningStack_.empty()) return;
-  std::erase_if(states_, [](const std::shared_ptr<RoutineState>& s) { return s->done || (s->stopRequested && !s->handle); });
+  std::erase_if(states_,
+                [](const std::shared_ptr<RoutineState>& s) { return s->done || (s->stopRequested && !s->handle); });
 }
 
 // ---- Chain ----------------------------------------------------------------------------------

@@ -14,7 +14,7 @@ GameObject& Scene::Create(std::string objectName) {
   return ref;
 }
 
-std::vector<GameObject*> Scene::Roots() const {
+std::vector<GameObject*> Scene::CopyRoots() const {
   std::vector<GameObject*> out;
   for (auto& r : roots_) out.push_back(r.get());
   return out;
@@ -124,7 +124,7 @@ void SceneManager::ApplyPending() {
 }
 
 void SceneManager::DestroyScene(Scene& scene) {
-  for (GameObject* root : scene.Roots()) root->Destroy();
+  for (GameObject* root : scene.CopyRoots()) root->Destroy();
 }
 
 void SceneManager::DoLoad(const std::string& name, LoadSceneMode mode) {

@@ -19,7 +19,7 @@ class Scene {
   // A new root object of this scene, active.
   GameObject& Create(std::string objectName);
   const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
-  std::vector<GameObject*> Roots() const;
+  std::vector<GameObject*> CopyRoots() const;
   GameObject* FindRoot(std::string_view objectName) const;
 
  private:
@@ -39,7 +39,6 @@ enum class LoadSceneMode { Single, Additive };
 class AsyncOperation {
  public:
   AsyncOperation() : state_(std::make_shared<State>()) {}
-  bool isDone() const { return state_->done; }
   bool IsDone() const { return state_->done; }
   float progress() const { return state_->done ? 1.f : 0.f; }
 

@@ -98,7 +98,8 @@ class FixedClock : public Clock {
  public:
   std::chrono::system_clock::time_point UtcNow() const override { return now; }
   std::chrono::minutes LocalOffset() const override { return offset; }
-  std::chrono::system_clock::time_point now = std::chrono::system_clock::time_point(std::chrono::seconds(1'800'000'000));
+  std::chrono::system_clock::time_point now =
+      std::chrono::system_clock::time_point(std::chrono::seconds(1'800'000'000));
   std::chrono::minutes offset{540};
 };
 

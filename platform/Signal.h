@@ -19,7 +19,9 @@ class Signal {
 
   Id AddListener(Fn fn) { return Add(std::move(fn), {}, false); }
   // Dropped once `owner` is destroyed.
-  Id AddListener(Ref<Object> owner, Fn fn) { return Add(std::move(fn), owner.Get() ? owner.Get()->Life() : std::weak_ptr<const void>{}, true); }
+  Id AddListener(Ref<Object> owner, Fn fn) {
+    return Add(std::move(fn), owner.Get() ? owner.Get()->Life() : std::weak_ptr<const void>{}, true);
+  }
   void RemoveListener(Id id) {
     for (auto& slot : slots_)
       if (slot->id == id) slot->removed = true;

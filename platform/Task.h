@@ -86,9 +86,7 @@ class Task {
   bool IsDone() const { return shared_ && shared_->done; }
   bool Failed() const { return shared_ && shared_->error; }
   // The result of a finished task (rethrows its error).
-  decltype(auto) Result()
-    requires(!std::is_void_v<T>)
-  {
+  decltype(auto) Result() requires(!std::is_void_v<T>) {
     if (shared_->error) std::rethrow_exception(shared_->error);
     return *shared_->value;
   }
@@ -119,7 +117,9 @@ inline void Task<void>::await_resume() {
 struct ToWorker {
   Engine* engine = &Engine::Current();
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<> h) const { engine->RunOnWorker([h] { h.resume(); }); }
+  void await_suspend(std::coroutine_handle<> h) const {
+    engine->RunOnWorker([h] { h.resume(); });
+  }
   void await_resume() const noexcept {}
 };
 
@@ -127,7 +127,9 @@ struct ToWorker {
 struct ToMain {
   Engine* engine = &Engine::Current();
   bool await_ready() const noexcept { return false; }
-  void await_suspend(std::coroutine_handle<> h) const { engine->Post([h] { h.resume(); }); }
+  void await_suspend(std::coroutine_handle<> h) const {
+    engine->Post([h] { h.resume(); });
+  }
   void await_resume() const noexcept {}
 };
 
@@ -150,6 +152,8 @@ struct HttpAwaiter {
   HttpResponse await_resume() { return std::move(response); }
 };
 
-inline HttpAwaiter SendAsync(HttpClient& client, HttpRequest request) { return HttpAwaiter{client, std::move(request), {}}; }
+inline HttpAwaiter SendAsync(HttpClient& client, HttpRequest request) {
+  return HttpAwaiter{client, std::move(request), {}};
+}
 
 }  // namespace pf

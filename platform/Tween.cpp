@@ -13,15 +13,24 @@ float Evaluate(Ease ease, float t) {
   t = std::clamp(t, 0.f, 1.f);
   constexpr float pi = std::numbers::pi_v<float>;
   switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return t * (2 - t);
-    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
-    case Ease::InSine: return 1 - std::cos(t * pi / 2);
-    case Ease::OutSine: return std::sin(t * pi / 2);
-    case Ease::InOutSine: return -(std::cos(pi * t) - 1) / 2;
-    case Ease::OutCubic: return 1 - std::pow(1 - t, 3.f);
-    case Ease::OutExpo: return t >= 1 ? 1 : 1 - std::pow(2.f, -10 * t);
+    case Ease::Linear:
+      return t;
+    case Ease::InQuad:
+      return t * t;
+    case Ease::OutQuad:
+      return t * (2 - t);
+    case Ease::InOutQuad:
+      return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+    case Ease::InSine:
+      return 1 - std::cos(t * pi / 2);
+    case Ease::OutSine:
+      return std::sin(t * pi / 2);
+    case Ease::InOutSine:
+      return -(std::cos(pi * t) - 1) / 2;
+    case Ease::OutCubic:
+      return 1 - std::pow(1 - t, 3.f);
+    case Ease::OutExpo:
+      return t >= 1 ? 1 : 1 - std::pow(2.f, -10 * t);
     case Ease::InBack: {
       const float c1 = 1.70158f, c3 = c1 + 1;
       return c3 * t * t * t - c1 * t * t;
@@ -170,10 +179,8 @@ int TweenManager::KillWhere(const std::function<bool(const TweenState&)>& match,
   for (auto& s : snapshot) {
     if (s->killed || !match(*s)) continue;
     ++n;
-    if (complete)
-      Finish(*s);
-    else
-      s->killed = true;
+    if (complete) Finish(*s);
+    else s->killed = true;
   }
   return n;
 }
@@ -183,7 +190,8 @@ int TweenManager::KillWhere(const std::function<bool(const TweenState&)>& match,
 namespace tween {
 namespace {
 
-Tween Make(GameObject* target, double seconds, std::function<void(bool)> begin, std::function<void(float, float)> apply) {
+Tween Make(GameObject* target, double seconds, std::function<void(bool)> begin,
+           std::function<void(float, float)> apply) {
   auto s = std::make_shared<TweenState>();
   if (target) {
     s->target = Ref<GameObject>(target);
@@ -243,41 +251,50 @@ float PunchCurve(float t, int vibrato, float elasticity) {
 }  // namespace
 
 Tween MoveLocal(Transform& t, Vec3 to, double seconds) {
-  return MakeValue(t, to, seconds, [](GameObject& o) { return o.transform().localPosition; },
-                   [](GameObject& o, Vec3 v) { o.transform().localPosition = v; });
+  return MakeValue(
+      t, to, seconds, [](GameObject& o) { return o.transform().localPosition; },
+      [](GameObject& o, Vec3 v) { o.transform().localPosition = v; });
 }
 Tween MoveLocalX(Transform& t, float x, double seconds) {
-  return MakeValue(t, x, seconds, [](GameObject& o) { return o.transform().localPosition.x; },
-                   [](GameObject& o, float v) { o.transform().localPosition.x = v; });
+  return MakeValue(
+      t, x, seconds, [](GameObject& o) { return o.transform().localPosition.x; },
+      [](GameObject& o, float v) { o.transform().localPosition.x = v; });
 }
 Tween MoveLocalY(Transform& t, float y, double seconds) {
-  return MakeValue(t, y, seconds, [](GameObject& o) { return o.transform().localPosition.y; },
-                   [](GameObject& o, float v) { o.transform().localPosition.y = v; });
+  return MakeValue(
+      t, y, seconds, [](GameObject& o) { return o.transform().localPosition.y; },
+      [](GameObject& o, float v) { o.transform().localPosition.y = v; });
 }
 Tween Move(Transform& t, Vec3 worldTo, double seconds) {
-  return MakeValue(t, worldTo, seconds, [](GameObject& o) { return o.transform().position(); },
-                   [](GameObject& o, Vec3 v) { o.transform().SetPosition(v); });
+  return MakeValue(
+      t, worldTo, seconds, [](GameObject& o) { return o.transform().position(); },
+      [](GameObject& o, Vec3 v) { o.transform().SetPosition(v); });
 }
 Tween MoveAnchored(Transform& t, Vec2 to, double seconds) {
-  return MakeValue(t, to, seconds, [](GameObject& o) { return o.transform().anchoredPosition(); },
-                   [](GameObject& o, Vec2 v) { o.transform().SetAnchoredPosition(v); });
+  return MakeValue(
+      t, to, seconds, [](GameObject& o) { return o.transform().anchoredPosition(); },
+      [](GameObject& o, Vec2 v) { o.transform().SetAnchoredPosition(v); });
 }
 Tween Scale(Transform& t, Vec3 to, double seconds) {
-  return MakeValue(t, to, seconds, [](GameObject& o) { return o.transform().localScale; },
-                   [](GameObject& o, Vec3 v) { o.transform().localScale = v; });
+  return MakeValue(
+      t, to, seconds, [](GameObject& o) { return o.transform().localScale; },
+      [](GameObject& o, Vec3 v) { o.transform().localScale = v; });
 }
 Tween Scale(Transform& t, float to, double seconds) { return Scale(t, Vec3{to, to, to}, seconds); }
 Tween RotateLocal(Transform& t, Vec3 eulerTo, double seconds) {
-  return MakeValue(t, eulerTo, seconds, [](GameObject& o) { return o.transform().localEulerAngles; },
-                   [](GameObject& o, Vec3 v) { o.transform().localEulerAngles = v; });
+  return MakeValue(
+      t, eulerTo, seconds, [](GameObject& o) { return o.transform().localEulerAngles; },
+      [](GameObject& o, Vec3 v) { o.transform().localEulerAngles = v; });
 }
 Tween Pivot(Transform& t, Vec2 to, double seconds) {
-  return MakeValue(t, to, seconds, [](GameObject& o) { return o.transform().pivot; },
-                   [](GameObject& o, Vec2 v) { o.transform().pivot = v; });
+  return MakeValue(
+      t, to, seconds, [](GameObject& o) { return o.transform().pivot; },
+      [](GameObject& o, Vec2 v) { o.transform().pivot = v; });
 }
 Tween SizeDelta(Transform& t, Vec2 to, double seconds) {
-  return MakeValue(t, to, seconds, [](GameObject& o) { return o.transform().sizeDelta; },
-                   [](GameObject& o, Vec2 v) { o.transform().sizeDelta = v; });
+  return MakeValue(
+      t, to, seconds, [](GameObject& o) { return o.transform().sizeDelta; },
+      [](GameObject& o, Vec2 v) { o.transform().sizeDelta = v; });
 }
 
 namespace {
@@ -287,7 +304,10 @@ Tween MakePunch(Transform& transform, Vec3 strength, double seconds, int vibrato
   GameObject& target = transform.gameObject();
   Ref<GameObject> ref(&target);
   Tween t = Make(
-      &target, seconds, [start, ref, get](bool) { if (GameObject* o = ref.Get()) *start = get(*o); },
+      &target, seconds,
+      [start, ref, get](bool) {
+        if (GameObject* o = ref.Get()) *start = get(*o);
+      },
       [start, ref, set, strength, vibrato, elasticity](float, float raw) {
         if (GameObject* o = ref.Get()) set(*o, *start + strength * PunchCurve(raw, vibrato, elasticity));
       });
@@ -298,19 +318,19 @@ Tween MakePunch(Transform& transform, Vec3 strength, double seconds, int vibrato
 }  // namespace
 
 Tween PunchPosition(Transform& t, Vec3 strength, double seconds, int vibrato, float elasticity) {
-  return MakePunch(t, strength, seconds, vibrato, elasticity,
-                   [](GameObject& o) { return o.transform().localPosition; },
-                   [](GameObject& o, Vec3 v) { o.transform().localPosition = v; });
+  return MakePunch(
+      t, strength, seconds, vibrato, elasticity, [](GameObject& o) { return o.transform().localPosition; },
+      [](GameObject& o, Vec3 v) { o.transform().localPosition = v; });
 }
 Tween PunchScale(Transform& t, Vec3 strength, double seconds, int vibrato, float elasticity) {
-  return MakePunch(t, strength, seconds, vibrato, elasticity,
-                   [](GameObject& o) { return o.transform().localScale; },
-                   [](GameObject& o, Vec3 v) { o.transform().localScale = v; });
+  return MakePunch(
+      t, strength, seconds, vibrato, elasticity, [](GameObject& o) { return o.transform().localScale; },
+      [](GameObject& o, Vec3 v) { o.transform().localScale = v; });
 }
 Tween PunchRotation(Transform& t, Vec3 strength, double seconds, int vibrato, float elasticity) {
-  return MakePunch(t, strength, seconds, vibrato, elasticity,
-                   [](GameObject& o) { return o.transform().localEulerAngles; },
-                   [](GameObject& o, Vec3 v) { o.transform().localEulerAngles = v; });
+  return MakePunch(
+      t, strength, seconds, vibrato, elasticity, [](GameObject& o) { return o.transform().localEulerAngles; },
+      [](GameObject& o, Vec3 v) { o.transform().localEulerAngles = v; });
 }
 
 Tween ShakeAnchored(Transform& t, Vec2 strength, double seconds, int vibrato) {
@@ -322,7 +342,10 @@ Tween ShakeAnchored(Transform& t, Vec2 strength, double seconds, int vibrato) {
   Ref<GameObject> ref(&t.gameObject());
   const double stepsPerRun = std::max(1.0, seconds * std::max(1, vibrato));
   Tween tw = Make(
-      &t.gameObject(), seconds, [shake, ref](bool) { if (GameObject* o = ref.Get()) shake->start = o->transform().anchoredPosition(); },
+      &t.gameObject(), seconds,
+      [shake, ref](bool) {
+        if (GameObject* o = ref.Get()) shake->start = o->transform().anchoredPosition();
+      },
       [shake, ref, strength, stepsPerRun](float, float raw) {
         GameObject* o = ref.Get();
         if (!o) return;
@@ -346,36 +369,53 @@ Tween ShakeAnchored(Transform& t, Vec2 strength, double seconds, int vibrato) {
 
 Tween Fade(Graphic& g, float alpha, double seconds) {
   Ref<Graphic> ref(&g);
-  return MakeValue(g.gameObject(), alpha, seconds,
-                   [ref](GameObject&) { return ref ? ref->color.a : 0.f; },
-                   [ref](GameObject&, float a) { if (ref) ref->color.a = a; });
+  return MakeValue(
+      g.gameObject(), alpha, seconds, [ref](GameObject&) { return ref ? ref->color.a : 0.f; },
+      [ref](GameObject&, float a) {
+        if (ref) ref->color.a = a;
+      });
 }
 Tween Fade(CanvasGroup& g, float alpha, double seconds) {
   Ref<CanvasGroup> ref(&g);
-  return MakeValue(g.gameObject(), alpha, seconds, [ref](GameObject&) { return ref ? ref->alpha : 0.f; },
-                   [ref](GameObject&, float a) { if (ref) ref->alpha = a; });
+  return MakeValue(
+      g.gameObject(), alpha, seconds, [ref](GameObject&) { return ref ? ref->alpha : 0.f; },
+      [ref](GameObject&, float a) {
+        if (ref) ref->alpha = a;
+      });
 }
 Tween ColorTo(Graphic& g, Color c, double seconds) {
   Ref<Graphic> ref(&g);
   auto from = std::make_shared<Color>();
   return Make(
-      &g.gameObject(), seconds, [ref, from](bool) { if (ref) *from = ref->color; },
-      [ref, from, c](float e, float) { if (ref) ref->color = Lerp(*from, c, e); });
+      &g.gameObject(), seconds,
+      [ref, from](bool) {
+        if (ref) *from = ref->color;
+      },
+      [ref, from, c](float e, float) {
+        if (ref) ref->color = Lerp(*from, c, e);
+      });
 }
 Tween Fill(Image& image, float amount, double seconds) {
   Ref<Image> ref(&image);
-  return MakeValue(image.gameObject(), amount, seconds, [ref](GameObject&) { return ref ? ref->fillAmount : 0.f; },
-                   [ref](GameObject&, float a) { if (ref) ref->fillAmount = a; });
+  return MakeValue(
+      image.gameObject(), amount, seconds, [ref](GameObject&) { return ref ? ref->fillAmount : 0.f; },
+      [ref](GameObject&, float a) {
+        if (ref) ref->fillAmount = a;
+      });
 }
 Tween TypeText(Text& text, std::string full, double seconds) {
   Ref<Text> ref(&text);
   auto units = ui::Utf16Length(Text::StripTags(full));
-  Tween t = Make(&text.gameObject(), seconds, [ref](bool) { if (ref) ref->SetText(""); },
-                 [ref, full = std::move(full), units](float, float raw) {
-                   if (!ref) return;
-                   auto shown = static_cast<std::size_t>(std::floor(raw * static_cast<float>(units) + 1e-4f));
-                   ref->SetText(ui::VisiblePrefix(full, shown, ref->richText));
-                 });
+  Tween t = Make(
+      &text.gameObject(), seconds,
+      [ref](bool) {
+        if (ref) ref->SetText("");
+      },
+      [ref, full = std::move(full), units](float, float raw) {
+        if (!ref) return;
+        auto shown = static_cast<std::size_t>(std::floor(raw * static_cast<float>(units) + 1e-4f));
+        ref->SetText(ui::VisiblePrefix(full, shown, ref->richText));
+      });
   t.SetEase(Ease::Linear);
   return t;
 }

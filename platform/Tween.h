@@ -34,8 +34,8 @@ class Tween {
   Tween& SetEase(Ease e);  // default OutQuad
   Tween& SetDelay(double seconds);
   Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
-  Tween& SetRelative(bool on = true);  // the end value is an offset from the start value
-  Tween& SetUpdate(bool realtime);     // unscaled time
+  Tween& SetRelative(bool on = true);          // the end value is an offset from the start value
+  Tween& SetUpdate(bool realtime);             // unscaled time
   Tween& OnComplete(std::function<void()> f);  // not called when killed without completing
   void Kill(bool complete = false);
   void Complete() { Kill(true); }

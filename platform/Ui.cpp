@@ -120,7 +120,7 @@ Rect ScrollRect::ViewRect() const {
 void GridLayoutGroup::LateUpdate() {
   int i = 0;
   const int columns = std::max(1, constraintCount);
-  for (GameObject* child : gameObject().Children()) {
+  for (GameObject* child : gameObject().CopyChildren()) {
     if (!child->activeSelf()) continue;
     Transform& t = child->transform();
     t.anchorMin = t.anchorMax = {0, 1};
@@ -133,7 +133,7 @@ void GridLayoutGroup::LateUpdate() {
 
 void VerticalLayoutGroup::LateUpdate() {
   float y = 0;
-  for (GameObject* child : gameObject().Children()) {
+  for (GameObject* child : gameObject().CopyChildren()) {
     if (!child->activeSelf()) continue;
     Transform& t = child->transform();
     t.anchorMin = {0, 1};

@@ -119,13 +119,13 @@ pf::InputField& Input(GameObject& parent, std::string name, const Place& place, 
 
 // A method of `owner` (or a function) called on each raise until the owner is destroyed.
 template <class Owner, class Method, class... Args>
-  requires std::derived_from<Owner, Object> && std::invocable<Method&, Owner*, Args...>
+requires std::derived_from<Owner, Object> && std::invocable<Method&, Owner*, Args...>
 typename Signal<Args...>::Id Listen(Signal<Args...>& signal, Owner* owner, Method method) {
   return signal.AddListener(Ref<Object>(owner),
                             [owner, method](Args... args) { std::invoke(method, owner, std::forward<Args>(args)...); });
 }
 template <class Owner, class Fn, class... Args>
-  requires std::derived_from<Owner, Object> && std::invocable<Fn&, Args...>
+requires std::derived_from<Owner, Object> && std::invocable<Fn&, Args...>
 typename Signal<Args...>::Id Listen(Signal<Args...>& signal, Owner* owner, Fn fn) {
   return signal.AddListener(Ref<Object>(owner), std::move(fn));
 }

@@ -156,7 +156,9 @@ pf::Routine AndroidPermissionsUsage::RequestRoutine() {
   pf::AppServices& app = pf::Engine::Current().app();
   app.RequestPermission(kPermission);
   co_await pf::WaitForSeconds(kPermissionDialogPause);
-  co_await pf::WaitUntilTrue([&app] { return app.HasFocus(); });
+  // Named: GCC 12 may destroy a temporary of a co_await twice.
+  auto focused = pf::WaitUntilTrue([&app] { return app.HasFocus(); });
+  co_await focused;
   if (Granted()) {
     NextScene();
     co_return;

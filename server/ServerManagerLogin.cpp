@@ -62,29 +62,34 @@ pf::Routine ServerManager::RemoteConfigFlow() {
     LogWarning("no remote configuration service: no server address");
     co_return;
   }
+  // Each wait is named and used once: GCC 12 may destroy an owning temporary of a co_await twice,
+  // and awaiting takes the condition out of the wait.
   auto dependencies = std::make_shared<std::optional<pf::DependencyStatus>>();
   config->CheckAndFixDependencies([dependencies](pf::DependencyStatus status) { *dependencies = status; });
-  co_await pf::WaitUntilTrue([dependencies] { return dependencies->has_value(); });
+  auto answered = pf::WaitUntilTrue([dependencies] { return dependencies->has_value(); });
+  co_await answered;
   if (**dependencies != pf::DependencyStatus::Available) {
     LogWarning("the remote configuration is not available");
     co_return;
   }
-  auto done = std::make_shared<Flag>();
-  auto waitDone = [done] { return done->set; };
+  auto defaultsSet = std::make_shared<Flag>();
   config->SetDefaults({{"DevServerUrl", ""}, {"IosReviewServerUrl", ""}, {"LocalServerUrl", ""},
                        {"ProductionServerUrl", ""}},
-                      [done] { done->set = true; });
-  co_await pf::WaitUntilTrue(waitDone);
-  done->set = false;
-  config->Fetch(std::chrono::seconds(0), [done] { done->set = true; });
-  co_await pf::WaitUntilTrue(waitDone);
+                      [defaultsSet] { defaultsSet->set = true; });
+  auto defaultsWait = pf::WaitUntilTrue([defaultsSet] { return defaultsSet->set; });
+  co_await defaultsWait;
+  auto fetched = std::make_shared<Flag>();
+  config->Fetch(std::chrono::seconds(0), [fetched] { fetched->set = true; });
+  auto fetchWait = pf::WaitUntilTrue([fetched] { return fetched->set; });
+  co_await fetchWait;
   if (config->LastFetch() != pf::LastFetchStatus::Success) {
     LogWarning("the remote configuration was not fetched: " + config->LastFetchError());
     co_return;
   }
-  done->set = false;
-  config->Activate([done] { done->set = true; });
-  co_await pf::WaitUntilTrue(waitDone);
+  auto activated = std::make_shared<Flag>();
+  config->Activate([activated] { activated->set = true; });
+  auto activateWait = pf::WaitUntilTrue([activated] { return activated->set; });
+  co_await activateWait;
   RemoteConfigController::devServerUrl = config->GetValue("DevServerUrl");
   RemoteConfigController::localServerUrl = config->GetValue("LocalServerUrl");
   RemoteConfigController::iosReviewServerUrl = config->GetValue("IosReviewServerUrl");

@@ -180,7 +180,8 @@ void ServerManager::Login(std::string_view loginType) {
 }
 
 void ServerManager::SetDefaultLocalizingText() {
-  if (DataManager* dm = DataManager::instance()) dm->LocalizingDictionary = gamedata::DefaultLocalizingTexts(localizingLanguage);
+  DataManager* dm = DataManager::instance();
+  if (dm) dm->LocalizingDictionary = gamedata::DefaultLocalizingTexts(localizingLanguage);
 }
 
 pf::Task<> ServerManager::setLocalizingText(

@@ -136,9 +136,10 @@ void ServerManager::ApplyVersionReply(const ServerCommonRsp& reply) {
   if (!isRspOK(reply)) return retry(std::to_string(reply.code) + " " + reply.message);
   DataManager* dm = DataManager::instance();
   pf::Analytics::Current().SetUserId(dm ? dm->PlayerId : std::string());
-  const std::string balanceVersion = ExtensionMethods::GetString(*reply.data, "balanceVersion").value_or("");
-  const auto programVersion = ProgramVersion::Parse(ExtensionMethods::GetString(*reply.data, "programVersion").value_or(""));
-  if (!ProgramVersion::Parse(ExtensionMethods::GetString(*reply.data, "programVersion_IOS").value_or(""))) {
+  auto text = [&reply](std::string_view key) { return ExtensionMethods::GetString(*reply.data, key).value_or(""); };
+  const std::string balanceVersion = text("balanceVersion");
+  const auto programVersion = ProgramVersion::Parse(text("programVersion"));
+  if (!ProgramVersion::Parse(text("programVersion_IOS"))) {
     LogWarning("the version reply's programVersion_IOS is not a version");
   }
   // Without a comparable version the update question cannot be answered.

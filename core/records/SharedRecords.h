@@ -19,12 +19,12 @@ struct StatData {
   TAVIX_FIELDS(TAVIX_FIELD(MAX_VALUE), TAVIX_FIELD(MIN_VALUE))
 };
 
-#define TAVIX_ITEM_STAT_FIELDS(X)                                                                      \
-  X(Health) X(Strength) X(Int) X(Elegance) X(Allure) X(Morality) X(Faith) X(Artistic) X(Sensibility)  \
-  X(Sociability) X(Talk) X(Technology) X(Ambition) X(Stress) X(Karma) X(Cooking) X(HouseKeeping)       \
-  X(Character) X(Power) X(Armor) X(Luck) X(MagicAttack) X(MagicDefense) X(Warrior_E) X(Magical_E)      \
-  X(Social_E) X(Artistic_E) X(Household_E) X(Educational_E) X(TestType_1) X(Malady) X(Health_B)        \
-  X(Mana_B) X(Physical_Damage_B) X(Magical_Damage_B)
+#define TAVIX_ITEM_STAT_FIELDS(X)                                                                                    \
+  X(Health)                                                                                                          \
+  X(Strength) X(Int) X(Elegance) X(Allure) X(Morality) X(Faith) X(Artistic) X(Sensibility) X(Sociability) X(Talk)    \
+      X(Technology) X(Ambition) X(Stress) X(Karma) X(Cooking) X(HouseKeeping) X(Character) X(Power) X(Armor) X(Luck) \
+          X(MagicAttack) X(MagicDefense) X(Warrior_E) X(Magical_E) X(Social_E) X(Artistic_E) X(Household_E)          \
+              X(Educational_E) X(TestType_1) X(Malady) X(Health_B) X(Mana_B) X(Physical_Damage_B) X(Magical_Damage_B)
 
 // An item's stat block: 35 bounds, the sister's 31 statistics (in their own order) and four
 // adventure effects that no statistic bears.
@@ -149,12 +149,12 @@ struct ServerBaseItemClass {
   bool _isEquip = false;
   std::shared_ptr<ServerBasicItem> serverBasicItem;      // none until a load sets it
   std::shared_ptr<ServerSpecialItem> serverSpecialItem;  // none for items that are no relic or furniture
-  TAVIX_FIELDS(TAVIX_FIELD(shortCode), TAVIX_FIELD(Id), TAVIX_FIELD(ItemType), TAVIX_FIELD(name),
-               TAVIX_FIELD(context), TAVIX_FIELD(IconID), TAVIX_FIELD(Gold), TAVIX_FIELD(Point), TAVIX_FIELD(Cash),
-               TAVIX_FIELD(ReturnGold), TAVIX_FIELD(ReturnPoint), TAVIX_FIELD(ReturnCash),
-               TAVIX_FIELD(Reincarnation), TAVIX_FIELD(CollectionHiding), TAVIX_FIELD(CollectionHideNewMark),
-               TAVIX_FIELD(Dealings), TAVIX_FIELD(AgeLimit), TAVIX_FIELD(itemCount), TAVIX_FIELD(_isEquip),
-               TAVIX_FIELD(serverBasicItem), TAVIX_FIELD(serverSpecialItem))
+  TAVIX_FIELDS(TAVIX_FIELD(shortCode), TAVIX_FIELD(Id), TAVIX_FIELD(ItemType), TAVIX_FIELD(name), TAVIX_FIELD(context),
+               TAVIX_FIELD(IconID), TAVIX_FIELD(Gold), TAVIX_FIELD(Point), TAVIX_FIELD(Cash), TAVIX_FIELD(ReturnGold),
+               TAVIX_FIELD(ReturnPoint), TAVIX_FIELD(ReturnCash), TAVIX_FIELD(Reincarnation),
+               TAVIX_FIELD(CollectionHiding), TAVIX_FIELD(CollectionHideNewMark), TAVIX_FIELD(Dealings),
+               TAVIX_FIELD(AgeLimit), TAVIX_FIELD(itemCount), TAVIX_FIELD(_isEquip), TAVIX_FIELD(serverBasicItem),
+               TAVIX_FIELD(serverSpecialItem))
 };
 
 // One buff item.
@@ -267,7 +267,6 @@ struct EventClass {
                TAVIX_FIELD(takeItemTextIndex), TAVIX_FIELD(eventPossibleStat), TAVIX_FIELD(takeItem),
                TAVIX_FIELD(PossessionGold), TAVIX_FIELD(Gold), TAVIX_FIELD(existCheckItem), TAVIX_FIELD(giveItem),
                TAVIX_FIELD(eventGiveStat), TAVIX_FIELD(MonsterkillCount), TAVIX_FIELD(conversationYESEventIndex),
-               TAVIX_FIELD(BattleDefeatedEventIndex), TAVIX_FIELD(conversationNoEventIndex),
-               TAVIX_FIELD(EventPriority), TAVIX_FIELD(EventLowerLimitYear), TAVIX_FIELD(EventLowerLimitMonth),
-               TAVIX_FIELD(EventConversations))
+               TAVIX_FIELD(BattleDefeatedEventIndex), TAVIX_FIELD(conversationNoEventIndex), TAVIX_FIELD(EventPriority),
+               TAVIX_FIELD(EventLowerLimitYear), TAVIX_FIELD(EventLowerLimitMonth), TAVIX_FIELD(EventConversations))
 };

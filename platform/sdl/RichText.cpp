@@ -40,10 +40,8 @@ std::vector<TextRun> RichText::Parse(const std::string& s, Color base, bool bold
     if (pending.empty()) return;
     Color c = colors.back();
     bool b = bold || boldDepth > 0;
-    if (!runs.empty() && runs.back().color == c && runs.back().bold == b)
-      runs.back().text += pending;
-    else
-      runs.push_back({pending, c, b});
+    if (!runs.empty() && runs.back().color == c && runs.back().bold == b) runs.back().text += pending;
+    else runs.push_back({pending, c, b});
     pending.clear();
   };
   for (std::size_t i = 0; i < s.size(); ++i) {
@@ -59,7 +57,8 @@ std::vector<TextRun> RichText::Parse(const std::string& s, Color base, bool bold
           if (body.starts_with("color=")) {
             Color c = colors.back();
             std::string_view value = body.substr(6);
-            if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'')) value = value.substr(1, value.size() - 2);
+            if (value.size() >= 2 && (value.front() == '"' || value.front() == '\''))
+              value = value.substr(1, value.size() - 2);
             // An unreadable colour keeps the current one, but still pairs with its </color>.
             if (RichText::ParseHexColor(value, c)) c.a *= base.a;
             colors.push_back(c);

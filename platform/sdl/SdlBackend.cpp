@@ -74,7 +74,8 @@ SdlBackend::SdlBackend(SdlSettings settings) : settings_(std::move(settings)) {
   // Naming a driver turns batching off; we only draw through the render API, so keep it.
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (settings_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  Uint32 flags =
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (settings_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
   window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings_.width,
                              settings_.height, flags);
   if (!window_) {
@@ -94,7 +95,8 @@ SdlBackend::SdlBackend(SdlSettings settings) : settings_(std::move(settings)) {
     throw std::runtime_error("cannot draw into the window: " + why);
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  if (TTF_Init() != 0) debuglog::WriteOnce(LogLevel::Warning, "sdl.ttf", std::string("no text drawing: ") + TTF_GetError());
+  if (TTF_Init() != 0)
+    debuglog::WriteOnce(LogLevel::Warning, "sdl.ttf", std::string("no text drawing: ") + TTF_GetError());
   IMG_Init(IMG_INIT_PNG);
   fonts_ = std::make_unique<FontSet>(settings_.language, settings_.fontPath);
   texts_ = std::make_unique<TextCache>(renderer_, *fonts_);
@@ -120,10 +122,8 @@ void SdlBackend::KeepScreenAwake(bool on) { on ? SDL_DisableScreenSaver() : SDL_
 
 // Above the environment's SDL_VIDEO_MINIMIZE_ON_FOCUS_LOSS while on; off leaves it to SDL again.
 void SdlBackend::KeepRunningUnfocused(bool on) {
-  if (on)
-    SDL_SetHintWithPriority(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0", SDL_HINT_OVERRIDE);
-  else
-    SDL_ResetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS);
+  if (on) SDL_SetHintWithPriority(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0", SDL_HINT_OVERRIDE);
+  else SDL_ResetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS);
 }
 
 void SdlBackend::SetLanguage(std::string language) {
@@ -167,7 +167,9 @@ void SdlBackend::PollInput(Input& input) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT: closeRequested_ = true; break;
+      case SDL_QUIT:
+        closeRequested_ = true;
+        break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
         break;
@@ -222,14 +224,15 @@ void SdlBackend::PollInput(Input& input) {
       case SDL_KEYUP: {
         SDL_Keycode key = e.key.keysym.sym;
         if (key != SDLK_ESCAPE && key != SDLK_AC_BACK) break;
-        if (backPressedNow)
-          backReleasePending_ = true;
-        else
-          input.SetBackHeld(false);
+        if (backPressedNow) backReleasePending_ = true;
+        else input.SetBackHeld(false);
         break;
       }
-      case SDL_TEXTINPUT: input.QueueText(e.text.text); break;
-      default: break;
+      case SDL_TEXTINPUT:
+        input.QueueText(e.text.text);
+        break;
+      default:
+        break;
     }
   }
 }
@@ -305,7 +308,8 @@ void SdlBackend::DrawObject(GameObject& o, const Letterbox& box) {
     const TextCache::Texture& t = texts_->ForText(*text, pixelSize, wrap);
     const float lineHeight = static_cast<float>(pixelSize) * 1.4f;
     const float tw = static_cast<float>(t.width), th = t.texture ? static_cast<float>(t.height) : lineHeight;
-    Rect area = sized ? box.ToPixels(rect) : box.ToPixels(AroundPivot(o.transform(), {tw / box.scale(), th / box.scale()}));
+    Rect area =
+        sized ? box.ToPixels(rect) : box.ToPixels(AroundPivot(o.transform(), {tw / box.scale(), th / box.scale()}));
     Vec2 at = Aligned(area, tw, th, text->alignment);
     if (t.texture) {
       SDL_SetTextureColorMod(t.texture, Byte(shade), Byte(shade), Byte(shade));
@@ -374,7 +378,8 @@ void SdlBackend::DrawObject(GameObject& o, const Letterbox& box) {
     Rect bar{px.x, px.y + px.h * 0.3f, px.w * t, px.h * 0.4f};
     FillRect(renderer_, bar, Scaled(Color{0.35f, 0.7f, 1.f, 1}, shade), alpha);
     float knob = px.h;
-    FillRect(renderer_, {px.x + px.w * t - knob / 2, px.y, knob, knob}, Scaled(Color{0.95f, 0.95f, 0.98f, 1}, shade), alpha);
+    FillRect(renderer_, {px.x + px.w * t - knob / 2, px.y, knob, knob}, Scaled(Color{0.95f, 0.95f, 0.98f, 1}, shade),
+             alpha);
   }
 }
 

@@ -22,11 +22,14 @@ TextCache::Align AlignOf(TextAnchor a) {
   switch (a) {
     case TextAnchor::UpperLeft:
     case TextAnchor::MiddleLeft:
-    case TextAnchor::LowerLeft: return TextCache::Align::Left;
+    case TextAnchor::LowerLeft:
+      return TextCache::Align::Left;
     case TextAnchor::UpperRight:
     case TextAnchor::MiddleRight:
-    case TextAnchor::LowerRight: return TextCache::Align::Right;
-    default: return TextCache::Align::Center;
+    case TextAnchor::LowerRight:
+      return TextCache::Align::Right;
+    default:
+      return TextCache::Align::Center;
   }
 }
 
@@ -57,12 +60,13 @@ std::vector<Piece> Tokenize(const std::vector<TextRun>& runs) {
     for (std::size_t i = 0, len = 1; i < s.size(); i += len) {
       char32_t cp = DecodeAt(s, i, len);
       if (cp == '\r') continue;
-      Piece::Kind kind = cp == '\n' ? Piece::Kind::Newline : (cp == ' ' || cp == '\t') ? Piece::Kind::Space : Piece::Kind::Word;
+      Piece::Kind kind = cp == '\n'                  ? Piece::Kind::Newline
+                         : (cp == ' ' || cp == '\t') ? Piece::Kind::Space
+                                                     : Piece::Kind::Word;
       bool alone = kind == Piece::Kind::Newline || cp >= 0x1100;
       if (!alone && !out.empty() && out.back().run == r && out.back().kind == kind && !out.back().alone)
         out.back().text.append(s, i, len);
-      else
-        out.push_back({s.substr(i, len), r, kind, alone});
+      else out.push_back({s.substr(i, len), r, kind, alone});
     }
   }
   return out;
@@ -184,11 +188,10 @@ SDL_Surface* TextCache::Layout(const std::vector<TextRun>& runs, int pixelSize, 
       x = 0;
     }
     Line& line = lines.back();
-    if (p.kind == Piece::Kind::Space && x == 0 && lines.size() > 1 && wrapWidth > 0) continue;  // no indent after a wrap
-    if (!line.segments.empty() && line.segments.back().run == p.run)
-      line.segments.back().text += p.text;
-    else
-      line.segments.push_back({p.text, p.run});
+    if (p.kind == Piece::Kind::Space && x == 0 && lines.size() > 1 && wrapWidth > 0)
+      continue;  // no indent after a wrap
+    if (!line.segments.empty() && line.segments.back().run == p.run) line.segments.back().text += p.text;
+    else line.segments.push_back({p.text, p.run});
     x += w;
   }
   // Exact widths, with kerning inside each segment; spaces at a wrapped line's end do not count.

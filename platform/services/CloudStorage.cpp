@@ -39,34 +39,34 @@ void FakeCloudStorage::GetMetadata(const std::string& objectName, MetadataDone d
 void FakeCloudStorage::GetFile(const std::string& objectName, std::filesystem::path destination, Progress progress,
                                DownloadDone done) {
   requested.push_back(objectName);
-  pending_.push_back([this, objectName, destination = std::move(destination), progress = std::move(progress),
-                      done = std::move(done)] {
-    const auto found = objects.find(objectName);
-    if (!IsValidObjectName(objectName) || found == objects.end()) {
-      done({false, "object " + objectName + " does not exist"});
-      return;
-    }
-    const std::string& bytes = found->second;
-    const auto total = static_cast<std::int64_t>(bytes.size());
-    const std::size_t arrives = downloadBreaksAfter ? std::min(*downloadBreaksAfter, bytes.size()) : bytes.size();
-    const std::size_t step = std::max<std::size_t>(progressStep, 1);
-    for (std::size_t sent = 0; sent < arrives;) {
-      sent = std::min(sent + step, arrives);
-      if (progress) progress({static_cast<std::int64_t>(sent), total});
-    }
-    if (downloadBreaksAfter && *downloadBreaksAfter < bytes.size()) {
-      done({false, "the download of " + objectName + " broke off"});
-      return;
-    }
-    std::ofstream out(destination, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      done({false, "cannot write " + destination.string()});
-      return;
-    }
-    done({true, {}});
-  });
+  pending_.push_back(
+      [this, objectName, destination = std::move(destination), progress = std::move(progress), done = std::move(done)] {
+        const auto found = objects.find(objectName);
+        if (!IsValidObjectName(objectName) || found == objects.end()) {
+          done({false, "object " + objectName + " does not exist"});
+          return;
+        }
+        const std::string& bytes = found->second;
+        const auto total = static_cast<std::int64_t>(bytes.size());
+        const std::size_t arrives = downloadBreaksAfter ? std::min(*downloadBreaksAfter, bytes.size()) : bytes.size();
+        const std::size_t step = std::max<std::size_t>(progressStep, 1);
+        for (std::size_t sent = 0; sent < arrives;) {
+          sent = std::min(sent + step, arrives);
+          if (progress) progress({static_cast<std::int64_t>(sent), total});
+        }
+        if (downloadBreaksAfter && *downloadBreaksAfter < bytes.size()) {
+          done({false, "the download of " + objectName + " broke off"});
+          return;
+        }
+        std::ofstream out(destination, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+          done({false, "cannot write " + destination.string()});
+          return;
+        }
+        done({true, {}});
+      });
 }
 
 int FakeCloudStorage::RunPending() {

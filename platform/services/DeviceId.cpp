@@ -68,8 +68,8 @@ std::string DeviceId::LoadOrCreate(const std::filesystem::path& dataFolder) {
   if (std::ifstream in(file); in && std::getline(in, kept) && IsValid(kept)) return kept;
   std::string id = NewId();
   if (!Keep(dataFolder, id)) {
-    debuglog::Write(LogLevel::Warning, "cannot keep the device id in " + file.string() +
-                                           "; the next start will be a new device");
+    debuglog::Write(LogLevel::Warning,
+                    "cannot keep the device id in " + file.string() + "; the next start will be a new device");
   }
   return id;
 }

@@ -11,8 +11,8 @@ void DesktopGameServices::Authenticate(std::function<void(bool signedIn)> done) 
 
 void DesktopGameServices::UnlockAchievement(std::string_view achievementId) {
   if (configuration_.enableDebugLog) {
-    debuglog::Write(LogLevel::Debug, "game services: signed out, achievement " + std::string(achievementId) +
-                                         " not reported");
+    debuglog::Write(LogLevel::Debug,
+                    "game services: signed out, achievement " + std::string(achievementId) + " not reported");
   }
 }
 

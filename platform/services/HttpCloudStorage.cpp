@@ -203,8 +203,7 @@ StorageMetadataResult HttpCloudStorage::FetchMetadata(const std::string& objectN
 }
 
 StorageDownloadResult HttpCloudStorage::Download(const std::string& objectName,
-                                                 const std::filesystem::path& destination,
-                                                 const Progress& progress) {
+                                                 const std::filesystem::path& destination, const Progress& progress) {
   if (!IsValidObjectName(objectName)) return {false, "not a storage object name: " + objectName};
   Easy easy;
   if (!easy.handle) return {false, "cannot start a transfer"};

@@ -66,8 +66,7 @@ bool DesktopRemoteConfig::FetchValues(std::map<std::string, std::string>& values
     if (!file.Has(key)) continue;
     const auto text = file.Text(key);
     if (!text) {
-      error = "remote configuration: \"" + std::string(key) + "\" in " + settingsFile_.string() +
-              " must be a text";
+      error = "remote configuration: \"" + std::string(key) + "\" in " + settingsFile_.string() + " must be a text";
       values.clear();
       return false;
     }

@@ -69,8 +69,7 @@ class BasicRemoteConfig : public RemoteConfig {
 // names the file, and every value stays at its default.
 class DesktopRemoteConfig : public BasicRemoteConfig {
  public:
-  static constexpr const char* Keys[] = {"DevServerUrl", "IosReviewServerUrl", "LocalServerUrl",
-                                         "ProductionServerUrl"};
+  static constexpr const char* Keys[] = {"DevServerUrl", "IosReviewServerUrl", "LocalServerUrl", "ProductionServerUrl"};
   DesktopRemoteConfig(std::filesystem::path settingsFile, MainPoster post);
 
  protected:

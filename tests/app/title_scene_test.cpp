@@ -20,6 +20,7 @@ TEST(TitleScene, TheGameStateSurvivesTheNextLoadWithItsFields) {
   RegisterHomeResources(w.engine());
   RegisterGameScenes(w.engine(), {});
   w.scenes().AddScene("NextScene", [](pf::Scene& scene) { scene.Create("Canvas"); });
+  w.app().grantedPermissions = {"android.permission.READ_EXTERNAL_STORAGE"};
   auto active = [&] { return w.scenes().GetActiveScene().name(); };
 
   w.scenes().LoadScene("BootScene");

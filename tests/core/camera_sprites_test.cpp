@@ -105,9 +105,9 @@ TEST_P(LetterboxTest, NarrowScreensGetACentredBand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LetterboxTest,
-                         ::testing::Values(LetterboxCase{1080, 2400, {0, 0.1f, 1, 0.8f}},   // 9:20
-                                           LetterboxCase{1080, 1920, {0, 0, 1, 1}},         // 9:16
-                                           LetterboxCase{1536, 2048, {0, 0, 1, 1}}));       // 3:4, wider
+                         ::testing::Values(LetterboxCase{1080, 2400, {0, 0.1f, 1, 0.8f}},  // 9:20
+                                           LetterboxCase{1080, 1920, {0, 0, 1, 1}},        // 9:16
+                                           LetterboxCase{1536, 2048, {0, 0, 1, 1}}));      // 3:4, wider
 
 TEST(Letterbox, TheSameScreenSizeIsHandledOnce) {
   HeadlessWorld w;
@@ -231,8 +231,7 @@ TEST(BuildDefaults, ThePanelAndTheCameraFollowTheBuild) {
   w.Frames(1);
   if constexpr (ExtensionMethods::IsDev)
     EXPECT_NE(w.Find("DevPanel"), nullptr) << "a development build keeps the panel";
-  else
-    EXPECT_EQ(w.Find("DevPanel"), nullptr) << "a release build removes the panel";
+  else EXPECT_EQ(w.Find("DevPanel"), nullptr) << "a release build removes the panel";
   EXPECT_EQ(camera.clearCount(), 1) << "outside the editor the screen is cleared";
 }
 

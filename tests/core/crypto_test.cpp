@@ -18,7 +18,6 @@
 
 namespace {
 
-
 std::vector<std::uint8_t> Hex(std::string_view hex) {
   std::vector<std::uint8_t> out;
   for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
@@ -96,8 +95,13 @@ TEST(CryptoPrimitives, Md5MatchesRfc1321) {
 
 TEST(CryptoPrimitives, Base64MatchesRfc4648BothWays) {
   const std::pair<const char*, const char*> cases[] = {
-      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},        {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
   };
   for (auto [plain, encoded] : cases) {
     EXPECT_EQ(Crypto::ToBase64(Bytes(plain)), encoded);
@@ -136,9 +140,9 @@ TEST(CryptoPrimitives, Pbkdf2HmacSha1MatchesRfc6070) {
 TEST(CryptoPrimitives, AesCbcMatchesSp80038aWithPaddingAfterTheFourBlocks) {
   const auto key = Hex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4");
   const auto iv = Hex("000102030405060708090a0b0c0d0e0f");
-  const auto plain = Hex(
-      "6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51"
-      "30c81c46a35ce411e5fbc1191a0a52eff69f2445df4f9b17ad2b417be66c3710");
+  const auto plain =
+      Hex("6bc1bee22e409f96e93d7e117393172aae2d8a571e03ac9c9eb76fac45af8e51"
+          "30c81c46a35ce411e5fbc1191a0a52eff69f2445df4f9b17ad2b417be66c3710");
   const std::string cipherHex =
       "f58c4c04d6e5f1ba779eabfb5f7bfbd69cfc4e967edb808d679f777bc6702c7d"
       "39f23369a9d9bacfa530e26304231461b2eb05e2c39be9fcda6c19078c6a9d1b";
@@ -229,7 +233,8 @@ TEST_F(CryptoTest, ABrokenStoredValueReadsAsTheDefaultAndStaysInPlace) {
       {"last character changed", changed(good.size() - 1)},
       {"truncated by four characters", good.substr(0, good.size() - 4)},
       {"truncated by one character", good.substr(0, good.size() - 1)},
-      {"last cipher block cut off", Crypto::ToBase64(std::span<const std::uint8_t>(*Crypto::FromBase64(good)).first(32))},
+      {"last cipher block cut off",
+       Crypto::ToBase64(std::span<const std::uint8_t>(*Crypto::FromBase64(good)).first(32))},
       {"empty", ""},
       {"white space only", "   \n"},
       {"not Base64", "this is not base64!"},
@@ -266,10 +271,19 @@ TEST_F(CryptoTest, AValueCopiedFromAnotherKeyStillReadsBecauseTheHashDoesNotCove
 TEST_F(CryptoTest, NumbersMustBeWholeTextsOfTheirType) {
   const std::tuple<const char*, int, float> cases[] = {
       // stored text, GetInt (default -1), GetFloat (default -1)
-      {"42", 42, 42.0f},   {" 42 ", 42, 42.0f}, {"+7", 7, 7.0f},        {"-3", -3, -3.0f},
-      {"4.5", -1, 4.5f},   {"1e3", -1, 1000.0f}, {"2147483648", -1, 2147483648.0f},
-      {"12abc", -1, -1.0f}, {"abc", -1, -1.0f},  {"+-1", -1, -1.0f},    {"0x10", -1, -1.0f},
-      {"4,5", -1, -1.0f},  {"1e60", -1, -1.0f},
+      {"42", 42, 42.0f},
+      {" 42 ", 42, 42.0f},
+      {"+7", 7, 7.0f},
+      {"-3", -3, -3.0f},
+      {"4.5", -1, 4.5f},
+      {"1e3", -1, 1000.0f},
+      {"2147483648", -1, 2147483648.0f},
+      {"12abc", -1, -1.0f},
+      {"abc", -1, -1.0f},
+      {"+-1", -1, -1.0f},
+      {"0x10", -1, -1.0f},
+      {"4,5", -1, -1.0f},
+      {"1e60", -1, -1.0f},
   };
   for (auto [text, asInt, asFloat] : cases) {
     Crypto::SetString("n", text);
@@ -280,8 +294,14 @@ TEST_F(CryptoTest, NumbersMustBeWholeTextsOfTheirType) {
 
 TEST(CryptoFloatText, AtMostSevenSignificantDigitsWithAPoint) {
   const std::pair<float, const char*> cases[] = {
-      {0.5f, "0.5"},       {7.0f, "7"},          {0.1f, "0.1"},   {1.0f / 3.0f, "0.3333333"},
-      {-2.25f, "-2.25"},   {1234567.0f, "1234567"}, {12345678.0f, "1.234568E+07"}, {0.00001f, "1E-05"},
+      {0.5f, "0.5"},
+      {7.0f, "7"},
+      {0.1f, "0.1"},
+      {1.0f / 3.0f, "0.3333333"},
+      {-2.25f, "-2.25"},
+      {1234567.0f, "1234567"},
+      {12345678.0f, "1.234568E+07"},
+      {0.00001f, "1E-05"},
   };
   for (auto [value, text] : cases) EXPECT_EQ(Crypto::FloatText(value), text);
 }
@@ -302,8 +322,7 @@ TEST_F(CryptoTest, FloatsAreWrittenWithAPointWhateverTheLocale) {
     // Build one for this test from the system's locale sources, where they are installed.
     const auto dir = std::filesystem::temp_directory_path() / ("tavix-locale-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    const std::string command =
-        "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+    const std::string command = "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
     if (std::system(command.c_str()) == 0) {
       setenv("LOCPATH", dir.c_str(), 1);
       if (std::setlocale(LC_ALL, "de_DE.UTF-8")) commaLocale = "de_DE.UTF-8";
@@ -370,8 +389,8 @@ TEST(CipherSettingsFile, RefusesEveryMalformedFileWithoutQuotingIt) {
   const std::string name = "00112233445566778899aabbccddeeff";
   const std::string data = "ffeeddccbbaa99887766554433221100";
   auto file = [&](std::string salt, std::string namePhrase, std::string dataPhrase) {
-    return "{\"salt_hex\": " + salt + ", \"name_passphrase\": " + namePhrase + ", \"data_passphrase\": " +
-           dataPhrase + "}";
+    return "{\"salt_hex\": " + salt + ", \"name_passphrase\": " + namePhrase + ", \"data_passphrase\": " + dataPhrase +
+           "}";
   };
   const std::pair<const char*, std::string> cases[] = {
       {"not JSON", "{\"salt_hex\": \"0102030405060708\", \"name_passphrase\": \"" + name},
@@ -379,7 +398,8 @@ TEST(CipherSettingsFile, RefusesEveryMalformedFileWithoutQuotingIt) {
       {"short salt", file("\"01020304050607\"", '"' + name + '"', '"' + data + '"')},
       {"salt not hex", file("\"01020304050607zz\"", '"' + name + '"', '"' + data + '"')},
       {"salt a number", file("102030405060708", '"' + name + '"', '"' + data + '"')},
-      {"upper-case pass phrase", file("\"0102030405060708\"", "\"00112233445566778899AABBCCDDEEFF\"", '"' + data + '"')},
+      {"upper-case pass phrase",
+       file("\"0102030405060708\"", "\"00112233445566778899AABBCCDDEEFF\"", '"' + data + '"')},
       {"short pass phrase", file("\"0102030405060708\"", '"' + name + '"', "\"ffeedd\"")},
       {"missing pass phrase", "{\"salt_hex\": \"0102030405060708\", \"name_passphrase\": \"" + name + "\"}"},
   };

@@ -9,7 +9,6 @@
 
 namespace {
 
-
 // The table load deciphers one file per worker thread at the same time; each call must use its
 // own cipher state and only read the shared key material.
 TEST(CryptoThreads, TablesDecipherInParallelWithTheirOwnResults) {

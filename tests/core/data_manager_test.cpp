@@ -37,7 +37,10 @@ struct DayCase {
 
 TEST_F(GameState, DayUpdateMovesThroughMonthAndYearEnds) {
   const DayCase cases[] = {
-      {2, 28, 0, 3, 1, 1, 0}, {4, 30, 3, 5, 1, 4, 0}, {12, 31, 6, 1, 1, 0, 1}, {1, 5, 6, 1, 6, 0, 0},
+      {2, 28, 0, 3, 1, 1, 0},
+      {4, 30, 3, 5, 1, 4, 0},
+      {12, 31, 6, 1, 1, 0, 1},
+      {1, 5, 6, 1, 6, 0, 0},
   };
   for (const auto& c : cases) {
     dm->Year = dm->Age = 10;
@@ -114,8 +117,9 @@ TEST_F(GameState, MoneyTextsFollowAmountsAFrameLater) {
 
 TEST(ChangeGold, FormatsAmountsWithTruncatedTwoDecimals) {
   const std::pair<double, const char*> cases[] = {
-      {0, "0"}, {999, "999"}, {1000, "1K"}, {1005, "1K"}, {1234, "1.23K"}, {1500, "1.5K"}, {99999, "99.99K"},
-      {999999, "999.99K"}, {1234567, "1.23M"}, {2147483647, "2147.48M"}, {-5000, "-5000"}, {12.5, "12.5"},
+      {0, "0"},         {999, "999"},      {1000, "1K"},        {1005, "1K"},       {1234, "1.23K"},
+      {1500, "1.5K"},   {99999, "99.99K"}, {999999, "999.99K"}, {1234567, "1.23M"}, {2147483647, "2147.48M"},
+      {-5000, "-5000"}, {12.5, "12.5"},
   };
   for (auto [amount, text] : cases) EXPECT_EQ(DataManager::ChangeGold(amount), text) << amount;
 }
@@ -135,7 +139,7 @@ TEST(ChangeGold, AddGoldSaturatesInsteadOfWrapping) {
 }
 
 TEST(ClothNum, MapsCostumesToSkins) {
-  const std::pair<int, int> cases[] = {{300, 4}, {33, 1}, {34, 5}, {0, 4}, {400, 3}, {316, 18},
+  const std::pair<int, int> cases[] = {{300, 4}, {33, 1},  {34, 5},  {0, 4},    {400, 3},  {316, 18},
                                        {412, 4}, {308, 0}, {407, 0}, {411, 14}, {313, 15}, {35, 4}};
   for (auto [id, skin] : cases) EXPECT_EQ(DataManager::ClothNum(id), skin) << id;
 }

@@ -22,12 +22,9 @@ struct ScreenHelpers : ::testing::Test {
 
 TEST_F(ScreenHelpers, LocalizedTextsGetASpaceAfterEachFullWidthMark) {
   const std::pair<const char*, const char*> texts[] = {
-      {"1", "안녕，세상。"},        // a letter right after the comma; a final full stop
-      {"2", "이미， 띄움"},         // an existing space doubles
-      {"3", "왜？정말！끝"},
-      {"4", "，，"},
-      {"5", "plain, ascii. marks? stay!"},
-      {"6", ""},
+      {"1", "안녕，세상。"},  // a letter right after the comma; a final full stop
+      {"2", "이미， 띄움"},   // an existing space doubles
+      {"3", "왜？정말！끝"}, {"4", "，，"}, {"5", "plain, ascii. marks? stay!"}, {"6", ""},
   };
   for (auto [id, text] : texts) dm->LocalizingDictionary[id] = text;
   dm->LocalizingDictionary["7"] = std::nullopt;
@@ -39,8 +36,8 @@ TEST_F(ScreenHelpers, LocalizedTextsGetASpaceAfterEachFullWidthMark) {
       {"4", "， ， "},
       {"5", "plain, ascii. marks? stay!"},
       {"6", ""},
-      {"7", std::nullopt},        // present without text
-      {"30114", std::nullopt},    // missing: none, not the id
+      {"7", std::nullopt},      // present without text
+      {"30114", std::nullopt},  // missing: none, not the id
   };
   for (const auto& [id, want] : cases) EXPECT_EQ(EM::GetLocalizingText(id), want) << id;
   EXPECT_EQ(dm->LocalizingDictionary["1"], "안녕，세상。") << "the dictionary itself is left alone";

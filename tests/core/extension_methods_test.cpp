@@ -27,18 +27,18 @@ TEST(ExtensionMethods, JsonReadersKeepEachKindApart) {
     bool asBool;
   };
   const Case cases[] = {
-      {"int", 5, 5, 0, std::nullopt, false},            // an integer is no float
+      {"int", 5, 5, 0, std::nullopt, false},  // an integer is no float
       {"float", 0, 0, 5.5f, std::nullopt, false},
       {"wholeFloat", 0, 5, 5.0f, std::nullopt, false},  // GetLong takes a whole float
       {"text", 0, 0, 0, "5", false},                    // a numeric text is no number
       {"big", 0, 3000000000LL, 0, std::nullopt, false},
       {"neg", -7, -7, 0, std::nullopt, false},
-      {"huge", 0, 0, 0, std::nullopt, false},           // beyond 64 bits: 0, no crash
+      {"huge", 0, 0, 0, std::nullopt, false},  // beyond 64 bits: 0, no crash
       {"flag", 0, 0, 0, std::nullopt, true},
       {"list", 0, 0, 0, std::nullopt, false},
       {"null", 0, 0, 0, std::nullopt, false},
       {"tiny", 0, 0, 0, std::nullopt, false},
-      {"vast", 0, 0, 0, std::nullopt, false},           // beyond float range
+      {"vast", 0, 0, 0, std::nullopt, false},  // beyond float range
       {"missing", 0, 0, 0, std::nullopt, false},
   };
   for (const auto& c : cases) {
@@ -77,9 +77,21 @@ TEST(ExtensionMethods, ValuesListsAndNoneData) {
 
 TEST(ExtensionMethods, ConvertToIntReadsOneDecimal32BitInteger) {
   const std::pair<const char*, int> cases[] = {
-      {" 42 ", 42},         {"+7", 7},   {"-7", -7},      {"4.5", 0},  {"2147483648", 0},
-      {"2147483647", 2147483647}, {"-2147483648", -2147483648}, {"", 0}, {"  ", 0}, {"+", 0},
-      {"+-1", 0},           {"12a", 0},  {"\t\n9\r", 9}, {"0x1A", 0}, {"1 2", 0},
+      {" 42 ", 42},
+      {"+7", 7},
+      {"-7", -7},
+      {"4.5", 0},
+      {"2147483648", 0},
+      {"2147483647", 2147483647},
+      {"-2147483648", -2147483648},
+      {"", 0},
+      {"  ", 0},
+      {"+", 0},
+      {"+-1", 0},
+      {"12a", 0},
+      {"\t\n9\r", 9},
+      {"0x1A", 0},
+      {"1 2", 0},
   };
   for (auto [text, value] : cases) EXPECT_EQ(EM::ConvertToInt(std::string_view(text)), value) << text;
   EXPECT_EQ(EM::ConvertToInt(std::string("13")), 13);

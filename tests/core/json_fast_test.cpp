@@ -13,10 +13,21 @@ TEST(JsonFast, ReadsEveryTextExactlyAsTheReferenceParser) {
       R"({"dup":1,"dup":2})",
       R"({"z":1,"a":2,"m":3})",
       R"("\u00e9\ud83d\ude00 한글")",
-      R"([])", R"(0)", R"(-0.0)", "\xEF\xBB\xBF{}",
+      R"([])",
+      R"(0)",
+      R"(-0.0)",
+      "\xEF\xBB\xBF{}",
       // rejected by both
-      R"({"a":1,})", R"({"a":01})", R"({"a":1e999})", R"({"a":18446744073709551616})", "{\"a\":\"\xff\"}",
-      R"("\ud800")", R"({)", "", "   ", R"({"a":1} x)",
+      R"({"a":1,})",
+      R"({"a":01})",
+      R"({"a":1e999})",
+      R"({"a":18446744073709551616})",
+      "{\"a\":\"\xff\"}",
+      R"("\ud800")",
+      R"({)",
+      "",
+      "   ",
+      R"({"a":1} x)",
   };
   for (const char* text : cases) {
     const auto reference = nlohmann::json::parse(text, nullptr, false);

@@ -8,7 +8,7 @@ TEST(Korean, EachMarkerTakesTheFormThatFitsTheCharacterBeforeIt) {
   const std::pair<const char*, const char*> cases[] = {
       {"민수이(가)", "민수가"},
       {"민준이(가)", "민준이"},
-      {"서울으(로)", "서울로"},    // ㄹ final: the plain form
+      {"서울으(로)", "서울로"},  // ㄹ final: the plain form
       {"부산으(로)", "부산으로"},
       {"철수와(과)", "철수와"},
       {"영민와(과)", "영민과"},
@@ -22,12 +22,12 @@ TEST(Korean, EachMarkerTakesTheFormThatFitsTheCharacterBeforeIt) {
       {"영웅이(여)", "영웅이여"},
       {"학생이(라)", "학생이"},
       {"아이이(라)", "아이라"},
-      {"Tom이(가)", "Tom가"},     // a Latin letter has no final consonant
+      {"Tom이(가)", "Tom가"},  // a Latin letter has no final consonant
       {"3이(가)", "3가"},
       {"(철수)이(가)", "(철수)가"},
-      {"이(가) 왔다", "이 왔다"},  // a marker at the start takes the first form
+      {"이(가) 왔다", "이 왔다"},        // a marker at the start takes the first form
       {"민준이(가)을(를)", "민준이를"},  // the second marker looks at ")" of the first in the input
-      {"😀이(가)", "😀가"},        // a 4-byte character before the marker
+      {"😀이(가)", "😀가"},                // a 4-byte character before the marker
       {"가😀은(는) 😀", "가😀는 😀"},
       {"민준 와(과) 서연", "민준 와 서연"},
       {"마커 없는 text (괄호) 그대로", "마커 없는 text (괄호) 그대로"},

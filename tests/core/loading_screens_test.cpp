@@ -134,8 +134,8 @@ TEST_F(Display, TheSpinnerTurnsOnceASecondWithoutEnd) {
 TEST_F(Display, SetPivotPutsThePivotAtThePreset) {
   pf::Transform& t = canvas->CreateChild("Box").transform();
   const std::pair<int, pf::Vec2> cases[] = {
-      {0, {0, 1}},   {1, {0.5f, 1}}, {2, {1, 1}},   {3, {0, 0.5f}}, {4, {0.5f, 0.5f}}, {5, {1, 0.5f}},
-      {6, {0, 0}},   {7, {0.5f, 0}}, {8, {1, 0}},   {9, {0, 0}},    {-1, {0, 0}},
+      {0, {0, 1}}, {1, {0.5f, 1}}, {2, {1, 1}}, {3, {0, 0.5f}}, {4, {0.5f, 0.5f}}, {5, {1, 0.5f}},
+      {6, {0, 0}}, {7, {0.5f, 0}}, {8, {1, 0}}, {9, {0, 0}},    {-1, {0, 0}},
   };
   for (auto [preset, pivot] : cases) {
     t.pivot = {0.25f, 0.75f};

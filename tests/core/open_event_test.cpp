@@ -43,19 +43,49 @@ TEST(OpenEvent, TheTransformKillFindsEveryTransformTweenAndNoOther) {
   pf::GameObject& canvas = w.CreateCanvas();
   using Maker = void (*)(pf::GameObject&);
   const std::pair<const char*, Maker> transformTweens[] = {
-      {"MoveLocal", [](pf::GameObject& o) { pf::tween::MoveLocal(o.transform(), {1, 1, 0}, 1); }},
+      {"MoveLocal",
+       [](pf::GameObject& o) {
+         pf::tween::MoveLocal(o.transform(), {1, 1, 0}, 1);
+       }},
       {"MoveLocalX", [](pf::GameObject& o) { pf::tween::MoveLocalX(o.transform(), 1, 1); }},
       {"MoveLocalY", [](pf::GameObject& o) { pf::tween::MoveLocalY(o.transform(), 1, 1); }},
-      {"Move", [](pf::GameObject& o) { pf::tween::Move(o.transform(), {1, 1, 0}, 1); }},
-      {"MoveAnchored", [](pf::GameObject& o) { pf::tween::MoveAnchored(o.transform(), {1, 1}, 1); }},
+      {"Move",
+       [](pf::GameObject& o) {
+         pf::tween::Move(o.transform(), {1, 1, 0}, 1);
+       }},
+      {"MoveAnchored",
+       [](pf::GameObject& o) {
+         pf::tween::MoveAnchored(o.transform(), {1, 1}, 1);
+       }},
       {"Scale", [](pf::GameObject& o) { pf::tween::Scale(o.transform(), 2.f, 1); }},
-      {"RotateLocal", [](pf::GameObject& o) { pf::tween::RotateLocal(o.transform(), {0, 0, 90}, 1); }},
-      {"Pivot", [](pf::GameObject& o) { pf::tween::Pivot(o.transform(), {0, 0}, 1); }},
-      {"SizeDelta", [](pf::GameObject& o) { pf::tween::SizeDelta(o.transform(), {9, 9}, 1); }},
-      {"PunchPosition", [](pf::GameObject& o) { pf::tween::PunchPosition(o.transform(), {1, 1, 1}, 1); }},
-      {"PunchScale", [](pf::GameObject& o) { pf::tween::PunchScale(o.transform(), {1, 1, 1}, 1); }},
-      {"PunchRotation", [](pf::GameObject& o) { pf::tween::PunchRotation(o.transform(), {1, 1, 1}, 1); }},
-      {"ShakeAnchored", [](pf::GameObject& o) { pf::tween::ShakeAnchored(o.transform(), {1, 1}, 1); }},
+      {"RotateLocal",
+       [](pf::GameObject& o) {
+         pf::tween::RotateLocal(o.transform(), {0, 0, 90}, 1);
+       }},
+      {"Pivot",
+       [](pf::GameObject& o) {
+         pf::tween::Pivot(o.transform(), {0, 0}, 1);
+       }},
+      {"SizeDelta",
+       [](pf::GameObject& o) {
+         pf::tween::SizeDelta(o.transform(), {9, 9}, 1);
+       }},
+      {"PunchPosition",
+       [](pf::GameObject& o) {
+         pf::tween::PunchPosition(o.transform(), {1, 1, 1}, 1);
+       }},
+      {"PunchScale",
+       [](pf::GameObject& o) {
+         pf::tween::PunchScale(o.transform(), {1, 1, 1}, 1);
+       }},
+      {"PunchRotation",
+       [](pf::GameObject& o) {
+         pf::tween::PunchRotation(o.transform(), {1, 1, 1}, 1);
+       }},
+      {"ShakeAnchored",
+       [](pf::GameObject& o) {
+         pf::tween::ShakeAnchored(o.transform(), {1, 1}, 1);
+       }},
   };
   for (auto [name, make] : transformTweens) {
     pf::GameObject& o = canvas.CreateChild(name);

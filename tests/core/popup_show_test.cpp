@@ -71,7 +71,8 @@ TEST_F(TypedPopups, TheOwnPathOpensTheDialogWithItsFieldsWired) {
   CommonPopupScript* dialog = PopupManagerScript::Show<CommonPopupScript>(true, true);
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->gameObject().parent(), canvas);
-  EXPECT_TRUE(dialog->title && dialog->message && dialog->okButtonText && dialog->okGameObject && dialog->closeGameObject);
+  EXPECT_TRUE(dialog->title && dialog->message && dialog->okButtonText && dialog->okGameObject &&
+              dialog->closeGameObject);
 }
 
 TEST_F(TypedPopups, AWindowOfAnotherKindIsALoggedErrorAndGoesAgain) {

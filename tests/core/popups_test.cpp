@@ -153,11 +153,14 @@ TEST_F(PopupScene, OkPlaysTheSoundThenRunsTheActionWhileTheDialogStillExistsThen
   std::vector<std::string> soundsAtAction;
   bool firstAliveInAction = false;
   pf::Ref<pf::GameObject> opened;
-  dialog.SetPopup("t", "m", "ok", [&] {
-    soundsAtAction = Sounds();
-    firstAliveInAction = static_cast<bool>(first) && first->activeInHierarchy();
-    opened = PopupManagerScript::ShowPopup(CorePopupPaths::AndroidCommonPopup, true, false);
-  }, std::nullopt, nullptr, true, false);
+  dialog.SetPopup(
+      "t", "m", "ok",
+      [&] {
+        soundsAtAction = Sounds();
+        firstAliveInAction = static_cast<bool>(first) && first->activeInHierarchy();
+        opened = PopupManagerScript::ShowPopup(CorePopupPaths::AndroidCommonPopup, true, false);
+      },
+      std::nullopt, nullptr, true, false);
   EXPECT_EQ(Sounds(), (std::vector<std::string>{"sfx_popup"})) << "the opening sound";
 
   ASSERT_TRUE(w.Click("Canvas/AndroidCommonPopup/Panel/OK"));
@@ -171,7 +174,8 @@ TEST_F(PopupScene, OkPlaysTheSoundThenRunsTheActionWhileTheDialogStillExistsThen
 TEST_F(PopupScene, ButtonsWorkWithoutActionsAndStayWithoutAutoDestroy) {
   CommonPopupScript& kept = Dialog(CorePopupPaths::PMCallbackPopUp);
   int cancelled = 0;
-  kept.SetPopup("t", "m", "ok", nullptr, "no", [&] { ++cancelled; }, false, false);
+  kept.SetPopup(
+      "t", "m", "ok", nullptr, "no", [&] { ++cancelled; }, false, false);
   pf::Ref<pf::GameObject> keptRef(&kept.gameObject());
   ASSERT_TRUE(w.Click("Canvas/PMCallbackPopUp/Panel/Cancel"));
   ASSERT_TRUE(w.Click("Canvas/PMCallbackPopUp/Panel/OK"));

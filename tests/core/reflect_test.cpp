@@ -28,8 +28,8 @@ struct Row {
 TEST(Reflect, MissingKeysKeepDefaultsAndExtraKeysAreIgnored) {
   Row row;
   std::string error;
-  ASSERT_TRUE(reflect::FromJson(nlohmann::json::parse(R"({"name":"a","unknown":[1,2],"block":{"MAX_VALUE":3}})"),
-                                row, error));
+  ASSERT_TRUE(
+      reflect::FromJson(nlohmann::json::parse(R"({"name":"a","unknown":[1,2],"block":{"MAX_VALUE":3}})"), row, error));
   EXPECT_EQ(row.Id, 7);
   EXPECT_EQ(row.name, "a");
   EXPECT_EQ(row.block->MAX_VALUE, 3);
@@ -38,8 +38,9 @@ TEST(Reflect, MissingKeysKeepDefaultsAndExtraKeysAreIgnored) {
 
 TEST(Reflect, WrongKindsFailTheRecord) {
   const char* cases[] = {
-      R"({"Id":"5"})", R"({"Id":5.5})", R"({"Id":3000000000})", R"({"flag":1})", R"({"name":5})",
-      R"({"tags":"x"})", R"({"block":[1]})", R"({"blocks":[{"MAX_VALUE":true}]})", R"([1])",
+      R"({"Id":"5"})", R"({"Id":5.5})",   R"({"Id":3000000000})", R"({"flag":1})",
+      R"({"name":5})", R"({"tags":"x"})", R"({"block":[1]})",     R"({"blocks":[{"MAX_VALUE":true}]})",
+      R"([1])",
   };
   for (const char* text : cases) {
     Row row;

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -60,13 +60,18 @@ struct CopyReplacing : SafeFileFixture, ::testing::WithParamInterface<CopyCase> 
 TEST_P(CopyReplacing, LeavesTheSourceBytesInARegularFileAndTouchesNothingElse) {
   const fs::path victim = elsewhere / "victim";
   switch (GetParam().atTarget) {
-    case AtTarget::Nothing: break;
-    case AtTarget::LongerFile: Write(target, "an older archive that was longer than the new one"); break;
+    case AtTarget::Nothing:
+      break;
+    case AtTarget::LongerFile:
+      Write(target, "an older archive that was longer than the new one");
+      break;
     case AtTarget::LinkToFile:
       Write(victim, "someone else's file");
       fs::create_symlink(victim, target);
       break;
-    case AtTarget::LinkToMissingFile: fs::create_symlink(victim, target); break;
+    case AtTarget::LinkToMissingFile:
+      fs::create_symlink(victim, target);
+      break;
   }
 
   EXPECT_FALSE(safefile::CopyReplacing(source, target));

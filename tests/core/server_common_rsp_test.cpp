@@ -1,5 +1,5 @@
-#include "core/ServerCommonRsp.h"
 #include "core/ExtensionMethods.h"
+#include "core/ServerCommonRsp.h"
 
 #include <gtest/gtest.h>
 

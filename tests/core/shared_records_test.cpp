@@ -8,8 +8,8 @@ namespace {
 TEST(SharedRecords, RowsWithoutBlocksStillHaveZeroedBlocks) {
   EventClass event;
   std::string error;
-  ASSERT_TRUE(reflect::FromJson(nlohmann::json::parse(R"({"Id":3,"EventConversations":[{"context":"1"}]})"), event,
-                                error));
+  ASSERT_TRUE(
+      reflect::FromJson(nlohmann::json::parse(R"({"Id":3,"EventConversations":[{"context":"1"}]})"), event, error));
   EXPECT_EQ(event.eventPossibleStat.Stress.UPPER_VALUE, 0);
   EXPECT_EQ(event.eventGiveStat.Magical_Damage_B.LOWER_VALUE, 0);
   ASSERT_EQ(event.EventConversations.size(), 1u);

@@ -19,7 +19,6 @@ constexpr std::string_view kEffects = SoundManager::kEffectObjectName;
 
 class SoundManagerTest : public ::testing::Test {
  protected:
-
   // Every clip of the manager's table exists, unless a test wants them missing.
   void AddAllClips() {
     for (const auto& slot : SoundManager::ClipTable()) w.resources().AddClip({std::string(slot.resourceName), 60});

@@ -14,17 +14,17 @@ namespace {
 
 // Writes a row first and fails afterwards, so a lost rollback would show up as an extra row.
 void AddWriteThenFail(OperationRegistry& registry) {
-  registry.Add({"test", "WRITE_THEN_FAIL", BodyKind::Json, Access::Public,
-                [](OperationContext& context) -> OperationResult {
-                  context.Tx()
-                      .Prepare(
-                          "INSERT INTO system_log (log_type, log_message, received_at)"
-                          " VALUES ('partial', ?1, 0)")
-                      .BindText(1, context.Text("logMessage"))
-                      .Run();
-                  context.Integer("missing");
-                  return OperationResult::Ok();
-                }});
+  registry.Add(
+      {"test", "WRITE_THEN_FAIL", BodyKind::Json, Access::Public, [](OperationContext& context) -> OperationResult {
+         context.Tx()
+             .Prepare(
+                 "INSERT INTO system_log (log_type, log_message, received_at)"
+                 " VALUES ('partial', ?1, 0)")
+             .BindText(1, context.Text("logMessage"))
+             .Run();
+         context.Integer("missing");
+         return OperationResult::Ok();
+       }});
 }
 
 struct Request {
@@ -38,8 +38,7 @@ struct Request {
 // writing, and now and then a body over the size limit.
 Request MakeRequest(int client, int index) {
   Request request;
-  const std::string message =
-      "client " + std::to_string(client) + " request " + std::to_string(index);
+  const std::string message = "client " + std::to_string(client) + " request " + std::to_string(index);
   if (index % 250 == 249) {
     request.body = R"({"logType":"t","logMessage":")" + std::string(1 << 20, 'x') + R"("})";
     request.expectedCode = 413;
@@ -48,13 +47,16 @@ Request MakeRequest(int client, int index) {
   switch (index % 5) {
     case 0:
     case 1:
-      request.body =
-          nlohmann::json{{"logType", "ZENDRI_GAME_ERROR_LOG"}, {"logMessage", message}}.dump();
+      request.body = nlohmann::json{{"logType", "ZENDRI_GAME_ERROR_LOG"}, {"logMessage", message}}.dump();
       request.expectedCode = 200;
       request.message = message;
       break;
-    case 2: request.body = R"({"logType":"t","logMessage":)"; break;
-    case 3: request.body = R"({"logType":1,"logMessage":"m"})"; break;
+    case 2:
+      request.body = R"({"logType":"t","logMessage":)";
+      break;
+    case 3:
+      request.body = R"({"logType":1,"logMessage":"m"})";
+      break;
     default:
       request.path = "/v1/test/WRITE_THEN_FAIL";
       request.body = nlohmann::json{{"logMessage", message}}.dump();
@@ -75,10 +77,8 @@ void RunClients(int clientCount, int requestsPerClient) {
       auto client = server.NewClient();
       for (int i = 0; i < requestsPerClient; ++i) {
         const Request request = MakeRequest(c, i);
-        const Reply reply = ToReply(
-            client->Post(request.path, request.body, "application/json; charset=utf-8"));
-        if (reply.status != 200 || !reply.envelope.is_object() ||
-            reply.envelope["code"] != request.expectedCode) {
+        const Reply reply = ToReply(client->Post(request.path, request.body, "application/json; charset=utf-8"));
+        if (reply.status != 200 || !reply.envelope.is_object() || reply.envelope["code"] != request.expectedCode) {
           ++wrongAnswers[c];
         }
       }

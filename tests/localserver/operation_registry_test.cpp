@@ -20,14 +20,10 @@ TEST(OperationRegistry, FindsByExactPathAndRefusesIncompleteOrRepeatedEntries) {
   EXPECT_EQ(registry.Find("/v1/shop/buff"), nullptr);
   EXPECT_EQ(registry.Find("/v1/shop/BUFF/"), nullptr);
 
-  EXPECT_THROW(registry.Add({"shop", "BUFF", BodyKind::None, Access::Public, Nothing}),
-               std::invalid_argument);
-  EXPECT_THROW(registry.Add({"", "X", BodyKind::None, Access::Public, Nothing}),
-               std::invalid_argument);
-  EXPECT_THROW(registry.Add({"shop", "", BodyKind::None, Access::Public, Nothing}),
-               std::invalid_argument);
-  EXPECT_THROW(registry.Add({"shop", "X", BodyKind::None, Access::Public, {}}),
-               std::invalid_argument);
+  EXPECT_THROW(registry.Add({"shop", "BUFF", BodyKind::None, Access::Public, Nothing}), std::invalid_argument);
+  EXPECT_THROW(registry.Add({"", "X", BodyKind::None, Access::Public, Nothing}), std::invalid_argument);
+  EXPECT_THROW(registry.Add({"shop", "", BodyKind::None, Access::Public, Nothing}), std::invalid_argument);
+  EXPECT_THROW(registry.Add({"shop", "X", BodyKind::None, Access::Public, {}}), std::invalid_argument);
 }
 
 TEST(OperationRegistry, ServerLevelOperationsArePublicAndTheRestDefaultToSession) {

@@ -26,10 +26,7 @@ struct Player {
 };
 
 nlohmann::json DeviceBody(const std::string& deviceId) {
-  return {{"loginType", "GUEST"},
-          {"deviceOS", "WINDOWS"},
-          {"loginUniqId", deviceId},
-          {"gsMigrationUserId", ""}};
+  return {{"loginType", "GUEST"}, {"deviceOS", "WINDOWS"}, {"loginUniqId", deviceId}, {"gsMigrationUserId", ""}};
 }
 
 class PlayerDataTest : public ::testing::Test {
@@ -46,8 +43,7 @@ class PlayerDataTest : public ::testing::Test {
   Player DeviceLogin(const std::string& deviceId = "0123456789abcdef0123456789abcdef") {
     const Reply reply = Json(kDeviceLogin, DeviceBody(deviceId).dump());
     EXPECT_EQ(reply.envelope["code"], 200) << reply.envelope;
-    return {reply.envelope["data"].value("playerId", ""),
-            reply.envelope["data"].value("sessionToken", "")};
+    return {reply.envelope["data"].value("playerId", ""), reply.envelope["data"].value("sessionToken", "")};
   }
   nlohmann::json Data(const Player& player) {
     const Reply reply = Form(kGet, {{"FCMToken", ""}}, player.token);
@@ -60,8 +56,7 @@ class PlayerDataTest : public ::testing::Test {
   void StartAndName(const Player& player, const std::string& gender = "WOMAN") {
     ASSERT_EQ(Code(Json(kInit, R"({"deviceUniqueIdentifier":"dev-1"})", player.token)), 200);
     ASSERT_EQ(Code(Form(kGender, {{"gender", gender}}, player.token)), 200);
-    ASSERT_EQ(Code(Form(kName, {{"playerName", "Hoon"}, {"sisterName", "Ara"}}, player.token)),
-              200);
+    ASSERT_EQ(Code(Form(kName, {{"playerName", "Hoon"}, {"sisterName", "Ara"}}, player.token)), 200);
   }
 
   void Sql(const std::string& statement) {
@@ -79,20 +74,54 @@ class PlayerDataTest : public ::testing::Test {
 };
 
 // Keys of the player-data reply the client reads, for every player and for one who plays.
-const std::vector<std::string> kEveryPlayerKeys = {
-    "PLAYER_BAN",          "PLAYER_ENDINGILL",        "playerInventory",
-    "PLAYER_EQUIPMENT_ITEM_DATA", "PLAYER_PURCHASEITEM_DATA", "PLAYER_LAST_SOCIAL_DATE",
-    "PLAYER_LAST_TALK_DATE", "PLAYER_RECOMMEND_DATA", "SYSTEM_LANGUAGE_CODE"};
-const std::vector<std::string> kPlayingKeys = {
-    "PLAYER_NAME", "SISTER_NAME", "PLAYER_GENDER", "USER_AGE", "USER_YEAR", "USER_MONTH",
-    "USER_DAY", "USER_GOLD", "USER_POINT", "USER_CASH", "USER_AD_ANI", "USER_CASH_ANI",
-    "USER_POINT_UP", "USER_MONTHLY_PACKAGE", "USER_SLOT", "USER_CHACLOTH", "PLAYER_IAP", "Today",
-    "PLAYER_STAT", "PLAYER_DATA", "PLAYER_CLASS", "PLAYER_NPC_NUM", "PLAYER_TRAVELILL",
-    "PLAYER_PURCHASE_DATA", "SCHEDULE_SUCCESS_BONUS_PERCENT",
-    "SCHEDULE_SUCCESS_BONUS_CUMULATIVE_PERCENT", "BUY_REVERSE_PACKAGE", "BUY_MAINTAIN_PACKAGE",
-    "PLAYER_MAIN_EVENT_DATA", "PLAYER_BATTLE_DATA", "PLAYER_FREEBOX_TIME", "ADS_POSSIBLE_TIME",
-    "GAME_CONFIG", "BANNER_DATA", "IAP_CONFIG_DATA", "NOTICE_DATA", "PLAY_SOCIAL", "PLAY_TALK",
-    "USER_EVENT_TALK_COMPLETE"};
+const std::vector<std::string> kEveryPlayerKeys = {"PLAYER_BAN",
+                                                   "PLAYER_ENDINGILL",
+                                                   "playerInventory",
+                                                   "PLAYER_EQUIPMENT_ITEM_DATA",
+                                                   "PLAYER_PURCHASEITEM_DATA",
+                                                   "PLAYER_LAST_SOCIAL_DATE",
+                                                   "PLAYER_LAST_TALK_DATE",
+                                                   "PLAYER_RECOMMEND_DATA",
+                                                   "SYSTEM_LANGUAGE_CODE"};
+const std::vector<std::string> kPlayingKeys = {"PLAYER_NAME",
+                                               "SISTER_NAME",
+                                               "PLAYER_GENDER",
+                                               "USER_AGE",
+                                               "USER_YEAR",
+                                               "USER_MONTH",
+                                               "USER_DAY",
+                                               "USER_GOLD",
+                                               "USER_POINT",
+                                               "USER_CASH",
+                                               "USER_AD_ANI",
+                                               "USER_CASH_ANI",
+                                               "USER_POINT_UP",
+                                               "USER_MONTHLY_PACKAGE",
+                                               "USER_SLOT",
+                                               "USER_CHACLOTH",
+                                               "PLAYER_IAP",
+                                               "Today",
+                                               "PLAYER_STAT",
+                                               "PLAYER_DATA",
+                                               "PLAYER_CLASS",
+                                               "PLAYER_NPC_NUM",
+                                               "PLAYER_TRAVELILL",
+                                               "PLAYER_PURCHASE_DATA",
+                                               "SCHEDULE_SUCCESS_BONUS_PERCENT",
+                                               "SCHEDULE_SUCCESS_BONUS_CUMULATIVE_PERCENT",
+                                               "BUY_REVERSE_PACKAGE",
+                                               "BUY_MAINTAIN_PACKAGE",
+                                               "PLAYER_MAIN_EVENT_DATA",
+                                               "PLAYER_BATTLE_DATA",
+                                               "PLAYER_FREEBOX_TIME",
+                                               "ADS_POSSIBLE_TIME",
+                                               "GAME_CONFIG",
+                                               "BANNER_DATA",
+                                               "IAP_CONFIG_DATA",
+                                               "NOTICE_DATA",
+                                               "PLAY_SOCIAL",
+                                               "PLAY_TALK",
+                                               "USER_EVENT_TALK_COMPLETE"};
 
 TEST_F(PlayerDataTest, DeviceLoginFindsTheSamePlayerAgainWithAFreshToken) {
   const Player first = DeviceLogin("device-a");
@@ -127,8 +156,10 @@ TEST_F(PlayerDataTest, PlatformAccountIsAPlayerOfItsOwnBesideTheDeviceWithTheSam
 
 TEST_F(PlayerDataTest, BadLoginBodiesAreRefusedAndCreateNoPlayer) {
   const nlohmann::json device = DeviceBody("device-x");
-  const nlohmann::json platform = {{"loginType", "ANDROID"}, {"deviceOS", "ANDROID"},
-                                   {"loginUniqId", "g-1"},   {"googleDisplayName", "P"},
+  const nlohmann::json platform = {{"loginType", "ANDROID"},
+                                   {"deviceOS", "ANDROID"},
+                                   {"loginUniqId", "g-1"},
+                                   {"googleDisplayName", "P"},
                                    {"googleEmail", nullptr}};
   struct Case {
     const char* path;
@@ -175,8 +206,8 @@ TEST_F(PlayerDataTest, NewPlayerIsCreatedByInitAndNamedByThePrologue) {
   // Before INIT: only what every player gets, so the client takes the new-player way.
   const nlohmann::json fresh = Data(player);
   for (const auto& key : kEveryPlayerKeys) EXPECT_TRUE(fresh.contains(key)) << key;
-  for (const char* key : {"PLAYER_NAME", "SISTER_NAME", "PLAYER_STAT", "PLAYER_DATA",
-                          "PLAYER_NPC_NUM", "PLAYER_TRAVELILL", "USER_GOLD"}) {
+  for (const char* key : {"PLAYER_NAME", "SISTER_NAME", "PLAYER_STAT", "PLAYER_DATA", "PLAYER_NPC_NUM",
+                          "PLAYER_TRAVELILL", "USER_GOLD"}) {
     EXPECT_FALSE(fresh.contains(key)) << key;
   }
   EXPECT_EQ(fresh["PLAYER_ENDINGILL"], R"({"PlayerEndingDatas":[]})"_json);
@@ -250,22 +281,19 @@ TEST_F(PlayerDataTest, InitStartsThePrologueAgainButNeverOverANamedPlayer) {
 
 TEST_F(PlayerDataTest, NamesAreStoredAsSentAndRefusedWhenTheyCannotBeShown) {
   const Player player = DeviceLogin();
-  const char* accepted[] = {"Hoon", "아라", "{0}", "<color=red>A</color>", "a b", "ＡＢ",
-                            "12345678901234567890"};
+  const char* accepted[] = {"Hoon", "아라", "{0}", "<color=red>A</color>", "a b", "ＡＢ", "12345678901234567890"};
   for (const char* name : accepted) {
-    ASSERT_EQ(Code(Form(kName, {{"playerName", name}, {"sisterName", name}}, player.token)), 200)
-        << name;
+    ASSERT_EQ(Code(Form(kName, {{"playerName", name}, {"sisterName", name}}, player.token)), 200) << name;
     EXPECT_EQ(Data(player)["PLAYER_NAME"], name);
     EXPECT_EQ(Data(player)["SISTER_NAME"], name);
   }
   ASSERT_EQ(Code(Form(kName, {{"playerName", "Hoon"}, {"sisterName", "Ara"}}, player.token)), 200);
-  const std::string refused[] = {"", " ", "\t", "\u3000", "\u00a0\u00a0", "a\nb", "a\x7f",
-                                 "\u2028", "123456789012345678901", "\xff\xfe", "\xc0\xaf"};
+  const std::string refused[] = {
+      "",         " ",       "\t", "\u3000", "\u00a0\u00a0", "a\nb", "a\x7f", "\u2028", "123456789012345678901",
+      "\xff\xfe", "\xc0\xaf"};
   for (const std::string& name : refused) {
-    EXPECT_EQ(Code(Form(kName, {{"playerName", name}, {"sisterName", "Ara"}}, player.token)), 400)
-        << name;
-    EXPECT_EQ(Code(Form(kName, {{"playerName", "Hoon"}, {"sisterName", name}}, player.token)), 400)
-        << name;
+    EXPECT_EQ(Code(Form(kName, {{"playerName", name}, {"sisterName", "Ara"}}, player.token)), 400) << name;
+    EXPECT_EQ(Code(Form(kName, {{"playerName", "Hoon"}, {"sisterName", name}}, player.token)), 400) << name;
   }
   EXPECT_EQ(Code(Form(kName, {{"playerName", "Hoon"}}, player.token)), 400);
   EXPECT_EQ(Data(player)["PLAYER_NAME"], "Hoon");
@@ -336,18 +364,17 @@ TEST_F(PlayerDataTest, ListsAndSettingsOfTheReplyComeFromTheTables) {
   StartAndName(player);
   const std::string id = "'" + player.id + "'";
   Sql("INSERT INTO player_inventory (player_id, item_id, item_count, limit_date, upgrade_count,"
-      " item_json) VALUES (" + id + ", 201, 3, NULL, 0, '{\"ItemType\":\"FOOD\"}'), (" + id +
-      ", 1000, 1, '2031-01-01T00:00:00.000Z', 2, '{}')");
-  Sql("INSERT INTO player_equipment (player_id, type, item_id) VALUES (" + id +
-      ", 'WEAPON', 101), (" + id + ", 'ARMOR', 151)");
-  Sql("INSERT INTO player_ending (player_id, ending_name, ending_count) VALUES (" + id +
-      ", 'KNIGHT', 2)");
-  Sql("INSERT INTO player_purchase_item (player_id, item_id, item_count) VALUES (" + id +
-      ", 601, 4)");
-  Sql("INSERT INTO player_package_purchase (player_id, package_name, purchase_count) VALUES (" +
-      id + ", 'starter', 1)");
+      " item_json) VALUES (" +
+      id + ", 201, 3, NULL, 0, '{\"ItemType\":\"FOOD\"}'), (" + id + ", 1000, 1, '2031-01-01T00:00:00.000Z', 2, '{}')");
+  Sql("INSERT INTO player_equipment (player_id, type, item_id) VALUES (" + id + ", 'WEAPON', 101), (" + id +
+      ", 'ARMOR', 151)");
+  Sql("INSERT INTO player_ending (player_id, ending_name, ending_count) VALUES (" + id + ", 'KNIGHT', 2)");
+  Sql("INSERT INTO player_purchase_item (player_id, item_id, item_count) VALUES (" + id + ", 601, 4)");
+  Sql("INSERT INTO player_package_purchase (player_id, package_name, purchase_count) VALUES (" + id +
+      ", 'starter', 1)");
   Sql("UPDATE player_state SET weekly_package = 1, freebox_time = '2030-05-01T00:00:00.000Z'"
-      " WHERE player_id = " + id);
+      " WHERE player_id = " +
+      id);
   Sql("INSERT INTO server_document (key, value) VALUES ('NOTICE_DATA',"
       " '[{\"EVENT_TITLE\":\"t\",\"EVENT_HEIGHT\":300}]')");
 
@@ -359,10 +386,8 @@ TEST_F(PlayerDataTest, ListsAndSettingsOfTheReplyComeFromTheTables) {
   EXPECT_EQ(data["PLAYER_EQUIPMENT_ITEM_DATA"],
             R"({"PlayerEquipmentServerDatas":[{"Type":"WEAPON","itemId":101},
                                               {"Type":"ARMOR","itemId":151}]})"_json);
-  EXPECT_EQ(data["PLAYER_ENDINGILL"],
-            R"({"PlayerEndingDatas":[{"EndingName":"KNIGHT","EndingCount":2}]})"_json);
-  EXPECT_EQ(data["PLAYER_PURCHASEITEM_DATA"],
-            R"({"PlayerPurchaseDatas":[{"ItemId":601,"ItemCount":4}]})"_json);
+  EXPECT_EQ(data["PLAYER_ENDINGILL"], R"({"PlayerEndingDatas":[{"EndingName":"KNIGHT","EndingCount":2}]})"_json);
+  EXPECT_EQ(data["PLAYER_PURCHASEITEM_DATA"], R"({"PlayerPurchaseDatas":[{"ItemId":601,"ItemCount":4}]})"_json);
   EXPECT_EQ(data["PLAYER_PURCHASE_DATA"], R"([{"packageName":"starter","purchaseCount":1}])"_json);
   EXPECT_EQ(data["USER_WEEKLY_PACKAGE"], true);
   EXPECT_EQ(data["PLAYER_FREEBOX_TIME"], "2030-05-01T00:00:00.000Z");

@@ -17,8 +17,8 @@ class PlayerLanguageTest : public ::testing::Test {
   void SetUp() override {
     const nlohmann::json body = {
         {"loginType", "GUEST"}, {"deviceOS", "WINDOWS"}, {"loginUniqId", "lang-device"}, {"gsMigrationUserId", ""}};
-    const Reply login = ToReply(client_->Post("/v1/player/DeviceAuthenticationRequest", body.dump(),
-                                              "application/json; charset=utf-8"));
+    const Reply login = ToReply(
+        client_->Post("/v1/player/DeviceAuthenticationRequest", body.dump(), "application/json; charset=utf-8"));
     ASSERT_EQ(login.envelope.value("code", 0), 200) << login.envelope;
     playerId_ = login.envelope["data"]["playerId"];
     token_ = login.envelope["data"]["sessionToken"];
@@ -57,12 +57,9 @@ TEST_F(PlayerLanguageTest, BadRequestsChangeNothing) {
     int code;
   };
   const Case cases[] = {
-      {{{"systemLanguageCode", "fr"}}, token_, 400},
-      {{{"systemLanguageCode", ""}}, token_, 400},
-      {{{"systemLanguageCode", "KR"}}, token_, 400},
-      {{{"language", "jp"}}, token_, 400},
-      {{{"systemLanguageCode", "jp"}}, "", 401},
-      {{{"systemLanguageCode", "jp"}}, std::string(64, 'a'), 401},
+      {{{"systemLanguageCode", "fr"}}, token_, 400}, {{{"systemLanguageCode", ""}}, token_, 400},
+      {{{"systemLanguageCode", "KR"}}, token_, 400}, {{{"language", "jp"}}, token_, 400},
+      {{{"systemLanguageCode", "jp"}}, "", 401},     {{{"systemLanguageCode", "jp"}}, std::string(64, 'a'), 401},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Set(c.fields, c.token), c.code) << (c.fields.empty() ? "" : c.fields.begin()->second);

@@ -70,10 +70,7 @@ TEST(RequestErrors, PathsNotServedGet404InTheEnvelope) {
   const char* paths[] = {
       "/v1/server/NO_SUCH_OPERATION",
       "/v1/player/GET_ENDING_DATA",  // a real endpoint that is not served yet
-      "/v1/server/get_server_status",
-      "/v1/server/GET_SERVER_STATUS/extra",
-      "/v1/GET_SERVER_STATUS",
-      "/",
+      "/v1/server/get_server_status", "/v1/server/GET_SERVER_STATUS/extra", "/v1/GET_SERVER_STATUS", "/",
       "/v1/%FF%FE/LOG_SYSTEM",  // decodes to bytes that are not UTF-8
   };
   for (const char* path : paths) {
@@ -101,22 +98,21 @@ void AddFailingWriters(OperationRegistry& registry) {
         .BindText(2, context.Text("note"))
         .Run();
   };
-  registry.Add({"test", "REFUSE", BodyKind::Json, Access::Public,
-                [writeRow](OperationContext& context) {
+  registry.Add({"test", "REFUSE", BodyKind::Json, Access::Public, [writeRow](OperationContext& context) {
                   writeRow(context);
                   return OperationResult::Failure(409, "Refused");
                 }});
-  registry.Add({"test", "BAD_INPUT", BodyKind::Json, Access::Public,
-                [writeRow](OperationContext& context) -> OperationResult {
-                  writeRow(context);
-                  context.Integer("count");  // absent: a RequestError after the write
-                  return OperationResult::Ok();
-                }});
-  registry.Add({"test", "THROW", BodyKind::Json, Access::Public,
-                [writeRow](OperationContext& context) -> OperationResult {
-                  writeRow(context);
-                  throw std::runtime_error("handler bug");
-                }});
+  registry.Add(
+      {"test", "BAD_INPUT", BodyKind::Json, Access::Public, [writeRow](OperationContext& context) -> OperationResult {
+         writeRow(context);
+         context.Integer("count");  // absent: a RequestError after the write
+         return OperationResult::Ok();
+       }});
+  registry.Add(
+      {"test", "THROW", BodyKind::Json, Access::Public, [writeRow](OperationContext& context) -> OperationResult {
+         writeRow(context);
+         throw std::runtime_error("handler bug");
+       }});
 }
 
 TEST(RequestErrors, AFailingHandlerLeavesNoneOfItsWrites) {
@@ -143,8 +139,7 @@ TEST(RequestErrors, IntegerReaderRefusesOtherKindsAndValuesOutOfRange) {
   // Written on a server thread; the reply over the socket orders it, which sanitizers can't see.
   std::atomic<std::int64_t> seen = 0;
   TestServer server(Setup::Operations([&seen](OperationRegistry& registry) {
-    registry.Add({"test", "COUNT", BodyKind::Json, Access::Public,
-                  [&seen](OperationContext& context) {
+    registry.Add({"test", "COUNT", BodyKind::Json, Access::Public, [&seen](OperationContext& context) {
                     seen = context.Integer("count");
                     return OperationResult::Ok();
                   }});

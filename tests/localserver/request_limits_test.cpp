@@ -126,7 +126,8 @@ TEST(RequestLimits, AHundredMegabyteChunkedBodyIsCutOffNearTheLimit) {
 
 std::string Headers(int count, std::size_t valueSize = 8) {
   std::string lines;
-  for (int i = 0; i < count; ++i) lines += "X-Filler-" + std::to_string(i) + ": " + std::string(valueSize, 'v') + "\r\n";
+  for (int i = 0; i < count; ++i)
+    lines += "X-Filler-" + std::to_string(i) + ": " + std::string(valueSize, 'v') + "\r\n";
   return lines;
 }
 
@@ -178,8 +179,8 @@ TEST(RequestLimits, RequestBytesServedWithoutASocketGetTheSameAnswers) {
   const std::string status = RequestHead(kStatus, "Content-Length: 0\r\n");
   const std::string log = R"({"logType":"t","logMessage":"in memory"})";
   const std::string pipelined =
-      status + RequestHead(kLog, "Content-Type: application/json\r\nContent-Length: " + std::to_string(log.size()) +
-                                     "\r\n") +
+      status +
+      RequestHead(kLog, "Content-Type: application/json\r\nContent-Length: " + std::to_string(log.size()) + "\r\n") +
       log;
   const struct {
     const char* name;

@@ -15,9 +15,9 @@ constexpr const char* kLog = "/v1/server/LOG_SYSTEM";
 
 TEST(ServerOperations, EnvelopeCarriesEveryFieldTheClientReads) {
   TestServer server;
-  const auto before = std::chrono::duration_cast<std::chrono::milliseconds>(
-                          std::chrono::system_clock::now().time_since_epoch())
-                          .count();
+  const auto before =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
   const Reply reply = server.PostEmpty(kStatus);
 
   ASSERT_EQ(reply.status, 200);
@@ -44,9 +44,7 @@ TEST(ServerOperations, StatusAndVersionsComeFromTheDefaultsOfANewDatabase) {
   const Reply versions = server.PostEmpty(kVersion);
   EXPECT_EQ(versions.envelope["code"], 200);
   EXPECT_EQ(versions.envelope["data"],
-            nlohmann::json({{"balanceVersion", "1"},
-                            {"programVersion", "0.0.1"},
-                            {"programVersion_IOS", "0.0.1"}}));
+            nlohmann::json({{"balanceVersion", "1"}, {"programVersion", "0.0.1"}, {"programVersion_IOS", "0.0.1"}}));
 }
 
 TEST(ServerOperations, SettingsGivenAtStartAreStoredAndOutliveARestart) {
@@ -69,8 +67,7 @@ TEST(ServerOperations, LogSystemStoresTheReportAsSent) {
   const nlohmann::json texts[] = {
       {{"logType", "ZENDRI_GAME_ERROR_LOG"}, {"logMessage", "quote \" and\nline break"}},
       {{"logType", "ZENDRI_GAME_ERROR_LOG"}, {"logMessage", nullptr}},
-      {{"logType", "ZENDRI_GAME_ERROR_LOG"},
-       {"logMessage", " 오류 발생으로, 서버의 버전 정보를 가져오지 못했습니다."}},
+      {{"logType", "ZENDRI_GAME_ERROR_LOG"}, {"logMessage", " 오류 발생으로, 서버의 버전 정보를 가져오지 못했습니다."}},
   };
   for (const auto& body : texts) {
     const Reply reply = server.PostJson(kLog, body.dump());

@@ -91,26 +91,20 @@ TEST_F(SessionTest, TokensOutliveARestartButAreNotStoredInClear) {
   }
   // The restart loses the test's operation, so check through a fresh one.
   server_.Restart(Setup::Operations([](OperationRegistry& registry) {
-    registry.Add({"player", "WHO_AM_I", BodyKind::None, Access::Session,
-                  [](OperationContext& context) {
+    registry.Add({"player", "WHO_AM_I", BodyKind::None, Access::Session, [](OperationContext& context) {
                     return OperationResult::Ok({{"playerId", context.PlayerId()}});
                   }});
   }));
-  EXPECT_EQ(server_.PostEmpty(kWhoAmI, {{"X-Session-Token", token}}).envelope["data"]["playerId"],
-            "P1");
+  EXPECT_EQ(server_.PostEmpty(kWhoAmI, {{"X-Session-Token", token}}).envelope["data"]["playerId"], "P1");
 }
 
 TEST_F(SessionTest, ServerLevelOperationsNeedNoToken) {
   const char* paths[] = {"/v1/server/GET_SERVER_STATUS", "/v1/server/GET_VERSION_DATA"};
   for (const char* path : paths) {
     EXPECT_EQ(server_.PostEmpty(path).envelope["code"], 200) << path;
-    EXPECT_EQ(server_.PostEmpty(path, {{"X-Session-Token", "junk"}}).envelope["code"], 200)
-        << path;
+    EXPECT_EQ(server_.PostEmpty(path, {{"X-Session-Token", "junk"}}).envelope["code"], 200) << path;
   }
-  EXPECT_EQ(
-      server_.PostJson("/v1/server/LOG_SYSTEM", R"({"logType":"t","logMessage":null})")
-          .envelope["code"],
-      200);
+  EXPECT_EQ(server_.PostJson("/v1/server/LOG_SYSTEM", R"({"logType":"t","logMessage":null})").envelope["code"], 200);
 }
 
 }  // namespace

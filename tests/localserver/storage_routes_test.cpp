@@ -18,8 +18,7 @@ class StorageRoutesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = fs::temp_directory_path() /
-              ("storage-" + std::to_string(::getpid()) + "-" + test->name());
+    folder_ = fs::temp_directory_path() / ("storage-" + std::to_string(::getpid()) + "-" + test->name());
     fs::create_directories(folder_);
     archive_ = folder_ / "BALANCE_DATA.zip";
     for (int i = 0; i < 200'000; ++i) bytes_ += static_cast<char>(i * 7 % 251);
@@ -57,10 +56,14 @@ TEST_F(StorageRoutesTest, AnythingButTheConfiguredArchiveIsAPlain404) {
   TestServer server(Setup::Config({{"archivePath", archive_.string()}}));
   auto client = server.NewClient();
   const char* paths[] = {
-      "/storage/BALANCE_DATA_test.zip",     "/storage/BALANCE_DATA_test.zip/metadata",
-      "/storage/secret.txt",                "/storage/..%2Fsecret.txt",
-      "/storage/%2E%2E",                    "/storage/.hidden",
-      "/storage/BALANCE_DATA.zip/other",    "/storage/",
+      "/storage/BALANCE_DATA_test.zip",
+      "/storage/BALANCE_DATA_test.zip/metadata",
+      "/storage/secret.txt",
+      "/storage/..%2Fsecret.txt",
+      "/storage/%2E%2E",
+      "/storage/.hidden",
+      "/storage/BALANCE_DATA.zip/other",
+      "/storage/",
   };
   for (const char* path : paths) {
     const auto reply = client->Get(path);

@@ -37,8 +37,7 @@ struct CloudStorageTest : ::testing::Test {
     std::ofstream(folder / "bucket" / "BALANCE_DATA.zip", std::ios::binary) << bytes;
     server = std::make_unique<localserver::test::TestServer>(
         localserver::test::Setup::Config({{"archivePath", (folder / "bucket" / "BALANCE_DATA.zip").string()}}));
-    storage = std::make_unique<pf::HttpCloudStorage>("http://127.0.0.1:" + std::to_string(server->Port()) +
-                                                     "/storage");
+    storage = std::make_unique<pf::HttpCloudStorage>("http://127.0.0.1:" + std::to_string(server->Port()) + "/storage");
   }
   void TearDown() override {
     storage.reset();

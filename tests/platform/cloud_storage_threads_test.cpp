@@ -29,8 +29,7 @@ using SteadyClock = std::chrono::steady_clock;
 // `sent` of them and either closes the connection or holds it open until destroyed.
 class ShortBodyServer {
  public:
-  ShortBodyServer(std::size_t promised, std::size_t sent, bool hold)
-      : promised_(promised), sent_(sent), hold_(hold) {
+  ShortBodyServer(std::size_t promised, std::size_t sent, bool hold) : promised_(promised), sent_(sent), hold_(hold) {
     listenFd_ = ListenOnLoopback(8, port_);
     thread_ = std::thread([this] { Run(); });
   }
@@ -59,8 +58,9 @@ class ShortBodyServer {
         if (n <= 0) break;
         head.append(buf, static_cast<std::size_t>(n));
       }
-      std::string reply = "HTTP/1.1 200 OK\r\nContent-Type: application/zip\r\nContent-Length: " +
-                          std::to_string(promised_) + "\r\n\r\n" + std::string(sent_, 'z');
+      std::string reply =
+          "HTTP/1.1 200 OK\r\nContent-Type: application/zip\r\nContent-Length: " + std::to_string(promised_) +
+          "\r\n\r\n" + std::string(sent_, 'z');
       ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
       if (hold_) {
         held.push_back(fd);
@@ -102,8 +102,9 @@ TEST_F(MisbehavingServerTest, ABodyThatBreaksOffIsAFailureAndKeepsTheOldFile) {
   pf::HttpCloudStorage storage(server.Bucket());
   std::promise<pf::StorageDownloadResult> done;
   std::atomic<std::int64_t> lastReport{0};
-  storage.GetFile("BALANCE_DATA.zip", target, [&](pf::StorageProgress p) { lastReport = p.bytesTransferred; },
-                  [&](pf::StorageDownloadResult r) { done.set_value(r); });
+  storage.GetFile(
+      "BALANCE_DATA.zip", target, [&](pf::StorageProgress p) { lastReport = p.bytesTransferred; },
+      [&](pf::StorageDownloadResult r) { done.set_value(r); });
   auto future = done.get_future();
   ASSERT_EQ(future.wait_for(30s), std::future_status::ready);
   const auto result = future.get();
@@ -142,11 +143,12 @@ TEST_F(MisbehavingServerTest, DestroyingTheStorageEndsAHangingDownloadAndTheQueu
       std::lock_guard lock(mutex);
       errors.push_back(r.ok ? "ok" : r.error);
     };
-    storage.GetFile("BALANCE_DATA.zip", target,
-                    [&](pf::StorageProgress p) {
-                      if (p.bytesTransferred > 0 && !once.exchange(true)) started.set_value();
-                    },
-                    record);
+    storage.GetFile(
+        "BALANCE_DATA.zip", target,
+        [&](pf::StorageProgress p) {
+          if (p.bytesTransferred > 0 && !once.exchange(true)) started.set_value();
+        },
+        record);
     storage.GetMetadata("BALANCE_DATA.zip", [&](pf::StorageMetadataResult r) {
       std::lock_guard lock(mutex);
       errors.push_back(r.ok ? "ok" : r.error);

@@ -49,8 +49,8 @@ TEST_F(DeviceIdTest, EveryDeviceDrawsItsOwnId) {
 }
 
 TEST_F(DeviceIdTest, ADamagedFileGetsANewIdThatIsKept) {
-  for (const std::string damaged : {"", "short", "0123456789ABCDEF0123456789ABCDEF",
-                                    "0123456789abcdef0123456789abcdeg", "\n"}) {
+  for (const std::string damaged :
+       {"", "short", "0123456789ABCDEF0123456789ABCDEF", "0123456789abcdef0123456789abcdeg", "\n"}) {
     Write(folder / "device-id", damaged);
     const std::string id = pf::DeviceId::LoadOrCreate(folder);
     EXPECT_TRUE(LooksLikeDeviceId(id)) << damaged;

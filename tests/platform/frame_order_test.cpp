@@ -60,11 +60,11 @@ struct Phases : pf::Component {
 
 TEST(FrameOrder, OneFrameRunsItsPhasesInTheEnginesOrder) {
   const std::vector<std::string> order = {
-      "clock",                  // time moves first
-      "input",                  // the back end's events
-      "main-queue drain",       // worker and HTTP completions
-      "starts",                 // Start before the first Update
-      "UI events",              // the frame's taps
+      "clock",             // time moves first
+      "input",             // the back end's events
+      "main-queue drain",  // worker and HTTP completions
+      "starts",            // Start before the first Update
+      "UI events",         // the frame's taps
       "Update",
       "observers",
       "routines",
@@ -72,8 +72,8 @@ TEST(FrameOrder, OneFrameRunsItsPhasesInTheEnginesOrder) {
       "LateUpdate",
       "render",
       "end-of-frame routines",
-      "destroy flush",          // what was destroyed this frame goes
-      "scene loads",            // loads asked for this frame apply last
+      "destroy flush",  // what was destroyed this frame goes
+      "scene loads",    // loads asked for this frame apply last
   };
 
   Marks marks;

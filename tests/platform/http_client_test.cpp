@@ -1,6 +1,6 @@
-#include "platform/support/Loopback.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/MainQueue.h"
+#include "platform/support/Loopback.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -39,8 +39,8 @@ void SendAll(int fd, std::string_view bytes) {
 }
 
 std::string Reply(std::string_view statusLine, std::string_view body, std::string_view extra = "") {
-  return std::string(statusLine) + "\r\n" + std::string(extra) +
-         "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + std::string(body);
+  return std::string(statusLine) + "\r\n" + std::string(extra) + "Content-Length: " + std::to_string(body.size()) +
+         "\r\n\r\n" + std::string(body);
 }
 
 // A loopback server with a script per connection. Connections are served one at a time on the
@@ -271,21 +271,19 @@ const std::string kJson = R"({"code":200,"message":"","data":{"name":"수아 é"
 INSTANTIATE_TEST_SUITE_P(
     Statuses, HttpReplyTest,
     ::testing::Values(
-        ReplyCase{"JsonOk", Reply("HTTP/1.1 200 OK", kJson, "Content-Type: application/json\r\n"),
-                  200, "OK", kJson, "Content-Type", "application/json", nullptr},
-        ReplyCase{"NotFound", Reply("HTTP/1.1 404 Not Found", "", "X-Trace:  a b \r\n"), 404,
-                  "Not Found", "", "X-Trace", "a b", nullptr},
-        ReplyCase{"ServerError", Reply("HTTP/1.1 500 Internal Server Error", "oops", "X-A: 1\r\n"),
-                  500, "Internal Server Error", "oops", "x-a", "1", nullptr},
+        ReplyCase{"JsonOk", Reply("HTTP/1.1 200 OK", kJson, "Content-Type: application/json\r\n"), 200, "OK", kJson,
+                  "Content-Type", "application/json", nullptr},
+        ReplyCase{"NotFound", Reply("HTTP/1.1 404 Not Found", "", "X-Trace:  a b \r\n"), 404, "Not Found", "",
+                  "X-Trace", "a b", nullptr},
+        ReplyCase{"ServerError", Reply("HTTP/1.1 500 Internal Server Error", "oops", "X-A: 1\r\n"), 500,
+                  "Internal Server Error", "oops", "x-a", "1", nullptr},
         // The phrase is the server's own, not looked up from the code.
-        ReplyCase{"ServersOwnPhrase", Reply("HTTP/1.1 503 Come Back Later", "", "X-A: 1\r\n"), 503,
-                  "Come Back Later", "", "X-A", "1", nullptr},
-        ReplyCase{"NoPhrase", Reply("HTTP/1.1 200", "x", "X-A: 1\r\n"), 200, "", "x", "X-A", "1",
-                  nullptr},
+        ReplyCase{"ServersOwnPhrase", Reply("HTTP/1.1 503 Come Back Later", "", "X-A: 1\r\n"), 503, "Come Back Later",
+                  "", "X-A", "1", nullptr},
+        ReplyCase{"NoPhrase", Reply("HTTP/1.1 200", "x", "X-A: 1\r\n"), 200, "", "x", "X-A", "1", nullptr},
         // Only the final response counts, not an interim 100 before it.
         ReplyCase{"AfterInterimContinue",
-                  "HTTP/1.1 100 Continue\r\nX-Early: 1\r\n\r\n" +
-                      Reply("HTTP/1.1 201 Created", "ok", "X-Final: 2\r\n"),
+                  "HTTP/1.1 100 Continue\r\nX-Early: 1\r\n\r\n" + Reply("HTTP/1.1 201 Created", "ok", "X-Final: 2\r\n"),
                   201, "Created", "ok", "X-Final", "2", "X-Early"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -320,16 +318,15 @@ TEST_P(HttpFailureTest, FailsWithoutAResponseAndWithAReason) {
 
 INSTANTIATE_TEST_SUITE_P(
     Transport, HttpFailureTest,
-    ::testing::Values(
-        FailureCase{"ConnectionRefused", true, "", "POST", {}, ""},
-        FailureCase{"MalformedUrl", false, "not a url", "POST", {}, ""},
-        // The base address comes from remote configuration: nothing but HTTP(S) may be fetched.
-        FailureCase{"FileScheme", false, "file:///etc/hostname", "GET", {}, ""},
-        FailureCase{"UnsupportedMethod", false, "/x", "DELETE", {}, ""},
-        FailureCase{"GetWithABody", false, "/x", "GET", {}, "{}"},
-        // A line break in a value would smuggle in a header of its own.
-        FailureCase{"LineBreakInHeader", false, "/x", "POST", {{"X-A", "1\r\nX-Injected: 1"}}, ""},
-        FailureCase{"ColonInHeaderName", false, "/x", "POST", {{"X-A: 1\r\nX-B", "2"}}, ""}),
+    ::testing::Values(FailureCase{"ConnectionRefused", true, "", "POST", {}, ""},
+                      FailureCase{"MalformedUrl", false, "not a url", "POST", {}, ""},
+                      // The base address comes from remote configuration: nothing but HTTP(S) may be fetched.
+                      FailureCase{"FileScheme", false, "file:///etc/hostname", "GET", {}, ""},
+                      FailureCase{"UnsupportedMethod", false, "/x", "DELETE", {}, ""},
+                      FailureCase{"GetWithABody", false, "/x", "GET", {}, "{}"},
+                      // A line break in a value would smuggle in a header of its own.
+                      FailureCase{"LineBreakInHeader", false, "/x", "POST", {{"X-A", "1\r\nX-Injected: 1"}}, ""},
+                      FailureCase{"ColonInHeaderName", false, "/x", "POST", {{"X-A: 1\r\nX-B", "2"}}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- What the server receives ------------------------------------------------------------------
@@ -362,8 +359,7 @@ TEST_P(HttpSentTest, ServerReceivesExactlyTheRequest) {
   EXPECT_EQ(got.body.size(), c.body.size());
   EXPECT_TRUE(got.body == c.body) << got.body.substr(0, 200);
   if (c.requestLine.starts_with("POST")) {
-    EXPECT_EQ(got.Values("content-length"),
-              std::vector<std::string>{std::to_string(c.body.size())});
+    EXPECT_EQ(got.Values("content-length"), std::vector<std::string>{std::to_string(c.body.size())});
   }
   // A body held back for a 100 Continue would cost a second on servers that never send one.
   EXPECT_TRUE(got.Values("expect").empty());
@@ -383,50 +379,49 @@ pf::HttpRequest JsonPost(const FakeServer& s, const std::string& body) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bodies, HttpSentTest,
-    ::testing::Values(
-        SentCase{"JsonBodyUnchanged", [](const FakeServer& s) { return JsonPost(s, kUtf8Json); },
-                 "POST /v1/server/LOG_SYSTEM HTTP/1.1", "application/json; charset=utf-8",
-                 kUtf8Json},
-        SentCase{"LargeJsonBodyUnchanged",
-                 [](const FakeServer& s) { return JsonPost(s, kBigJson); },
-                 "POST /v1/server/LOG_SYSTEM HTTP/1.1", "application/json; charset=utf-8",
-                 kBigJson},
-        SentCase{"FormFieldsEncoded",
-                 [](const FakeServer& s) {
-                   pf::HttpRequest r;
-                   r.url = s.Url("/v1/player/SAVE_PLAYER_NAME");
-                   r.form = {{"playerName", "Kim Ann"}, {"sisterName", "a&b=c"},
-                             {"x y", "수é"}, {"sum", "1+1"}, {"empty", ""}, {"keep", "A-z_0.9~"}};
-                   return r;
-                 },
-                 "POST /v1/player/SAVE_PLAYER_NAME HTTP/1.1", "application/x-www-form-urlencoded",
-                 "playerName=Kim%20Ann&sisterName=a%26b%3Dc&x%20y=%EC%88%98%C3%A9&sum=1%2B1&empty="
-                 "&keep=A-z_0.9~"},
-        // An empty POST is labelled only when the caller says so.
-        SentCase{"EmptyPost",
-                 [](const FakeServer& s) {
-                   pf::HttpRequest r;
-                   r.url = s.Url("/v1/event/GET_TIME_EVENT");
-                   return r;
-                 },
-                 "POST /v1/event/GET_TIME_EVENT HTTP/1.1", std::nullopt, ""},
-        SentCase{"EmptyPostWithFormType",
-                 [](const FakeServer& s) {
-                   pf::HttpRequest r;
-                   r.url = s.Url("/v1/server/GET_SERVER_STATUS");
-                   r.headers = {{"content-type", "application/x-www-form-urlencoded"}};
-                   return r;
-                 },
-                 "POST /v1/server/GET_SERVER_STATUS HTTP/1.1", "application/x-www-form-urlencoded",
-                 ""},
-        SentCase{"Get",
-                 [](const FakeServer& s) {
-                   pf::HttpRequest r;
-                   r.url = s.Url("/config?v=1");
-                   r.method = "GET";
-                   return r;
-                 },
-                 "GET /config?v=1 HTTP/1.1", std::nullopt, ""}),
+    ::testing::Values(SentCase{"JsonBodyUnchanged", [](const FakeServer& s) { return JsonPost(s, kUtf8Json); },
+                               "POST /v1/server/LOG_SYSTEM HTTP/1.1", "application/json; charset=utf-8", kUtf8Json},
+                      SentCase{"LargeJsonBodyUnchanged", [](const FakeServer& s) { return JsonPost(s, kBigJson); },
+                               "POST /v1/server/LOG_SYSTEM HTTP/1.1", "application/json; charset=utf-8", kBigJson},
+                      SentCase{"FormFieldsEncoded",
+                               [](const FakeServer& s) {
+                                 pf::HttpRequest r;
+                                 r.url = s.Url("/v1/player/SAVE_PLAYER_NAME");
+                                 r.form = {{"playerName", "Kim Ann"},
+                                           {"sisterName", "a&b=c"},
+                                           {"x y", "수é"},
+                                           {"sum", "1+1"},
+                                           {"empty", ""},
+                                           {"keep", "A-z_0.9~"}};
+                                 return r;
+                               },
+                               "POST /v1/player/SAVE_PLAYER_NAME HTTP/1.1", "application/x-www-form-urlencoded",
+                               "playerName=Kim%20Ann&sisterName=a%26b%3Dc&x%20y=%EC%88%98%C3%A9&sum=1%2B1&empty="
+                               "&keep=A-z_0.9~"},
+                      // An empty POST is labelled only when the caller says so.
+                      SentCase{"EmptyPost",
+                               [](const FakeServer& s) {
+                                 pf::HttpRequest r;
+                                 r.url = s.Url("/v1/event/GET_TIME_EVENT");
+                                 return r;
+                               },
+                               "POST /v1/event/GET_TIME_EVENT HTTP/1.1", std::nullopt, ""},
+                      SentCase{"EmptyPostWithFormType",
+                               [](const FakeServer& s) {
+                                 pf::HttpRequest r;
+                                 r.url = s.Url("/v1/server/GET_SERVER_STATUS");
+                                 r.headers = {{"content-type", "application/x-www-form-urlencoded"}};
+                                 return r;
+                               },
+                               "POST /v1/server/GET_SERVER_STATUS HTTP/1.1", "application/x-www-form-urlencoded", ""},
+                      SentCase{"Get",
+                               [](const FakeServer& s) {
+                                 pf::HttpRequest r;
+                                 r.url = s.Url("/config?v=1");
+                                 r.method = "GET";
+                                 return r;
+                               },
+                               "GET /config?v=1 HTTP/1.1", std::nullopt, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HttpClientTest, CallerHeadersArriveWithTheirValues) {
@@ -468,10 +463,9 @@ TEST_P(HttpStallTest, SilentServerFailsWithinTheTimeOut) {
 
 INSTANTIATE_TEST_SUITE_P(
     Silences, HttpStallTest,
-    ::testing::Values(
-        StallCase{"NeverAnswers", ""},
-        StallCase{"StopsAfterTheHead", "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\n"},
-        StallCase{"StopsMidBody", "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nabc"}),
+    ::testing::Values(StallCase{"NeverAnswers", ""},
+                      StallCase{"StopsAfterTheHead", "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\n"},
+                      StallCase{"StopsMidBody", "HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nabc"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The time-out bounds the whole request: a server that trickles is cut at the time-out however
@@ -551,32 +545,28 @@ TEST_P(HttpCapTest, ResponseSizeIsCapped) {
 
 void SendBody(const FakeServer::Connection& conn, std::size_t size, bool withLength) {
   conn.Send("HTTP/1.1 200 OK\r\n" +
-            (withLength ? "Content-Length: " + std::to_string(size) + "\r\n"
-                        : std::string("Connection: close\r\n")) +
+            (withLength ? "Content-Length: " + std::to_string(size) + "\r\n" : std::string("Connection: close\r\n")) +
             "\r\n");
   conn.Send(std::string(size, 'x'));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Caps, HttpCapTest,
-    ::testing::Values(
-        CapCase{"BodyAtTheCap",
-                [](const auto& c) { SendBody(c, pf::CurlHttpClient::kMaxBodyBytes, true); }, true},
-        CapCase{"BodyOverTheCap",
-                [](const auto& c) { SendBody(c, pf::CurlHttpClient::kMaxBodyBytes + 1, true); },
-                false},
-        CapCase{"BodyOverTheCapWithoutLength",
-                [](const auto& c) { SendBody(c, pf::CurlHttpClient::kMaxBodyBytes + 1, false); },
-                false},
-        CapCase{"HeadersOverTheCap",
-                [](const FakeServer::Connection& c) {
-                  std::string head = "HTTP/1.1 200 OK\r\n";
-                  for (std::size_t i = 0; head.size() <= pf::CurlHttpClient::kMaxHeaderBytes; ++i) {
-                    head += "X-" + std::to_string(i) + ": " + std::string(1000, 'h') + "\r\n";
-                  }
-                  c.Send(head + "Content-Length: 0\r\n\r\n");
-                },
-                false}),
+    ::testing::Values(CapCase{"BodyAtTheCap",
+                              [](const auto& c) { SendBody(c, pf::CurlHttpClient::kMaxBodyBytes, true); }, true},
+                      CapCase{"BodyOverTheCap",
+                              [](const auto& c) { SendBody(c, pf::CurlHttpClient::kMaxBodyBytes + 1, true); }, false},
+                      CapCase{"BodyOverTheCapWithoutLength",
+                              [](const auto& c) { SendBody(c, pf::CurlHttpClient::kMaxBodyBytes + 1, false); }, false},
+                      CapCase{"HeadersOverTheCap",
+                              [](const FakeServer::Connection& c) {
+                                std::string head = "HTTP/1.1 200 OK\r\n";
+                                for (std::size_t i = 0; head.size() <= pf::CurlHttpClient::kMaxHeaderBytes; ++i) {
+                                  head += "X-" + std::to_string(i) + ": " + std::string(1000, 'h') + "\r\n";
+                                }
+                                c.Send(head + "Content-Length: 0\r\n\r\n");
+                              },
+                              false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

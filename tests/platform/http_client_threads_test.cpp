@@ -1,6 +1,6 @@
-#include "platform/support/Loopback.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/MainQueue.h"
+#include "platform/support/Loopback.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -151,8 +151,7 @@ TEST(HttpClientThreads, EachCompletionRunsOnceAndOnlyOnTheDrainingThread) {
 TEST(HttpClientThreads, DestroyingTheClientCancelsTransfersInFlightWithoutWaiting) {
   LoopbackServer server(LoopbackServer::Mode::Hold);
   pf::MainQueue queue;
-  auto client = std::make_unique<pf::CurlHttpClient>(
-      [&](std::function<void()> fn) { queue.Post(std::move(fn)); });
+  auto client = std::make_unique<pf::CurlHttpClient>([&](std::function<void()> fn) { queue.Post(std::move(fn)); });
   std::vector<pf::HttpResponse> responses;
   auto record = [&](pf::HttpResponse r) { responses.push_back(std::move(r)); };
   for (int i = 0; i < 3; ++i) client->Send(Request(server.Url()), record);

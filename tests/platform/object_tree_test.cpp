@@ -191,13 +191,13 @@ TEST(Scenes, AsyncAdditiveLoadAndUnloadReportDone) {
   w.scenes().LoadScene("Battle");
   w.Frames(1);
   auto op = w.scenes().LoadSceneAsync("Main", pf::LoadSceneMode::Additive);
-  EXPECT_FALSE(op.isDone());
+  EXPECT_FALSE(op.IsDone());
   w.Frames(1);
-  EXPECT_TRUE(op.isDone());
+  EXPECT_TRUE(op.IsDone());
   EXPECT_TRUE(w.scenes().SetActiveScene("Main"));
   auto unload = w.scenes().UnloadSceneAsync("Battle");
   w.Frames(1);
-  EXPECT_TRUE(unload.isDone());
+  EXPECT_TRUE(unload.IsDone());
   EXPECT_EQ(w.Find("Field"), nullptr);
   EXPECT_NE(w.Find("Home"), nullptr);
   EXPECT_EQ(w.scenes().LoadedScenes().size(), 1u);

@@ -1,7 +1,7 @@
 #include "platform/PreferenceStore.h"
 
-#include <fstream>
 #include <unistd.h>
+#include <fstream>
 
 #include <gtest/gtest.h>
 

@@ -29,9 +29,12 @@ void PrintTo(const ReachabilityCase& c, std::ostream* out) { *out << c.name; }
 
 const char* Name(NetworkReachability r) {
   switch (r) {
-    case NetworkReachability::NotReachable: return "NotReachable";
-    case NetworkReachability::ReachableViaCarrierDataNetwork: return "ReachableViaCarrierDataNetwork";
-    case NetworkReachability::ReachableViaLocalAreaNetwork: return "ReachableViaLocalAreaNetwork";
+    case NetworkReachability::NotReachable:
+      return "NotReachable";
+    case NetworkReachability::ReachableViaCarrierDataNetwork:
+      return "ReachableViaCarrierDataNetwork";
+    case NetworkReachability::ReachableViaLocalAreaNetwork:
+      return "ReachableViaLocalAreaNetwork";
   }
   return "?";
 }
@@ -48,17 +51,22 @@ const ReachabilityCase kCases[] = {
     {"Ethernet",
      {Loopback("127.0.0.1"), Connected("eth0", ""), Connected("eth0", "192.168.1.20")},
      NetworkReachability::ReachableViaLocalAreaNetwork},
-    {"WifiWithIpv6Only", {Loopback("::1"), Connected("wlp2s0", "2001:db8::5")},
+    {"WifiWithIpv6Only",
+     {Loopback("::1"), Connected("wlp2s0", "2001:db8::5")},
      NetworkReachability::ReachableViaLocalAreaNetwork},
-    {"DownOrWithoutCarrier", {Loopback("127.0.0.1"), {"docker0", false, false, "172.17.0.1"}},
+    {"DownOrWithoutCarrier",
+     {Loopback("127.0.0.1"), {"docker0", false, false, "172.17.0.1"}},
      NetworkReachability::NotReachable},
     {"NoAddressYet", {Connected("wlan0", "")}, NetworkReachability::NotReachable},
-    {"OnlyLinkLocalAddresses", {Connected("eth0", "169.254.7.1"), Connected("eth0", "fe80::1c2:3ff:fe04:506")},
+    {"OnlyLinkLocalAddresses",
+     {Connected("eth0", "169.254.7.1"), Connected("eth0", "fe80::1c2:3ff:fe04:506")},
      NetworkReachability::NotReachable},
-    {"MobileModem", {Loopback("127.0.0.1"), Connected("wwan0", "10.64.1.2")},
+    {"MobileModem",
+     {Loopback("127.0.0.1"), Connected("wwan0", "10.64.1.2")},
      NetworkReachability::ReachableViaCarrierDataNetwork},
     {"DialUpStick", {Connected("ppp0", "100.70.3.4")}, NetworkReachability::ReachableViaCarrierDataNetwork},
-    {"ModemAndWifiPrefersWifi", {Connected("wwp0s20u4", "10.64.1.2"), Connected("wlan0", "192.168.0.9")},
+    {"ModemAndWifiPrefersWifi",
+     {Connected("wwp0s20u4", "10.64.1.2"), Connected("wlan0", "192.168.0.9")},
      NetworkReachability::ReachableViaLocalAreaNetwork},
     {"ModemWithoutCarrierBesideEthernet",
      {{"wwan0", false, false, "10.64.1.2"}, Connected("eth0", "10.0.0.3")},

@@ -19,10 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-const std::map<std::string, std::string> kDefaults = {{"DevServerUrl", ""},
-                                                      {"IosReviewServerUrl", ""},
-                                                      {"LocalServerUrl", ""},
-                                                      {"ProductionServerUrl", ""}};
+const std::map<std::string, std::string> kDefaults = {
+    {"DevServerUrl", ""}, {"IosReviewServerUrl", ""}, {"LocalServerUrl", ""}, {"ProductionServerUrl", ""}};
 
 struct DesktopRemoteConfigTest : ::testing::Test {
   void SetUp() override {
@@ -81,7 +79,7 @@ TEST_F(DesktopRemoteConfigTest, FetchedAddressesTakeEffectOnlyWhenActivated) {
   EXPECT_EQ(config.GetValue("LocalServerUrl"), "http://127.0.0.1:8080");
   EXPECT_EQ(config.GetValue("DevServerUrl"), "https://qa.example.invalid");
   EXPECT_EQ(config.GetValue("ProductionServerUrl"), "");  // not in the file: the default
-  EXPECT_EQ(config.GetValue("Unrelated"), "");             // not one of the four keys
+  EXPECT_EQ(config.GetValue("Unrelated"), "");            // not one of the four keys
 }
 
 TEST_F(DesktopRemoteConfigTest, CacheAgeZeroReadsTheFileAgainAndALongerOneReusesTheFetch) {

@@ -131,7 +131,8 @@ INSTANTIATE_TEST_SUITE_P(Table, RoutineStops,
                          [](const ::testing::TestParamInfo<StopCase>& info) {
                            std::string name = info.param.what;
                            std::replace(name.begin(), name.end(), ' ', '_');
-                           return name + (info.param.when == pf::StopWhen::Destroyed ? "_untilDestroyed" : "_untilHidden");
+                           return name +
+                                  (info.param.when == pf::StopWhen::Destroyed ? "_untilDestroyed" : "_untilHidden");
                          });
 
 TEST_F(RoutineFixture, ARoutineThatHidesItsOwnerStopsAtItsNextWait) {
@@ -163,10 +164,11 @@ TEST_F(RoutineFixture, AChainRunsItsStepsInOrderWithTheWaitsTheyReturn) {
   int repeats = 0;
   pf::Chain(*runner)
       .Then([&] { log.push_back("first"); })
-      .Repeat(3, [&] {
-        log.push_back("tick " + std::to_string(++repeats));
-        return 0.1;
-      })
+      .Repeat(3,
+              [&] {
+                log.push_back("tick " + std::to_string(++repeats));
+                return 0.1;
+              })
       .Then([&] { log.push_back("last"); })
       .Run();
   EXPECT_EQ(log, (std::vector<std::string>{"first", "tick 1"}));
@@ -176,10 +178,13 @@ TEST_F(RoutineFixture, AChainRunsItsStepsInOrderWithTheWaitsTheyReturn) {
 
 TEST_F(RoutineFixture, AChainStopsWhenItsOwnerIsHidden) {
   int ticks = 0;
-  pf::Chain(*runner).Repeat(5, [&] {
-    ++ticks;
-    return 0.1;
-  }).Run();
+  pf::Chain(*runner)
+      .Repeat(5,
+              [&] {
+                ++ticks;
+                return 0.1;
+              })
+      .Run();
   w.Advance(0.15);
   owner->SetActive(false);
   w.Advance(1);

@@ -42,8 +42,10 @@ TEST_F(TweenFixture, YoyoLoopsComeBackAndEndlessLoopsKeepGoing) {
   EXPECT_NEAR(box->transform().localScale.x, 2, 0.05);
   w.Advance(0.6);
   EXPECT_FLOAT_EQ(box->transform().localScale.x, 1);
-  auto spin = pf::tween::RotateLocal(box->transform(), {0, 0, -360}, 1).SetLoops(pf::kLoopForever, pf::LoopType::Incremental)
-                  .SetRelative().SetEase(pf::Ease::Linear);
+  auto spin = pf::tween::RotateLocal(box->transform(), {0, 0, -360}, 1)
+                  .SetLoops(pf::kLoopForever, pf::LoopType::Incremental)
+                  .SetRelative()
+                  .SetEase(pf::Ease::Linear);
   w.Advance(2.5);
   EXPECT_TRUE(spin.IsActive());
   EXPECT_NEAR(box->transform().localEulerAngles.z, -900, 10);

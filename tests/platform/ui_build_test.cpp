@@ -81,7 +81,8 @@ TEST_F(KitFixture, ABuildThatThrowsLeavesNoConstructionOpenAndItsTreeAsleep) {
 
 TEST_F(KitFixture, TypedInstantiateGivesTheRootsComponentOrNothing) {
   std::vector<std::string> log;
-  w.resources().AddPrefab("Prefabs/Cell", [&](pf::GameObject& parent) -> pf::GameObject& { return BuildCell(parent, log); });
+  w.resources().AddPrefab("Prefabs/Cell",
+                          [&](pf::GameObject& parent) -> pf::GameObject& { return BuildCell(parent, log); });
 
   Cell* cell = w.resources().Instantiate<Cell>("Prefabs/Cell", *canvas);
   ASSERT_NE(cell, nullptr);
@@ -100,8 +101,7 @@ TEST_F(KitFixture, TypedInstantiateGivesTheRootsComponentOrNothing) {
 TEST_F(KitFixture, PlacesPutNodesWhereTheySayAndFillFollowsTheParent) {
   pf::GameObject& panel = ui::Node(*canvas, "Panel", ui::At({100, -50}, {400, 300}));
   pf::GameObject& fill = ui::Node(panel, "Fill", ui::Fill());
-  pf::GameObject& corner =
-      ui::Node(panel, "Corner", ui::At({10, -10}, {40, 40}).Anchors({0, 1}, {0, 1}).Pivot({0, 1}));
+  pf::GameObject& corner = ui::Node(panel, "Corner", ui::At({10, -10}, {40, 40}).Anchors({0, 1}, {0, 1}).Pivot({0, 1}));
 
   const pf::Rect canvasRect = canvas->transform().WorldRect();
   const pf::Rect p = panel.transform().WorldRect();
@@ -118,8 +118,7 @@ TEST_F(KitFixture, PlacesPutNodesWhereTheySayAndFillFollowsTheParent) {
 // Which object a tap at each widget's centre reaches: labels never take touches, the
 // background under them does.
 TEST_F(KitFixture, TapsReachTheWidgetAndNeverItsLabels) {
-  ui::ButtonNode button = ui::Button(*canvas, "OK", ui::At({0, 300}, {320, 110}), pf::Color{1, 0.5f, 0, 1}, {42},
-                                     "OK");
+  ui::ButtonNode button = ui::Button(*canvas, "OK", ui::At({0, 300}, {320, 110}), pf::Color{1, 0.5f, 0, 1}, {42}, "OK");
   pf::InputField& field = ui::Input(*canvas, "Name", ui::At({0, 0}, {600, 90}), {36}, "your name");
   ui::ScrollList list = ui::Scroll(*canvas, "List", ui::At({0, -400}, {600, 400}), 1200);
   ui::Label(list.content, "Row", ui::At({0, 0}, {0, 100}).Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1}), {30}, "row");
@@ -135,10 +134,10 @@ TEST_F(KitFixture, TapsReachTheWidgetAndNeverItsLabels) {
     const pf::GameObject& tapped;
     const pf::GameObject& expected;
   };
-  for (const Case& c : {Case{button.label.gameObject(), button.gameObject()},
-                        Case{field.textComponent->gameObject(), field.gameObject()},
-                        Case{*list.content.Find("Row"), list.scroll.gameObject()},
-                        Case{slider.gameObject(), slider.gameObject()}}) {
+  for (const Case& c :
+       {Case{button.label.gameObject(), button.gameObject()},
+        Case{field.textComponent->gameObject(), field.gameObject()},
+        Case{*list.content.Find("Row"), list.scroll.gameObject()}, Case{slider.gameObject(), slider.gameObject()}}) {
     SCOPED_TRACE(c.tapped.Path());
     auto hits = ui::Raycast(centre(c.tapped));
     ASSERT_FALSE(hits.empty());

@@ -43,9 +43,9 @@ TEST_F(UiFixture, ClicksReachOnlyActiveInteractableButtons) {
 TEST_F(UiFixture, AClickIsATapWhereTheButtonIsDrawn) {
   struct Case {
     const char* what;
-    bool backdrop;         // a full-screen image drawn over the button
-    bool backdropPasses;   // its group lets the pointer through
-    float x;               // the button's left edge
+    bool backdrop;        // a full-screen image drawn over the button
+    bool backdropPasses;  // its group lets the pointer through
+    float x;              // the button's left edge
     bool clicks;
   };
   for (const Case& c : {
@@ -286,10 +286,12 @@ struct Money : pf::Component {
   std::string text;
   int runs = 0;
   void Start() override {
-    pf::ObserveEveryValueChanged<int>(*this, [this] { return gold; }, [this](const int& g) {
-      ++runs;
-      text = std::to_string(g);
-    });
+    pf::ObserveEveryValueChanged<int>(
+        *this, [this] { return gold; },
+        [this](const int& g) {
+          ++runs;
+          text = std::to_string(g);
+        });
   }
 };
 

@@ -100,10 +100,10 @@ TEST_P(PlayRules, ASourcePlaysUntilStoppedWithOrWithoutItsFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Clips, PlayRules,
-                         ::testing::Values(PlayCase{"door", 0, false, true},           // a file (the length is the file's)
-                                           PlayCase{"door", 0, true, true},            // a file, looped
-                                           PlayCase{"no_such_bgm", 0, true, true},     // silent, looped
-                                           PlayCase{"no_such_sfx", 30, false, true},   // silent for its length
+                         ::testing::Values(PlayCase{"door", 0, false, true},        // a file (the length is the file's)
+                                           PlayCase{"door", 0, true, true},         // a file, looped
+                                           PlayCase{"no_such_bgm", 0, true, true},  // silent, looped
+                                           PlayCase{"no_such_sfx", 30, false, true},    // silent for its length
                                            PlayCase{"no_such_sfx", 0, false, false}));  // silent, no length
 
 TEST_F(AudioFixture, OneShotsAndOtherSourcesLeaveASourceAlone) {

@@ -20,7 +20,6 @@ std::filesystem::path ResourceFolder() {
   return std::filesystem::path(TAVIX_BINARY_DIR) / ("platform_sdl_draw_resources-" + std::to_string(::getpid()));
 }
 
-
 using pf::Color;
 using pf::GameObject;
 using pf::Rect;
@@ -35,7 +34,9 @@ std::ostream& operator<<(std::ostream& o, Rgb c) { return o << "(" << c.r << ","
 bool Near(Rgb a, Rgb b, int tolerance = 4) {
   return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
-Rgb Of(Color c, float k = 1) { return {int(c.r * k * 255 + 0.5f), int(c.g * k * 255 + 0.5f), int(c.b * k * 255 + 0.5f)}; }
+Rgb Of(Color c, float k = 1) {
+  return {int(c.r * k * 255 + 0.5f), int(c.g * k * 255 + 0.5f), int(c.b * k * 255 + 0.5f)};
+}
 
 const Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1};
 
@@ -133,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(
                    Box(c, "Under", {100, 100, 400, 400}, kRed);
                    Box(c, "Over", {300, 300, 400, 400}, kBlue);
                  },
-                 {400, 400}, {0, 0, 255}},
+                 {400, 400},
+                 {0, 0, 255}},
         DrawCase{"a canvas of higher sorting order draws over a later one",
                  [](GameObject& c, pf::testing::SdlWorld& w) {
                    auto& top = w.CreateCanvas("Top", 5);
@@ -142,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
                    Box(low, "LowBox", {100, 100, 400, 400}, kRed);
                    Box(c, "Base", {100, 100, 400, 400}, kBlue);
                  },
-                 {300, 300}, {0, 255, 0}},
+                 {300, 300},
+                 {0, 255, 0}},
         DrawCase{"colour alpha and group alpha multiply",
                  [](GameObject& c, auto&) {
                    auto& group = c.CreateChild("Group");
@@ -150,20 +153,27 @@ INSTANTIATE_TEST_SUITE_P(
                    group.AddComponent<pf::CanvasGroup>().alpha = 0.5f;
                    Box(group, "Half", {100, 100, 400, 400}, {1, 1, 1, 0.5f});
                  },
-                 {300, 300}, {64, 64, 64}},
+                 {300, 300},
+                 {64, 64, 64}},
         DrawCase{"an inactive object draws nothing",
-                 [](GameObject& c, auto&) { Box(c, "Hidden", {100, 100, 400, 400}, kRed).SetActive(false); },
-                 {300, 300}, {0, 0, 0}},
+                 [](GameObject& c, auto&) {
+                   Box(c, "Hidden", {100, 100, 400, 400}, kRed).SetActive(false);
+                 },
+                 {300, 300},
+                 {0, 0, 0}},
         DrawCase{"a disabled graphic draws nothing",
                  [](GameObject& c, auto&) {
                    Box(c, "Off", {100, 100, 400, 400}, kRed).GetComponent<pf::Image>()->SetEnabled(false);
                  },
-                 {300, 300}, {0, 0, 0}},
-        DrawCase{"a button that cannot be clicked is dimmed",
-                 [](GameObject& c, auto&) {
-                   Box(c, "Locked", {100, 100, 400, 400}, {1, 1, 1, 1}).AddComponent<pf::Button>().SetInteractable(false);
-                 },
-                 {300, 300}, Of({1, 1, 1, 1}, 0.55f * 0.75f)},
+                 {300, 300},
+                 {0, 0, 0}},
+        DrawCase{
+            "a button that cannot be clicked is dimmed",
+            [](GameObject& c, auto&) {
+              Box(c, "Locked", {100, 100, 400, 400}, {1, 1, 1, 1}).AddComponent<pf::Button>().SetInteractable(false);
+            },
+            {300, 300},
+            Of({1, 1, 1, 1}, 0.55f * 0.75f)},
         DrawCase{"a group that is not interactable dims its buttons",
                  [](GameObject& c, auto&) {
                    auto& group = c.CreateChild("Group");
@@ -171,52 +181,61 @@ INSTANTIATE_TEST_SUITE_P(
                    group.AddComponent<pf::CanvasGroup>().interactable = false;
                    Box(group, "Locked", {100, 100, 400, 400}, {1, 1, 1, 1}).AddComponent<pf::Button>();
                  },
-                 {300, 300}, Of({1, 1, 1, 1}, 0.55f * 0.75f)},
+                 {300, 300},
+                 Of({1, 1, 1, 1}, 0.55f * 0.75f)},
         DrawCase{"a filled image shows only its filled part",
                  [](GameObject& c, auto&) {
                    auto* img = Box(c, "Gauge", {100, 100, 800, 100}, kGreen).GetComponent<pf::Image>();
                    img->type = pf::Image::Type::Filled;
                    img->fillAmount = 0.25f;
                  },
-                 {400, 150}, {0, 0, 0}},
+                 {400, 150},
+                 {0, 0, 0}},
         DrawCase{"a scroll view hides content outside its viewport",
                  [](GameObject& c, auto&) {
                    auto& view = Box(c, "View", {100, 100, 400, 400}, {0, 0, 0, 0});
                    view.AddComponent<pf::ScrollRect>();
                    Box(view, "Item", {0, 300, 400, 400}, kRed);  // reaches 200 above the view
                  },
-                 {300, 600}, {0, 0, 0}},
+                 {300, 600},
+                 {0, 0, 0}},
         DrawCase{"content inside the scroll view is drawn",
                  [](GameObject& c, auto&) {
                    auto& view = Box(c, "View", {100, 100, 400, 400}, {0, 0, 0, 0});
                    view.AddComponent<pf::ScrollRect>();
                    Box(view, "Item", {0, 300, 400, 400}, kRed);
                  },
-                 {300, 450}, {255, 0, 0}},
+                 {300, 450},
+                 {255, 0, 0}},
         DrawCase{"an image without a size gets a default box around its position",
                  [](GameObject& c, auto&) {
                    auto& o = c.CreateChild("NoSize");
                    o.transform().SetAnchoredPosition({-300, 0});  // 240, 960 on the canvas
                    o.AddComponent<pf::Image>().color = kBlue;
                  },
-                 {240 + 90, 960 + 30}, {0, 0, 255}},
+                 {240 + 90, 960 + 30},
+                 {0, 0, 255}},
         DrawCase{"a sprite with an image file is drawn from the file, tinted",
                  [](GameObject& c, auto&) {
-                   WriteSolidPng(ResourceFolder() / "sprites/magenta.png",
-                                 {255, 0, 255});
+                   WriteSolidPng(ResourceFolder() / "sprites/magenta.png", {255, 0, 255});
                    auto* img = Box(c, "Art", {100, 100, 400, 400}, {1, 1, 0.5f, 1}).GetComponent<pf::Image>();
                    img->sprite = SpriteNamed("magenta");
                  },
-                 {300, 300}, {255, 0, 128}},
+                 {300, 300},
+                 {255, 0, 128}},
         DrawCase{"a sprite with no file is a tinted placeholder box",
                  [](GameObject& c, auto&) {
                    auto* img = Box(c, "Art", {100, 100, 400, 400}, {0.2f, 0.4f, 0.8f, 1}).GetComponent<pf::Image>();
                    img->sprite = SpriteNamed("no_such_sprite_file");
                  },
-                 {300, 300}, Of({0.2f, 0.4f, 0.8f, 1}, 0.85f)},
+                 {300, 300},
+                 Of({0.2f, 0.4f, 0.8f, 1}, 0.85f)},
         DrawCase{"an image with no sprite and no alpha draws nothing",
-                 [](GameObject& c, auto&) { Box(c, "Blocker", {100, 100, 400, 400}, {1, 1, 1, 0}); },
-                 {300, 300}, {0, 0, 0}}),
+                 [](GameObject& c, auto&) {
+                   Box(c, "Blocker", {100, 100, 400, 400}, {1, 1, 1, 0});
+                 },
+                 {300, 300},
+                 {0, 0, 0}}),
     [](const ::testing::TestParamInfo<DrawCase>& info) {
       std::string name;
       bool upper = true;
@@ -231,8 +250,8 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-pf::Text& Label(GameObject& parent, const char* name, Rect r, const std::string& text, int size,
-                Color c = {1, 1, 1, 1}, pf::TextAnchor align = pf::TextAnchor::MiddleCenter) {
+pf::Text& Label(GameObject& parent, const char* name, Rect r, const std::string& text, int size, Color c = {1, 1, 1, 1},
+                pf::TextAnchor align = pf::TextAnchor::MiddleCenter) {
   auto& o = parent.CreateChild(name);
   auto& t = o.transform();
   t.anchorMin = t.anchorMax = t.pivot = {0, 0};
@@ -262,7 +281,10 @@ TEST_F(OffscreenFixture, AnUnchangedTextIsNotLaidOutAgain) {
     std::function<void()> apply;
   };
   for (const Change& c : {Change{"text", [&] { label.SetText("2,000 골드"); }},
-                          Change{"colour", [&] { label.color = {1, 0.8f, 0, 1}; }},
+                          Change{"colour",
+                                 [&] {
+                                   label.color = {1, 0.8f, 0, 1};
+                                 }},
                           Change{"size", [&] { label.fontSize = 60; }},
                           Change{"wrap width", [&] { label.transform().sizeDelta.x = 500; }},
                           Change{"weight", [&] { label.bold = true; }}}) {
@@ -309,14 +331,26 @@ TEST_P(TextAlignment, ALongTextWrapsInsideItsRectAndSitsWhereItsAlignmentSays) {
   EXPECT_GT(ink.h, 2 * 60 * scale) << "on three lines";
   const float slack = 12;  // the font's own margins around the glyphs
   switch (GetParam().column) {
-    case 0: EXPECT_NEAR(ink.x, px.x, slack); break;
-    case 1: EXPECT_NEAR(ink.x + ink.w / 2.f, px.x + px.w / 2, slack); break;
-    case 2: EXPECT_NEAR(ink.x + ink.w, px.x + px.w, slack); break;
+    case 0:
+      EXPECT_NEAR(ink.x, px.x, slack);
+      break;
+    case 1:
+      EXPECT_NEAR(ink.x + ink.w / 2.f, px.x + px.w / 2, slack);
+      break;
+    case 2:
+      EXPECT_NEAR(ink.x + ink.w, px.x + px.w, slack);
+      break;
   }
   switch (GetParam().row) {
-    case 0: EXPECT_NEAR(ink.y, px.y, slack); break;
-    case 1: EXPECT_NEAR(ink.y + ink.h / 2.f, px.y + px.h / 2, slack); break;
-    case 2: EXPECT_NEAR(ink.y + ink.h, px.y + px.h, slack); break;
+    case 0:
+      EXPECT_NEAR(ink.y, px.y, slack);
+      break;
+    case 1:
+      EXPECT_NEAR(ink.y + ink.h / 2.f, px.y + px.h / 2, slack);
+      break;
+    case 2:
+      EXPECT_NEAR(ink.y + ink.h, px.y + px.h, slack);
+      break;
   }
 }
 

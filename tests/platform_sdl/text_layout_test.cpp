@@ -29,8 +29,7 @@ TEST_P(RichTextRuns, SplitIntoColouredRuns) {
 INSTANTIATE_TEST_SUITE_P(
     Tags, RichTextRuns,
     ::testing::Values(
-        RunCase{"plain", true, {{"plain", kBase, false}}},
-        RunCase{"", true, {}},
+        RunCase{"plain", true, {{"plain", kBase, false}}}, RunCase{"", true, {}},
         RunCase{"<color=#FF0000>red</color> rest", true, {{"red", {1, 0, 0, 1}, false}, {" rest", kBase, false}}},
         RunCase{"<color=#00FF0080>half</color>", true, {{"half", {0, 1, 0, 128 / 255.f}, false}}},
         // Nested colours come back to the outer one, not to the base.

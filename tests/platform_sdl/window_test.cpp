@@ -76,8 +76,9 @@ struct WindowFixture : ::testing::Test {
     pf::GameObject* popup = PopupManagerScript::ShowPopup(CorePopupPaths::AndroidCommonPopup, true, false);
     if (!popup) throw std::runtime_error("the common dialog did not open");
     auto* dialog = popup->GetComponent<CommonPopupScript>();
-    dialog->SetPopup("알림 Notice", "<color=#C03030>100 골드</color>를 받았습니다.\nYou received 100 gold.", "확인",
-                     [this] { ++okClicks; }, std::nullopt, nullptr, true, false);
+    dialog->SetPopup(
+        "알림 Notice", "<color=#C03030>100 골드</color>를 받았습니다.\nYou received 100 gold.", "확인",
+        [this] { ++okClicks; }, std::nullopt, nullptr, true, false);
     world->Frames(kOpeningFrames);
     return *dialog;
   }
@@ -138,7 +139,8 @@ TEST_F(WindowFixture, TheCommonDialogIsDrawnWithItsTextsAndItsOkButtonTakesAReal
   ASSERT_NE(argb, nullptr);
   SdlBackend::Pixels shot{argb->w, argb->h, {}};
   for (int y = 0; y < argb->h; ++y) {
-    auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch);
+    auto* row =
+        reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch);
     shot.argb.insert(shot.argb.end(), row, row + argb->w);
   }
   SDL_FreeSurface(argb);

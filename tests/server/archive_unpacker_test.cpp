@@ -254,12 +254,10 @@ const BadArchive kBadArchives[] = {
                         {"BASE_ITEM_DATA.TXT", "../outside.TXT", S_IFLNK | 0777}));
      },
      ArchiveUnpacker::Status::UnsafeEntry},
-    {"folder entry that climbs out", [](auto& p) { WriteZip(p, With(TableEntries(), {"../sub/", "", std::nullopt, true})); },
+    {"folder entry that climbs out",
+     [](auto& p) { WriteZip(p, With(TableEntries(), {"../sub/", "", std::nullopt, true})); },
      ArchiveUnpacker::Status::UnsafeEntry},
-    {"folder entry with content",
-     [](auto& p) {
-       WriteZip(p, With(TableEntries(), {"sub/", "data"}));
-     },
+    {"folder entry with content", [](auto& p) { WriteZip(p, With(TableEntries(), {"sub/", "data"})); },
      ArchiveUnpacker::Status::UnsafeEntry},
     {"link named as a folder", [](auto& p) { WriteZip(p, With(TableEntries(), {"sub/", "", S_IFLNK | 0777, true})); },
      ArchiveUnpacker::Status::UnsafeEntry},

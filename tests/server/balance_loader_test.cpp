@@ -384,6 +384,19 @@ TEST_F(BalanceLoader, OnlyTheFirstLineOfATableFileCounts) {
   EXPECT_EQ(dm->ServerBuffAllItemClasses.size(), 1u);
 }
 
+// A table file written by a text editor may begin with a UTF-8 byte-order mark, before the
+// cipher text or inside the deciphered text; the table reads all the same.
+TEST_F(BalanceLoader, ATableFileStartingWithAByteOrderMarkReads) {
+  const std::string bom = "\xEF\xBB\xBF";
+  WriteSampleTables();
+  WriteFile(TableFile("BUFF_DATA"), bom + Crypto::Encrypt(SampleJson("BUFF_DATA")) + "\r\n");
+  WriteFile(TableFile("NPC_DATA"), Crypto::Encrypt(bom + SampleJson("NPC_DATA")) + "\n");
+  LoadAndWait("1.0.0");
+  ASSERT_EQ(gameStarts, 1);
+  EXPECT_EQ(dm->ServerBuffAllItemClasses.size(), 1u);
+  EXPECT_EQ(dm->NpcClasses.size(), json::parse(SampleJson("NPC_DATA")).size());
+}
+
 // Unsafe or broken archives are refused by the unpacker; the load must end in the dialog, write
 // nothing outside the data folder, and not fall back on tables of an earlier archive.
 TEST_F(BalanceLoader, BadArchiveEndsInTheDialogWithNothingWrittenOutside) {

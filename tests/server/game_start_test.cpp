@@ -77,7 +77,7 @@ TEST_F(GameStart, FetchesWithTheStoredPushTokenUnderTheBusyFlagAndTheLock) {
   Crypto::SetString("FcmToken", "push-token-1");
   pf::Button& button = AddButton();
   server->GameStart();
-  ASSERT_EQ(world.http().requests.size(), 1u);
+  ASSERT_EQ(http.requests.size(), 1u);
   EXPECT_EQ(LastPath(), "/v1/player/GET_PLAYER_DATA");
   EXPECT_EQ(LastRequest().form, (std::vector<std::pair<std::string, std::string>>{{"FCMToken", "push-token-1"}}));
   EXPECT_TRUE(ExtensionMethods::_isAction);
@@ -91,7 +91,7 @@ TEST_F(GameStart, FetchesWithTheStoredPushTokenUnderTheBusyFlagAndTheLock) {
   EXPECT_TRUE(button.interactable());
   EXPECT_FALSE(ExtensionMethods::_isAction);
   EXPECT_EQ(ActiveScene(), "mainScene");
-  EXPECT_EQ(world.http().requests.size(), 1u) << "an existing player is not created again";
+  EXPECT_EQ(http.requests.size(), 1u) << "an existing player is not created again";
 }
 
 TEST_F(GameStart, WithoutAStoredPushTokenTheFieldIsEmpty) {
@@ -123,7 +123,7 @@ TEST_P(FailedFetchTest, QuitsWithTheReplysMessageOnALineOfItsOwnAndAppliesNothin
   EXPECT_TRUE(ExtensionMethods::_isAction) << "the program is about to quit";
   EXPECT_TRUE(button.interactable()) << "the lock ends with the reply";
   EXPECT_EQ(dm->PlayerName, "before");
-  EXPECT_EQ(world.http().requests.size(), 1u);
+  EXPECT_EQ(http.requests.size(), 1u);
   EXPECT_EQ(ActiveScene(), "TitleScene");
 }
 
@@ -169,7 +169,7 @@ TEST_F(GameStart, ABannedPlayerQuitsWithNothingOfTheReplyApplied) {
   EXPECT_EQ(dm->PlayerEnding->PlayerEndingDatas[0]->EndingName, "kept");
   EXPECT_TRUE(dm->PlayerInventoryItemClass.empty());
   EXPECT_EQ(dm->Last_PlayTalkDate, "kept");
-  EXPECT_EQ(world.http().requests.size(), 1u);
+  EXPECT_EQ(http.requests.size(), 1u);
   EXPECT_EQ(ActiveScene(), "TitleScene");
 }
 
@@ -227,7 +227,7 @@ TEST_F(GameStart, ANewPlayerIsCreatedWithoutFrameAndSentToThePrologueWithTheGene
   pf::Button& button = AddButton();
   Answer(Ok(data));
 
-  ASSERT_EQ(world.http().requests.size(), 2u);
+  ASSERT_EQ(http.requests.size(), 2u);
   EXPECT_EQ(LastPath(), "/v1/player/INIT_PLAYER_DATA");
   EXPECT_EQ(LastRequest().body, R"({"deviceUniqueIdentifier":"device-77"})");
   EXPECT_FALSE(ExtensionMethods::_isAction);
@@ -260,7 +260,7 @@ TEST_F(GameStart, AFailedCreationOffersARetryThatStartsTheLoadAgain) {
   EXPECT_EQ(ActiveScene(), "TitleScene");
 
   dialogs[0].okAction();
-  ASSERT_EQ(world.http().requests.size(), 3u);
+  ASSERT_EQ(http.requests.size(), 3u);
   EXPECT_EQ(LastPath(), "/v1/player/GET_PLAYER_DATA");
   EXPECT_EQ(analytics.events.size(), 2u) << "each start is a session";
 }

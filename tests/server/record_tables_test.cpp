@@ -26,17 +26,34 @@ TEST(RecordTables, MissingKeysKeepDefaultsExtraKeysAreIgnoredRowsKeepOrder) {
   EXPECT_EQ((*rows)[2]->BG, "");
 }
 
-TEST(RecordTables, NestedListsExistWhenTheRowLacksThem) {
-  auto vornal = gamedata::ParseVornalData(R"([{"Today":3}])");
-  auto relic = gamedata::ParseReplicData(R"([{"PackageID":7}])", nullptr);
-  auto monsters = gamedata::ParseCreatureData(R"([{"Id":1}])", nullptr);
-  auto endings = gamedata::ParseWorkEndingData(R"([{"endingName":"41"}])");
+TEST(RecordTables, NestedListsAreFilledInOrderAndEmptyWhenTheRowLacksThem) {
+  auto vornal = gamedata::ParseVornalData(R"([{"Today":3,"ItemClasses":[{"ItemId":4},{"ItemId":9}]},{"Today":4}])");
+  auto relic = gamedata::ParseReplicData(R"([{"PackageID":7,"ItemData":[{"ItemId":2},{"ItemId":8}]},{"PackageID":8}])",
+                                         nullptr);
+  auto monsters =
+      gamedata::ParseCreatureData(R"([{"Id":1,"RewardItems":[{"itemId":4,"Count":1},{"itemId":5,"Count":2}]},{"Id":2}])",
+                                  nullptr);
+  auto endings = gamedata::ParseWorkEndingData(
+      R"([{"endingName":"41","RequireEndingClasses":[{"SCHEDULE_NAME":"Fight"},{"SCHEDULE_NAME":"Art"}]},
+          {"endingName":"42"}])");
   ASSERT_TRUE(vornal.ok() && relic.ok() && monsters.ok() && endings.ok());
-  EXPECT_TRUE((*vornal)[0]->ItemClasses.empty());
-  ASSERT_NE((*relic)[0]->ItemData, nullptr);
-  ASSERT_NE((*monsters)[0]->RewardItems, nullptr);
-  ASSERT_NE((*endings)[0]->requireStatClass, nullptr);
-  EXPECT_TRUE((*endings)[0]->RequireEndingClasses->empty());
+  ASSERT_EQ((*vornal)[0]->ItemClasses.size(), 2u);
+  EXPECT_EQ((*vornal)[0]->ItemClasses[1].ItemId, 9);
+  ASSERT_EQ((*relic)[0]->ItemData->size(), 2u);
+  EXPECT_EQ((*relic)[0]->ItemData->at(1).ItemId, 8);
+  ASSERT_EQ((*monsters)[0]->RewardItems->size(), 2u);
+  EXPECT_EQ((*monsters)[0]->RewardItems->at(1).Count, 2);
+  ASSERT_EQ((*endings)[0]->RequireEndingClasses->size(), 2u);
+  EXPECT_EQ((*endings)[0]->RequireEndingClasses->at(1).SCHEDULE_NAME, "Art");
+  // A row without them gets lists of its own, empty, never shared with another row.
+  EXPECT_TRUE((*vornal)[1]->ItemClasses.empty());
+  ASSERT_NE((*relic)[1]->ItemData, nullptr);
+  EXPECT_TRUE((*relic)[1]->ItemData->empty());
+  ASSERT_NE((*monsters)[1]->RewardItems, nullptr);
+  EXPECT_TRUE((*monsters)[1]->RewardItems->empty());
+  ASSERT_NE((*endings)[1]->requireStatClass, nullptr);
+  ASSERT_NE((*endings)[1]->RequireEndingClasses, nullptr);
+  EXPECT_TRUE((*endings)[1]->RequireEndingClasses->empty());
 }
 
 TEST(RecordTables, RowsThatCannotBeMappedAreSkippedAndLogged) {
@@ -89,13 +106,28 @@ TEST_P(NonArrayTable, IsAnErrorAndLeavesTheTablesAsTheyWere) {
 INSTANTIATE_TEST_SUITE_P(AllTables, NonArrayTable, ::testing::ValuesIn(TableKeys),
                          [](const auto& info) { return std::string(info.param.key); });
 
-TEST(RecordTables, DroppedTablesLeaveTheirListsEmpty) {
+// Each load replaces a table as a whole; the two dropped tables are not even read as JSON.
+TEST(RecordTables, ALoadReplacesTheTablesAndTheDroppedOnesAreNotRead) {
   gamedata::GameTables tables;
-  gamedata::LocalizingDictionary dictionary;
-  EXPECT_FALSE(gamedata::LoadTable(TableId::FURNITURE_DATA, R"([{"Id":1}])", tables, dictionary, {}));
-  EXPECT_FALSE(gamedata::LoadTable(TableId::TodayItem_DATA, R"([{"Id":1}])", tables, dictionary, {}));
-  EXPECT_TRUE(tables.FurnitureList.empty());
-  EXPECT_TRUE(tables.TodayItemList.empty());
+  tables.NormalShop.push_back(std::make_shared<TableRecordTypes::ShopData>());
+  tables.VornalList.push_back(std::make_shared<TableRecordTypes::VornalData>());
+  tables.EventClasses.push_back(std::make_shared<EventClass>());
+  gamedata::LocalizingDictionary dictionary{{"1", "one"}};
+  EXPECT_FALSE(gamedata::LoadTable(TableId::SHOP_DATA, R"([{"ItemId":7}])", tables, dictionary, {}));
+  EXPECT_FALSE(gamedata::LoadTable(TableId::VORNAL_DATA, "[]", tables, dictionary, {}));
+  EXPECT_FALSE(gamedata::LoadTable(TableId::EVENT_DATA, R"([{"Id":2},{"Id":3}])", tables, dictionary, {}));
+  ASSERT_EQ(tables.NormalShop.size(), 1u);
+  EXPECT_EQ(tables.NormalShop[0]->ItemId, 7);
+  EXPECT_TRUE(tables.VornalList.empty());
+  EXPECT_EQ(tables.EventClasses.size(), 2u);
+
+  const auto shop = tables.NormalShop;
+  for (TableId dropped : {TableId::FURNITURE_DATA, TableId::TodayItem_DATA})
+    for (const char* text : {"not JSON at all", R"([{"Id":1}])", ""})
+      EXPECT_FALSE(gamedata::LoadTable(dropped, text, tables, dictionary, {})) << text;
+  EXPECT_EQ(tables.NormalShop, shop);
+  EXPECT_EQ(tables.EventClasses.size(), 2u);
+  EXPECT_EQ(dictionary, (gamedata::LocalizingDictionary{{"1", "one"}}));
 }
 
 // ---- fix-ups ----------------------------------------------------------------------------------
@@ -194,8 +226,21 @@ TEST_P(ValueFormat, OnlyPlaceholderZeroAndEscapedBraces) {
 INSTANTIATE_TEST_SUITE_P(Texts, ValueFormat,
                          ::testing::Values(FormatCase{"no placeholder", "no placeholder"}, FormatCase{"{0}{0}", "1010"},
                                            FormatCase{"{{0}} is {0}", "{0} is 10"}, FormatCase{"{1}", std::nullopt},
-                                           FormatCase{"{0:N0}", "10"}, FormatCase{"open {", std::nullopt},
+                                           FormatCase{"{0:N0}", "10"}, FormatCase{"{0,3}", " 10"},
+                                           FormatCase{"[{0,-4}]", "[10  ]"}, FormatCase{"{0:N1}", "10.0"},
+                                           FormatCase{"open {", std::nullopt},
                                            FormatCase{"close }", std::nullopt}, FormatCase{"", ""}));
+
+TEST(RelicTable, ADescriptionWithACompositePlaceholderIsFormatted) {
+  auto rows = gamedata::ParseReplicData(R"([
+    {"PackageID":1,"LocalizingContext":"n0","Count":1500},
+    {"PackageID":2,"LocalizingContext":"width","Count":5}
+  ])",
+                                        LookupOver({{"n0", "Open {0:N0} chests"}, {"width", "[{0,3}] left"}}));
+  ASSERT_TRUE(rows.ok());
+  EXPECT_EQ((*rows)[0]->LocalizingContext, "Open 1,500 chests");
+  EXPECT_EQ((*rows)[1]->LocalizingContext, "[  5] left");
+}
 
 TEST(RelicTable, CloneSharesTheItemsAndStartsAnEmptyPercentMap) {
   TableRecordTypes::RelicClass relic;

@@ -73,7 +73,8 @@ DataPacker::Result DataPacker::Pack(const fs::path& dataFolder, const fs::path& 
     }
     const auto entry = static_cast<zip_uint64_t>(index);
     zip_file_set_mtime(archive, entry, kEntryTime, 0);
-    zip_file_set_external_attributes(archive, entry, 0, ZIP_OPSYS_UNIX, static_cast<zip_uint32_t>(S_IFREG | 0644) << 16);
+    zip_file_set_external_attributes(archive, entry, 0, ZIP_OPSYS_UNIX,
+                                     static_cast<zip_uint32_t>(S_IFREG | 0644) << 16);
   }
   if (zip_close(archive) != 0) {
     const std::string message = tempPath.string() + ": " + zip_strerror(archive);

@@ -64,8 +64,7 @@ std::unique_ptr<httplib::Client> TestServer::NewClient() const {
   return client;
 }
 
-Reply TestServer::PostJson(const std::string& path, const std::string& body,
-                           const httplib::Headers& headers) {
+Reply TestServer::PostJson(const std::string& path, const std::string& body, const httplib::Headers& headers) {
   return ToReply(client_->Post(path, headers, body, "application/json; charset=utf-8"));
 }
 

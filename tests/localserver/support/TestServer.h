@@ -36,20 +36,13 @@ struct Setup {
   std::function<void(OperationRegistry&)> operations;
   std::function<void(LocalServer::Options&)> options;
 
-  static Setup Config(std::map<std::string, std::string> values) {
-    return Setup{std::move(values), {}, {}};
-  }
-  static Setup Operations(std::function<void(OperationRegistry&)> add) {
-    return Setup{{}, std::move(add), {}};
-  }
-  static Setup Options(std::function<void(LocalServer::Options&)> change) {
-    return Setup{{}, {}, std::move(change)};
-  }
+  static Setup Config(std::map<std::string, std::string> values) { return Setup{std::move(values), {}, {}}; }
+  static Setup Operations(std::function<void(OperationRegistry&)> add) { return Setup{{}, std::move(add), {}}; }
+  static Setup Options(std::function<void(LocalServer::Options&)> change) { return Setup{{}, {}, std::move(change)}; }
 };
 
 class TestServer {
  public:
-
   explicit TestServer(const Setup& setup = {});
   ~TestServer();
 
@@ -61,8 +54,7 @@ class TestServer {
   // Stops this server and starts another on the same database file.
   void Restart(const Setup& setup = {});
 
-  Reply PostJson(const std::string& path, const std::string& body,
-                 const httplib::Headers& headers = {});
+  Reply PostJson(const std::string& path, const std::string& body, const httplib::Headers& headers = {});
   Reply PostEmpty(const std::string& path, const httplib::Headers& headers = {});
   Reply PostForm(const std::string& path, const httplib::Params& fields);
 

@@ -2,6 +2,4 @@
 // sanitizer sees its memcpy and memcmp calls but not the atomic fast path of its function-local
 // statics (the request-line regexes), and reports their first use from a second worker thread
 // as a race. Reports from inside that library are dropped; our own code stays checked.
-extern "C" const char* __tsan_default_suppressions() {
-  return "called_from_lib:libcpp-httplib.so\n";
-}
+extern "C" const char* __tsan_default_suppressions() { return "called_from_lib:libcpp-httplib.so\n"; }

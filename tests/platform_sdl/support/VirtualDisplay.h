@@ -1,7 +1,7 @@
 #pragma once
 // A private X server (Xvfb) for the length of a test, on whatever display number is free.
-#include <string>
 #include <sys/types.h>
+#include <string>
 
 namespace pf::testing {
 

@@ -91,9 +91,33 @@ inline pf::HttpResponse Ok(const json& data) {
   return Envelope({{"code", 200}, {"message", "OK"}, {"data", data}});
 }
 
+// Answers one request at a time, in the order they were sent; a request sent from inside a
+// completion waits for its own answer.
+class StepHttpClient : public pf::HttpClient {
+ public:
+  void Send(pf::HttpRequest request, Completion done) override {
+    requests.push_back(std::move(request));
+    pending_.push_back(std::move(done));
+  }
+  // False when no request waits.
+  bool Answer(pf::HttpResponse response) {
+    if (pending_.empty()) return false;
+    Completion done = std::move(pending_.front());
+    pending_.erase(pending_.begin());
+    done(std::move(response));
+    return true;
+  }
+  std::size_t Waiting() const { return pending_.size(); }
+  std::vector<pf::HttpRequest> requests;
+
+ private:
+  std::vector<Completion> pending_;
+};
+
 class PlayerDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    world.engine().services().http = &http;
     pf::Analytics::Set(&analytics);
     server = ServerManager::Instance();
     server->showDialog = [this](const ServerDialog& d) { dialogs.push_back(d); };
@@ -123,25 +147,26 @@ class PlayerDataTest : public ::testing::Test {
     }
   }
   void TearDown() override {
+    // Requests still open end without an answer, so no waiting step is left behind.
+    for (int i = 0; i < 100 && http.Answer({}); ++i) {
+    }
     ServerAPIController::serverUrl.clear();
     pf::Analytics::Set(nullptr);
   }
 
-  // Answers every request sent so far with the one response.
-  void Answer(const pf::HttpResponse& response) {
-    world.http().QueueResponse(response);
-    world.http().Deliver();
-  }
+  // Answers the oldest request that waits.
+  void Answer(const pf::HttpResponse& response) { ASSERT_TRUE(http.Answer(response)) << "no request waits"; }
   std::string ActiveScene() {
     world.Frames(1);
     return world.scenes().GetActiveScene().name();
   }
-  const pf::HttpRequest& LastRequest() { return world.http().requests.back(); }
+  const pf::HttpRequest& LastRequest() { return http.requests.back(); }
   std::string LastPath() {
     const std::string& url = LastRequest().url;
     return url.substr(std::string("https://game.test").size());
   }
 
+  StepHttpClient http;  // outlives the world that sends through it
   tavix::test::GameWorld world{{.scene = "TitleScene"}};
   DataManager* dm = world.dm;
   ServerManager* server = nullptr;
