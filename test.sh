@@ -28,9 +28,10 @@ ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan -j"$jobs" --timeout 600 
 
 echo "== thread sanitizer (the *_threads_test programs)"
 configure build-tsan -DTAVIX_SANITIZE=thread -DTAVIX_WINDOW=OFF
-# Only the programs this stage runs: tests/<folder>/<name>_threads_test.cpp builds <folder>_<name>_threads_test.
+# Only the programs this stage runs (and the sample archive some of them load):
+# tests/<folder>/<name>_threads_test.cpp builds <folder>_<name>_threads_test.
 tsan_targets=$(cd tests && ls */*_threads_test.cpp | sed 's|/|_|; s|\.cpp$||')
-cmake --build build-tsan -j"$jobs" --target $tsan_targets
+cmake --build build-tsan -j"$jobs" --target $tsan_targets game_data
 ctest --test-dir build-tsan -j"$jobs" --timeout 600 -R '^threads:' --no-tests=error
 
 if command -v clang++ >/dev/null 2>&1; then

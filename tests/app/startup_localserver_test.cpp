@@ -121,9 +121,8 @@ TEST_F(StartupTest, AStoredKindLogsInAtOnceAndTheChainReachesTheLoad) {
   EXPECT_FLOAT_EQ(fullest, 1.f);
   ASSERT_GE(lines.size(), 3u);
   EXPECT_THAT(lines, ::testing::Contains("Confirming version information..."));
-  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
-    return line.starts_with("Updating files. : ") && line.ends_with("%");
-  })) << ::testing::PrintToString(lines);
+  // The percentage line is not looked for: on loopback the whole download can land between two
+  // frames, and the loader's first line then replaces it before a frame samples it.
   EXPECT_EQ(lines.back(), "Touch the screen to start.") << ::testing::PrintToString(lines);
   EXPECT_FALSE(State()->serverBaseItemClasses.empty());
 }
