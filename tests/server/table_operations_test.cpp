@@ -15,7 +15,7 @@
 namespace {
 
 using OJson = nlohmann::ordered_json;
-using Operation = pf::Task<> (ServerManager::*)(const OJson&);
+using Operation = std::function<pf::Task<>(ServerManager&, const OJson&)>;
 
 struct OperationCase {
   const char* name;
@@ -49,7 +49,8 @@ class TableOperations : public ::testing::TestWithParam<OperationCase> {
 TEST_P(TableOperations, ReplaceTheTableWithTheRowsInFileOrder) {
   const auto& c = GetParam();
   c.stale(*dm);
-  auto task = (server->*c.operation)(OJson::parse(c.rows));
+  const OJson rows = OJson::parse(c.rows);
+  auto task = c.operation(*server, rows);
   ASSERT_TRUE(task.IsDone()) << "an operation never waits";
   ASSERT_FALSE(task.Failed());
   c.check(*dm);
@@ -59,18 +60,19 @@ TEST_P(TableOperations, RowsThatAreNoArrayFailAndChangeNothing) {
   const auto& c = GetParam();
   c.stale(*dm);
   const std::size_t before = c.size(*dm);
-  for (const char* rows : {R"({"Id":1})", "\"text\"", "null"}) {
-    auto task = (server->*c.operation)(OJson::parse(rows));
+  for (const char* text : {R"({"Id":1})", "\"text\"", "null"}) {
+    const OJson rows = OJson::parse(text);
+    auto task = c.operation(*server, rows);
     ASSERT_TRUE(task.IsDone());
-    EXPECT_TRUE(task.Failed()) << rows;
-    EXPECT_EQ(c.size(*dm), before) << rows;
+    EXPECT_TRUE(task.Failed()) << text;
+    EXPECT_EQ(c.size(*dm), before) << text;
   }
 }
 
 OperationCase Case(const char* name, Operation operation, const char* rows,
                    std::function<std::size_t(const DataManager&)> size, std::function<void(DataManager&)> stale,
                    std::function<void(const DataManager&)> check) {
-  return {name, operation, rows, std::move(size), std::move(stale), std::move(check)};
+  return {name, std::move(operation), rows, std::move(size), std::move(stale), std::move(check)};
 }
 
 template <class T>
@@ -85,7 +87,7 @@ auto SizeOf(std::vector<std::shared_ptr<T>> DataManager::*table) {
 INSTANTIATE_TEST_SUITE_P(
     Operations, TableOperations,
     ::testing::Values(
-        Case("getBaseItemData", &ServerManager::getBaseItemData,
+        Case("getBaseItemData", [](ServerManager& s, const OJson& r) { return s.getBaseItemData(r); },
              R"([{"Id":9,"name":"n9","ItemType":"ETC"},{"Id":3},{"Id":9,"name":"second"}])",
              [](const DataManager& dm) { return dm.serverBaseItemClasses.size(); }, [](DataManager&) {},
              [](const DataManager& dm) {
@@ -95,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                EXPECT_EQ(dm.serverBaseItemClasses.Find(9)->name, "n9") << "the first row of an id is kept";
                EXPECT_EQ(dm.serverBaseItemClasses.Find(5), nullptr);
              }),
-        Case("getCreatureIndernData", &ServerManager::getCreatureIndernData,
+        Case("getCreatureIndernData", [](ServerManager& s, const OJson& r) { return s.getCreatureIndernData(r); },
              R"([{"CreatureID":7,"IndernCreatureClass":[{"zoneName":"1","_isShowing":true,"Probability":50},
                                                        {"zoneName":"2","_isShowing":true,"Probability":100}]},
                  {"CreatureID":3,"IndernCreatureClass":[{"zoneName":"1","_isShowing":true,"Probability":30}]},
@@ -109,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                EXPECT_EQ(got, (std::vector<std::tuple<int, std::string, int, int>>{
                                   {7, "1", 51, 100}, {7, "2", 1, 100}, {3, "1", 1, 30}, {5, "1", 31, 50}}));
              }),
-        Case("ScheduleData", &ServerManager::ScheduleData,
+        Case("ScheduleData", [](ServerManager& s, const OJson& r) { return s.ScheduleData(r); },
              R"([{"ScheduleEnglishName":"Fight","AniSuccess":"win","ScheduleData":"sk","NpcName":"npc1",
                   "ScheduleManageData":[{"DATA_LEVEL":"lv1","SchedulePlayerStat":{"Strength":{"MIN_VALUE":1,"MAX_VALUE":3},
                                                                               "Health":{"MIN_VALUE":-2}},
@@ -135,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                EXPECT_EQ(level.scheduleClasse[2]->Num, 0);
                EXPECT_EQ(dm.BalanceScheduleDatas[1]->ScheduleEnglishName, "Art");
              }),
-        Case("setSocialData", &ServerManager::setSocialData,
+        Case("setSocialData", [](ServerManager& s, const OJson& r) { return s.setSocialData(r); },
              R"([{"Year":1,"Month":4,"NpcData":[{"NPCName":"n","Npc":"Tianya","conversations":[
                    {"BeforeContext":"a","MiddleContext":"b","AfterContext":"c"},
                    {"BeforeContext":"a","MiddleContext":"null","AfterContext":"c"},
@@ -151,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                ASSERT_EQ(npc.SocialStat.size(), 1u);
                EXPECT_EQ(npc.SocialStat[0]->MAX_VALUE, 2);
              }),
-        Case("getSpecialItem", &ServerManager::getSpecialItem,
+        Case("getSpecialItem", [](ServerManager& s, const OJson& r) { return s.getSpecialItem(r); },
              R"([{"Id":6,"Group":2},{"Id":77,"Group":1},{"Id":5,"Group":3}])",
              [](const DataManager& dm) { return dm.serverSpecialItems.size(); },
              [](DataManager& dm) {
@@ -166,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                EXPECT_EQ(dm.serverBaseItemClasses.Find(6)->serverSpecialItem, dm.serverSpecialItems.Find(6));
                EXPECT_EQ(dm.serverBaseItemClasses.Find(5)->serverSpecialItem->Group, 3);
              }),
-        Case("setTalkData", &ServerManager::setTalkData,
+        Case("setTalkData", [](ServerManager& s, const OJson& r) { return s.setTalkData(r); },
              R"([{"Choice":"c1","BeforeContext":"b","playerStatClass":{"Stress":{"MIN_VALUE":-5,"MAX_VALUE":-1}}},
                  {"Choice":"c2"}])",
              SizeOf(&DataManager::talkDatas), Stale(&DataManager::talkDatas),
@@ -177,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                EXPECT_EQ(dm.talkDatas[0]->statDatas[0].MIN_VALUE, -5);
                EXPECT_TRUE(dm.talkDatas[1]->statDatas.empty());
              }),
-        Case("setTravelData", &ServerManager::setTravelData,
+        Case("setTravelData", [](ServerManager& s, const OJson& r) { return s.setTravelData(r); },
              R"([{"EndingName":"end7","Num":"3","BG":"bg","B_Img":"b","C_Img":"c"},{"EndingName":"nope","Num":4}])",
              SizeOf(&DataManager::TravelIllDatas), Stale(&DataManager::TravelIllDatas),
              [](const DataManager& dm) {
@@ -187,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                EXPECT_EQ(dm.TravelIllDatas[1]->Name, "");
                EXPECT_EQ(dm.TravelIllDatas[1]->Num, "") << "a number gives no text";
              }),
-        Case("setCombineData", &ServerManager::setCombineData,
+        Case("setCombineData", [](ServerManager& s, const OJson& r) { return s.setCombineData(r); },
              R"([{"LABORATORY_PRIMARY_ID":"L1","POSSIBLE_MAKING_STATUS":true,"COMBINE_GOLD":300,
                   "RequireItems":[{"itemId":5,"itemCount":2},{"itemId":6,"itemCount":1}]},
                  {"LABORATORY_PRIMARY_ID":"L2"}])",
