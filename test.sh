@@ -15,24 +15,22 @@ configure() {  # dir, extra cmake args...
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja -DTAVIX_WERROR=$werror "$@" >/dev/null
 }
+# On CI a stage's build goes once its tests have passed: the disk there is small.
+done_with() {
+  if [[ "${CI:-}" == "true" ]]; then rm -rf "$1"; fi
+}
 
 echo "== normal build"
 configure build
 cmake --build build -j"$jobs"
 ctest --test-dir build -j"$jobs" --timeout 300
+done_with build
 
 echo "== address and undefined-behaviour sanitizers"
 configure build-asan -DTAVIX_SANITIZE=address -DTAVIX_WINDOW=OFF -DTAVIX_DEV=ON
 cmake --build build-asan -j"$jobs"
-# Known faults of the start-up chain, to be mended with it: its tests end with tasks still
-# waiting on requests, whose frames are not freed at teardown (they run here without the leak
-# check); and a development build asks for "BALANCE_DATA_test.zip", which the local server does
-# not serve yet, so the loopback start-up tests run only in the normal build.
-startup_tests='^(ServerLoopbackTest|TitleClient|BootScene)'
-startup_dev_only='^(StartupTest|MissingOrBroken|CancelOrConfirm)'
-ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan -j"$jobs" --timeout 600 -LE nosanitize \
-  -E "$startup_tests|$startup_dev_only"
-ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan -j"$jobs" --timeout 600 -LE nosanitize -R "$startup_tests"
+ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan -j"$jobs" --timeout 600 -LE nosanitize
+done_with build-asan
 
 echo "== thread sanitizer (the *_threads_test programs)"
 configure build-tsan -DTAVIX_SANITIZE=thread -DTAVIX_WINDOW=OFF
@@ -41,6 +39,7 @@ configure build-tsan -DTAVIX_SANITIZE=thread -DTAVIX_WINDOW=OFF
 tsan_targets=$(cd tests && ls */*_threads_test.cpp | sed 's|/|_|; s|\.cpp$||')
 cmake --build build-tsan -j"$jobs" --target $tsan_targets game_data
 ctest --test-dir build-tsan -j"$jobs" --timeout 600 -R '^threads:' --no-tests=error
+done_with build-tsan
 
 if command -v clang++ >/dev/null 2>&1; then
   echo "== fuzzing (bounded)"

@@ -44,7 +44,7 @@ struct Options {
   // addresses, "StorageBucketUrl", "EditorDeviceId" and an optional "PushToken"; empty:
   // "settings.json" in the data folder.
   std::filesystem::path settings;
-  std::string link;     // an invitation link the game receives at start
+  std::string link;      // an invitation link the game receives at start
   bool offline = false;  // report no network connection, to try the offline dialogs
 };
 
@@ -74,8 +74,9 @@ Options Parse(int argc, char** argv) {
     else if (a == "--link" && i + 1 < argc) o.link = argv[++i];
     else if (a == "--offline") o.offline = true;
     else if (a == "--help") {
-      std::puts("usage: tavix [--headless] [--frames N] [--screenshot FILE.png] [--resources DIR] [--data DIR]\n"
-                "             [--settings FILE.json] [--link URL] [--offline]");
+      std::puts(
+          "usage: tavix [--headless] [--frames N] [--screenshot FILE.png] [--resources DIR] [--data DIR]\n"
+          "             [--settings FILE.json] [--link URL] [--offline]");
       std::exit(0);
     }
   }
@@ -96,9 +97,10 @@ int main(int argc, char** argv) {
   pf::sdl::SdlBackend* window = nullptr;
   if (!options.headless) {
     if (!HasDisplay()) {
-      std::fputs("tavix: no display found ($DISPLAY and $WAYLAND_DISPLAY are unset). Run it under a virtual X "
-                 "server, e.g. `xvfb-run -a ./run.sh`, or pass --headless.\n",
-                 stderr);
+      std::fputs(
+          "tavix: no display found ($DISPLAY and $WAYLAND_DISPLAY are unset). Run it under a virtual X "
+          "server, e.g. `xvfb-run -a ./run.sh`, or pass --headless.\n",
+          stderr);
       return 2;
     }
     pf::sdl::SdlSettings settings;

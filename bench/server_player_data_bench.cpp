@@ -92,13 +92,15 @@ struct Fixture {
     if (!texts.ok()) throw std::runtime_error(texts.error);
     dictionary = gamedata::MergeLocalizingTexts(gamedata::DefaultLocalizingTexts("kr"), *texts, "kr");
     dm->LocalizingDictionary = dictionary;
-    server->getBaseItemData(OJson::parse(Sample("BASE_ITEM_DATA")));
+    const OJson items = OJson::parse(Sample("BASE_ITEM_DATA")), specials = OJson::parse(Sample("SPECIAL_ITEM_DATA")),
+                zones = OJson::parse(Sample("CREATURE_INDUN")), plans = OJson::parse(Sample("SCHEDULE_DATA"));
+    if (server->getBaseItemData(items).Failed()) throw std::runtime_error("BASE_ITEM_DATA did not load");
     auto basic = gamedata::ParseBasicItemData(Sample("BASIC_ITEM_DATA"), dm->serverBaseItemClasses);
     if (!basic.ok()) throw std::runtime_error(basic.error);
     gamedata::AttachBasicItems(*basic, dm->serverBaseItemClasses);
-    server->getSpecialItem(OJson::parse(Sample("SPECIAL_ITEM_DATA")));
-    server->getCreatureIndernData(OJson::parse(Sample("CREATURE_INDUN")));
-    server->ScheduleData(OJson::parse(Sample("SCHEDULE_DATA")));
+    if (server->getSpecialItem(specials).Failed() || server->getCreatureIndernData(zones).Failed() ||
+        server->ScheduleData(plans).Failed())
+      throw std::runtime_error("the sample tables did not load");
     auto events = gamedata::ParseEventData(Sample("EVENT_DATA"));
     if (!events.ok()) throw std::runtime_error(events.error);
     dm->EventClasses = std::move(*events);

@@ -69,7 +69,7 @@ class ExtensionMethods {
   // tables' key-ordered JSON reads the same way. (A template so that a std::string argument does
   // not also match through json's conversion.)
   template <class T>
-    requires std::same_as<T, nlohmann::json> || std::same_as<T, nlohmann::ordered_json>
+  requires std::same_as<T, nlohmann::json> || std::same_as<T, nlohmann::ordered_json>
   static int ConvertToInt(const T& targetObject) {
     if constexpr (std::same_as<T, nlohmann::json>) {
       return JsonToInt(targetObject);
@@ -82,7 +82,7 @@ class ExtensionMethods {
   }
 
   template <std::ranges::input_range R>
-    requires std::convertible_to<std::ranges::range_reference_t<R>, std::string_view>
+  requires std::convertible_to<std::ranges::range_reference_t<R>, std::string_view>
   static std::string MkString(const R& iQueryable, std::string_view seperator) {
     std::string out;
     bool first = true;
@@ -129,5 +129,4 @@ class ExtensionMethods {
 
  private:
   static int JsonToInt(const nlohmann::json& targetObject);
-
 };

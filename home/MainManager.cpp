@@ -38,15 +38,15 @@ void MainManager::MakeQuitDialog() {
   pf::GameObject* popup = PopupManagerScript::ShowPopup(CorePopupPaths::AndroidCommonPopup, true, true);
   auto* dialog = popup ? popup->GetComponent<CommonPopupScript>() : nullptr;
   if (!dialog) return;
-  dialog->SettigPopup(ExtensionMethods::GetLocalizingText("65328"), ExtensionMethods::GetLocalizingText("65320"),
-                      ExtensionMethods::GetLocalizingText("30114"), [] { pf::Engine::Current().app().Quit(); },
-                      ExtensionMethods::GetLocalizingText("30115"), [] {}, true, true);
+  dialog->SettigPopup(
+      ExtensionMethods::GetLocalizingText("65328"), ExtensionMethods::GetLocalizingText("65320"),
+      ExtensionMethods::GetLocalizingText("30114"), [] { pf::Engine::Current().app().Quit(); },
+      ExtensionMethods::GetLocalizingText("30115"), [] {}, true, true);
   closeCommonPopup = pf::Ref<pf::GameObject>(popup);
 }
 
 void MainManager::BackBtnTouchEvent() {
-  if (!pf::Engine::Current().input().GetKey(pf::KeyCode::Escape) || !_isPossibleBackKey ||
-      ExtensionMethods::_isAction)
+  if (!pf::Engine::Current().input().GetKey(pf::KeyCode::Escape) || !_isPossibleBackKey || ExtensionMethods::_isAction)
     return;
   DataManager* dm = DataManager::instance();
   if (!dm) return;

@@ -13,7 +13,7 @@ namespace pf {
 namespace {
 // Read by worker threads too (a task hopping back asks for the engine there).
 std::atomic<Engine*> g_current{nullptr};
-}
+}  // namespace
 
 Engine::Engine(Backend& backend, Services services, std::uint64_t seed)
     : backend_(backend), services_(services), random_(seed) {

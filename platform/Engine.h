@@ -122,14 +122,15 @@ class Engine {
   void Register(Component& c);
   void QueueDestroy(GameObject& o);
   bool constructing() const { return constructionDepth_ > 0; }
-  void BeginConstruction() { ++constructionDepth_; }
-  void EndConstruction();
   void Defer(Component& c) { deferred_.push_back(Ref<Component>(&c)); }
   // Destroys everything marked so far (the end-of-frame flush; scene loads call it early).
   void FlushPendingDestroys();
 
  private:
   friend class ConstructionScope;
+  // Only through a ConstructionScope, so an exception never leaves the engine building.
+  void BeginConstruction() { ++constructionDepth_; }
+  void EndConstruction();
   void RunStarts();
   void DispatchPointer();
   void DrainMainQueue();

@@ -290,10 +290,8 @@ std::unique_ptr<GameObject> GameObject::Detach() {
 void GameObject::Adopt(std::unique_ptr<GameObject> child, int index) {
   child->parent_ = this;
   child->scene_ = nullptr;
-  if (index < 0 || index > static_cast<int>(children_.size()))
-    children_.push_back(std::move(child));
-  else
-    children_.insert(children_.begin() + index, std::move(child));
+  if (index < 0 || index > static_cast<int>(children_.size())) children_.push_back(std::move(child));
+  else children_.insert(children_.begin() + index, std::move(child));
 }
 
 void GameObject::Destroy() {
@@ -353,8 +351,7 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
 
 RoutineHandle Component::StartCoroutine(Routine routine, StopWhen when) {
   if (destroyed_ || !gameObject_->activeInHierarchy()) {
-    debuglog::Write(LogLevel::Warning,
-                    "a routine could not start because " + gameObject_->Path() + " is inactive");
+    debuglog::Write(LogLevel::Warning, "a routine could not start because " + gameObject_->Path() + " is inactive");
     return {};
   }
   return Engine::Current().scheduler().Run(std::move(routine), Ref<Object>(this), gameObject_, when);

@@ -16,6 +16,9 @@ struct Sprite {
   std::string name;
   int width = 0;
   int height = 0;
+  // The image file of a sprite made at run time (see ImageFile.h); empty for the game's own
+  // sprites, whose pictures the window finds by name.
+  std::shared_ptr<const std::string> imageFile = nullptr;
 };
 using SpriteRef = std::shared_ptr<const Sprite>;
 

@@ -29,10 +29,8 @@ GameObject* Scene::FindRoot(std::string_view objectName) const {
 void Scene::AddRoot(std::unique_ptr<GameObject> o, int index) {
   o->scene_ = this;
   o->parent_ = nullptr;
-  if (index < 0 || index > static_cast<int>(roots_.size()))
-    roots_.push_back(std::move(o));
-  else
-    roots_.insert(roots_.begin() + index, std::move(o));
+  if (index < 0 || index > static_cast<int>(roots_.size())) roots_.push_back(std::move(o));
+  else roots_.insert(roots_.begin() + index, std::move(o));
 }
 
 std::unique_ptr<GameObject> Scene::RemoveRoot(GameObject& o) {
@@ -50,7 +48,9 @@ SceneManager::SceneManager()
   active_ = loaded_.back().get();
 }
 
-void SceneManager::AddScene(std::string sceneName, Builder build) { builders_[std::move(sceneName)] = std::move(build); }
+void SceneManager::AddScene(std::string sceneName, Builder build) {
+  builders_[std::move(sceneName)] = std::move(build);
+}
 
 bool SceneManager::HasScene(std::string_view sceneName) const { return builders_.find(sceneName) != builders_.end(); }
 
@@ -108,17 +108,17 @@ void SceneManager::DontDestroyOnLoad(GameObject& object) {
   if (owned) persistent_->AddRoot(std::move(owned));
 }
 
-GameObject& SceneManager::CreateHiddenPersistent(std::string objectName) { return hidden_->Create(std::move(objectName)); }
+GameObject& SceneManager::CreateHiddenPersistent(std::string objectName) {
+  return hidden_->Create(std::move(objectName));
+}
 
 void SceneManager::ApplyPending() {
   // Loads queued while applying (by Awake of the new scene) wait for the next frame.
   auto pending = std::move(pending_);
   pending_.clear();
   for (auto& p : pending) {
-    if (p.kind == Pending::Kind::Load)
-      DoLoad(p.name, p.mode);
-    else
-      DoUnload(p.name);
+    if (p.kind == Pending::Kind::Load) DoLoad(p.name, p.mode);
+    else DoUnload(p.name);
     if (p.op) p.op->done = true;
   }
 }
@@ -147,10 +147,12 @@ void SceneManager::DoLoad(const std::string& name, LoadSceneMode mode) {
     std::erase_if(loaded_, [&](const std::unique_ptr<Scene>& s) { return s.get() != raw; });
   Scene* previousActive = active_;
   active_ = raw;  // objects the builder creates at the root land in the new scene
-  engine.BeginConstruction();
-  it->second(*raw);
-  active_ = mode == LoadSceneMode::Single ? raw : previousActive;
-  engine.EndConstruction();
+  {
+    // The builder's objects wake together once the scene is whole.
+    ConstructionScope scope(engine);
+    it->second(*raw);
+    active_ = mode == LoadSceneMode::Single ? raw : previousActive;
+  }
 }
 
 void SceneManager::DoUnload(const std::string& name) {

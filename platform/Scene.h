@@ -98,8 +98,8 @@ class SceneManager {
 };
 
 // Finds across the loaded scenes (persistent first); objects pending destroy are skipped.
-GameObject* FindObject(std::string_view name);            // active objects only
-GameObject* FindWithTag(std::string_view tag);            // active objects only
+GameObject* FindObject(std::string_view name);  // active objects only
+GameObject* FindWithTag(std::string_view tag);  // active objects only
 std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 std::vector<GameObject*> AllObjects(bool includeInactive);  // in tree order
 

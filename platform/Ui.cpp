@@ -50,8 +50,8 @@ std::string Text::StripTags(const std::string& s) {
       auto close = s.find('>', i);
       if (close != std::string::npos) {
         std::string_view tag(s.data() + i + 1, close - i - 1);
-        bool known = tag.starts_with("color") || tag.starts_with("/color") || tag == "b" || tag == "/b" ||
-                     tag == "i" || tag == "/i" || tag.starts_with("size") || tag.starts_with("/size");
+        bool known = tag.starts_with("color") || tag.starts_with("/color") || tag == "b" || tag == "/b" || tag == "i" ||
+                     tag == "/i" || tag.starts_with("size") || tag.starts_with("/size");
         if (known) {
           i = close;
           continue;
@@ -103,8 +103,10 @@ void ScrollRect::ScrollBy(Vec2 canvasDelta) {
   Vec2 contentSize = c->transform().RectSize();
   Vec2 viewSize = v->transform().RectSize();
   Vec2 range{std::max(0.f, contentSize.x - viewSize.x), std::max(0.f, contentSize.y - viewSize.y)};
-  if (horizontal && range.x > 0) normalizedPosition.x = std::clamp(normalizedPosition.x - canvasDelta.x / range.x, 0.f, 1.f);
-  if (vertical && range.y > 0) normalizedPosition.y = std::clamp(normalizedPosition.y - canvasDelta.y / range.y, 0.f, 1.f);
+  if (horizontal && range.x > 0)
+    normalizedPosition.x = std::clamp(normalizedPosition.x - canvasDelta.x / range.x, 0.f, 1.f);
+  if (vertical && range.y > 0)
+    normalizedPosition.y = std::clamp(normalizedPosition.y - canvasDelta.y / range.y, 0.f, 1.f);
   // Content anchored at the top-left: moving it up shows what lies below.
   Vec2 p = c->transform().anchoredPosition();
   if (vertical) p.y = (1 - normalizedPosition.y) * range.y;

@@ -230,14 +230,22 @@ Result ArchiveUnpacker::Unpack(const std::filesystem::path& archivePath, const s
 
 std::string_view ArchiveUnpacker::StatusName(Status status) {
   switch (status) {
-    case Status::Ok: return "ok";
-    case Status::NotAnArchive: return "not an archive";
-    case Status::UnsafeEntry: return "unsafe entry";
-    case Status::MissingTable: return "missing table";
-    case Status::EntryTooLarge: return "entry too large";
-    case Status::TotalTooLarge: return "archive too large";
-    case Status::ReadFailed: return "read failed";
-    case Status::WriteFailed: return "write failed";
+    case Status::Ok:
+      return "ok";
+    case Status::NotAnArchive:
+      return "not an archive";
+    case Status::UnsafeEntry:
+      return "unsafe entry";
+    case Status::MissingTable:
+      return "missing table";
+    case Status::EntryTooLarge:
+      return "entry too large";
+    case Status::TotalTooLarge:
+      return "archive too large";
+    case Status::ReadFailed:
+      return "read failed";
+    case Status::WriteFailed:
+      return "write failed";
   }
   return "unknown";
 }

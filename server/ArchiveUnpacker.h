@@ -12,14 +12,14 @@ class ArchiveUnpacker {
  public:
   enum class Status {
     Ok,
-    NotAnArchive,    // missing, unreadable, or failing the zip consistency checks (duplicate names too)
-    UnsafeEntry,     // a traversal or absolute name, a link or another special file, a folder entry that is
-                     // not an empty "name/"
-    MissingTable,    // a table file is not in the archive
-    EntryTooLarge,   // an entry declares or yields more than the entry cap
-    TotalTooLarge,   // the tables together declare or yield more than the total cap
-    ReadFailed,      // an entry cannot be read to its end (truncated, corrupt, enciphered)
-    WriteFailed,     // the data folder cannot be written
+    NotAnArchive,   // missing, unreadable, or failing the zip consistency checks (duplicate names too)
+    UnsafeEntry,    // a traversal or absolute name, a link or another special file, a folder entry that is
+                    // not an empty "name/"
+    MissingTable,   // a table file is not in the archive
+    EntryTooLarge,  // an entry declares or yields more than the entry cap
+    TotalTooLarge,  // the tables together declare or yield more than the total cap
+    ReadFailed,     // an entry cannot be read to its end (truncated, corrupt, enciphered)
+    WriteFailed,    // the data folder cannot be written
   };
 
   struct Result {

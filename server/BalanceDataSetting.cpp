@@ -28,7 +28,9 @@ struct LoadWork {
   gamedata::TableContext context;
 };
 
-void LogError(const std::string& message) { pf::debuglog::Write(pf::LogLevel::Error, "BalanceDataSetting: " + message); }
+void LogError(const std::string& message) {
+  pf::debuglog::Write(pf::LogLevel::Error, "BalanceDataSetting: " + message);
+}
 
 std::string TextOf(const std::string& id) { return ExtensionMethods::GetLocalizingText(id).value_or(""); }
 

@@ -128,8 +128,8 @@ void GoogleServiceManager::AccumulateAchievementClear(const std::vector<std::str
   if (!dm || !dm->PlayerPlay) return;
   const auto& ids = BuiltInAchievementIds().tiers;
   for (const auto& name : achievementNames) {
-    const auto group = std::find_if(TierGroups().begin(), TierGroups().end(),
-                                    [&](const TierGroup& g) { return g.name == name; });
+    const auto group =
+        std::find_if(TierGroups().begin(), TierGroups().end(), [&](const TierGroup& g) { return g.name == name; });
     const auto tierIds = ids.find(name);
     if (group == TierGroups().end() || tierIds == ids.end()) continue;
     const int count = (*dm->PlayerPlay).*(group->counter);

@@ -18,10 +18,14 @@ Column ColumnOf(std::string_view language) {
 
 const std::optional<std::string>& TextOf(const TableRecordTypes::LocalizingLanguage& texts, Column column) {
   switch (column) {
-    case Column::kr: return texts.kr;
-    case Column::jp: return texts.jp;
-    case Column::ch: return texts.ch;
-    case Column::us: break;
+    case Column::kr:
+      return texts.kr;
+    case Column::jp:
+      return texts.jp;
+    case Column::ch:
+      return texts.ch;
+    case Column::us:
+      break;
   }
   return texts.us;
 }
@@ -58,10 +62,13 @@ const std::vector<BuiltInText>& BuiltInTexts() {
       {"65328", "은빛 나날", "銀色の日々", "银色岁月", "Velmor Days"},
       {"65336", "파일 업데이트를 진행합니다.", "データをアップデートします。", "進行檔案更新。", "Updating files."},
       {"65338",
-       "업데이트가 필요합니다.\n<color=yellow>업데이트 필요 용량 : {0} </color>\nWIFI 환경에서의 다운로드를 추천 드립니다.",
-       "アップデートが必要です。\n必要がデータ容量: {0}MB以上\nダウンロードする準備ができたら、確認ボタンをタップしてください。",
+       "업데이트가 필요합니다.\n<color=yellow>업데이트 필요 용량 : {0} </color>\nWIFI 환경에서의 다운로드를 추천 "
+       "드립니다.",
+       "アップデートが必要です。\n必要がデータ容量: "
+       "{0}MB以上\nダウンロードする準備ができたら、確認ボタンをタップしてください。",
        "遊戲需要更新。\n<color=yellow>更新檔大小：{0}左右</color>\n若您確定下載，請點擊確認。",
-       "Update required.\n<color=yellow>Required space : About {0}</color>\nWhen you’re ready to download, please press the Confirm button."},
+       "Update required.\n<color=yellow>Required space : About {0}</color>\nWhen you’re ready to download, please "
+       "press the Confirm button."},
       {"65339", "버전 정보를 확인 중 입니다..", "バージョン情報を確認しています…", "正在確認版本資訊……",
        "Confirming version information..."},
       {"65341", "초기화 중입니다..", "アプリを初期化しています…", "初始化中……", "Initializing..."},

@@ -7,46 +7,46 @@
 #include "core/Singleton.h"
 
 // area, operation: the URL is serverUrl + "/v1/" + area + "/" + operation.
-#define TAVIX_SERVER_ENDPOINTS(X)                  \
-  X(server, GET_SERVER_STATUS)                     \
-  X(server, GET_VERSION_DATA)                      \
-  X(server, LOG_SYSTEM)                            \
-  X(player, DeviceAuthenticationRequest)           \
-  X(player, INIT_PLAYER_DATA)                      \
-  X(player, GET_PLAYER_BUFF_STATUS)                \
-  X(player, TUTORIAL_COMPLETE_CHECK)               \
-  X(player, SAVE_PLAYER_GENDER)                    \
-  X(player, SAVE_PLAYER_NAME)                      \
-  X(player, GET_PLAYER_DATA)                       \
-  X(player, GET_ENDING_DATA)                       \
-  X(player, GooglePlayConnectRequest)              \
-  X(player, GameCenterConnectRequest)              \
-  X(player, SET_PLAYER_LANGUAGE)                   \
-  X(player, SAVE_PLAYER_TALK)                      \
-  X(player, SAVE_PLAYER_DATA)                      \
-  X(player, SAVE_PLAYER_EQUIPMENT_DATA)            \
-  X(player, SAVE_PLAYER_EVENT_COMPLETE)            \
-  X(player, SAVE_PLAYER_SOCIAL)                    \
-  X(out, GET_ROULETTE_DATA)                        \
-  X(out, ROULETTE_TIME)                            \
-  X(out, LABORATORY_DATA)                          \
-  X(out, ASTROLOGER_EVENT)                         \
-  X(shop, GET_GACHA_EVENT)                         \
-  X(shop, SHOP_ITEM_PURCHASE_EVENT)                \
-  X(shop, PurchaseEvent)                           \
-  X(shop, BUFF)                                    \
-  X(shop, FREE_RUBY_ADS)                           \
-  X(inventory, USE_ITEM_EVENT)                     \
-  X(inventory, SPECIAL_ITEM_REINFORCE)             \
-  X(mail, GET_MAIL_ITEM)                           \
-  X(attendance, CASH_DAILY_REWARD)                 \
-  X(attendance, DAILY_REWARD)                      \
-  X(invite, GAME_INVITE)                           \
-  X(invite, GET_USER_INVITE_INFO)                  \
-  X(invite, GET_USER_INVITE_REWARD)                \
-  X(ending, REINCARNATE_PLAYER_DATA)               \
-  X(ending, SERVER_ENDING_LOG_SEND)                \
-  X(event, GET_TIME_EVENT)                         \
+#define TAVIX_SERVER_ENDPOINTS(X)        \
+  X(server, GET_SERVER_STATUS)           \
+  X(server, GET_VERSION_DATA)            \
+  X(server, LOG_SYSTEM)                  \
+  X(player, DeviceAuthenticationRequest) \
+  X(player, INIT_PLAYER_DATA)            \
+  X(player, GET_PLAYER_BUFF_STATUS)      \
+  X(player, TUTORIAL_COMPLETE_CHECK)     \
+  X(player, SAVE_PLAYER_GENDER)          \
+  X(player, SAVE_PLAYER_NAME)            \
+  X(player, GET_PLAYER_DATA)             \
+  X(player, GET_ENDING_DATA)             \
+  X(player, GooglePlayConnectRequest)    \
+  X(player, GameCenterConnectRequest)    \
+  X(player, SET_PLAYER_LANGUAGE)         \
+  X(player, SAVE_PLAYER_TALK)            \
+  X(player, SAVE_PLAYER_DATA)            \
+  X(player, SAVE_PLAYER_EQUIPMENT_DATA)  \
+  X(player, SAVE_PLAYER_EVENT_COMPLETE)  \
+  X(player, SAVE_PLAYER_SOCIAL)          \
+  X(out, GET_ROULETTE_DATA)              \
+  X(out, ROULETTE_TIME)                  \
+  X(out, LABORATORY_DATA)                \
+  X(out, ASTROLOGER_EVENT)               \
+  X(shop, GET_GACHA_EVENT)               \
+  X(shop, SHOP_ITEM_PURCHASE_EVENT)      \
+  X(shop, PurchaseEvent)                 \
+  X(shop, BUFF)                          \
+  X(shop, FREE_RUBY_ADS)                 \
+  X(inventory, USE_ITEM_EVENT)           \
+  X(inventory, SPECIAL_ITEM_REINFORCE)   \
+  X(mail, GET_MAIL_ITEM)                 \
+  X(attendance, CASH_DAILY_REWARD)       \
+  X(attendance, DAILY_REWARD)            \
+  X(invite, GAME_INVITE)                 \
+  X(invite, GET_USER_INVITE_INFO)        \
+  X(invite, GET_USER_INVITE_REWARD)      \
+  X(ending, REINCARNATE_PLAYER_DATA)     \
+  X(ending, SERVER_ENDING_LOG_SEND)      \
+  X(event, GET_TIME_EVENT)               \
   X(coupon, USE_COUPON)
 
 class ServerAPIController : public PersistentSingleton<ServerAPIController> {

@@ -12,6 +12,6 @@ struct ServerDialog {
   std::string okId = "30114";
   bool stretched = false;  // over the whole canvas instead of at its centre
   bool okCentred = true;
-  bool quitOnOk = false;  // OK ends the application (maintenance, a new name)
+  bool quitOnOk = false;                     // OK ends the application (maintenance, a new name)
   std::function<void()> okAction = nullptr;  // run by OK when it does not quit (a retry)
 };

@@ -9,8 +9,8 @@
 
 class ServerErrorField {
  public:
-  static constexpr std::string_view Error = "Error";              // shop purchases, buffs, coupon
-  static constexpr std::string_view result = "result";            // item use and reinforcement, fortune-teller
+  static constexpr std::string_view Error = "Error";                // shop purchases, buffs, coupon
+  static constexpr std::string_view result = "result";              // item use and reinforcement, fortune-teller
   static constexpr std::string_view error_result = "error_result";  // invitations, paid attendance
   static constexpr std::string_view result_error = "result_error";  // fortune-teller, laboratory
 

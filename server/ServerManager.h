@@ -43,11 +43,11 @@
 #include "platform/services/CloudStorage.h"
 #include "server/BalanceDataSetting.h"
 #include "server/CloudServices.h"
+#include "server/ProgramVersion.h"
+#include "server/RetryDelay.h"
 #include "server/ServerDialog.h"
 #include "server/ServerHttpClient.h"
 #include "server/ServerOperationFrames.h"
-#include "server/ProgramVersion.h"
-#include "server/RetryDelay.h"
 
 class ServerManager : public LazySingleton<ServerManager> {
  public:
@@ -134,8 +134,6 @@ class ServerManager : public LazySingleton<ServerManager> {
   bool _isBalanceFileDownloaded = false;
   // The text language ("kr", "us", "jp", "ch").
   std::string localizingLanguage = "kr";
-  // The player-data load that follows a complete game-data load.
-  std::function<void()> gameStart;
   // The data-version step's download, asked for again by the missing-file dialog.
   std::function<void(const std::string& balanceVersion)> getServerData;
   // The loader of the run; its screens are wired to the popup layer in Awake.
@@ -195,9 +193,6 @@ class ServerManager : public LazySingleton<ServerManager> {
   // Lists the banners meant for this platform and language, each once its picture has arrived.
   void setBannerData(const nlohmann::json& bannerData);
   pf::Routine LoadBannerImage(std::shared_ptr<TableRecordTypes::InventoryBannerClass> loadBannerInfo);
-  // The sprite of a downloaded banner picture (set by the window build); unset, or none given, the
-  // banner is not listed.
-  std::function<pf::SpriteRef(const std::string& pictureBytes)> decodeBannerImage;
   static pf::HttpRequest PlayerDataRequest(std::string fcmToken);
   static pf::HttpRequest InitPlayerDataRequest(std::string deviceUniqueIdentifier);
 

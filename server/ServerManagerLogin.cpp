@@ -73,9 +73,9 @@ pf::Routine ServerManager::RemoteConfigFlow() {
     co_return;
   }
   auto defaultsSet = std::make_shared<Flag>();
-  config->SetDefaults({{"DevServerUrl", ""}, {"IosReviewServerUrl", ""}, {"LocalServerUrl", ""},
-                       {"ProductionServerUrl", ""}},
-                      [defaultsSet] { defaultsSet->set = true; });
+  config->SetDefaults(
+      {{"DevServerUrl", ""}, {"IosReviewServerUrl", ""}, {"LocalServerUrl", ""}, {"ProductionServerUrl", ""}},
+      [defaultsSet] { defaultsSet->set = true; });
   auto defaultsWait = pf::WaitUntilTrue([defaultsSet] { return defaultsSet->set; });
   co_await defaultsWait;
   auto fetched = std::make_shared<Flag>();
@@ -100,10 +100,18 @@ pf::Routine ServerManager::RemoteConfigFlow() {
 void ServerManager::SetServer(ServerType kind) {
   mSelectedServerType = kind;
   switch (kind) {
-    case ServerType::Local: mServerUrl = RemoteConfigController::localServerUrl; break;
-    case ServerType::QA: mServerUrl = RemoteConfigController::devServerUrl; break;
-    case ServerType::IOSReview: mServerUrl = RemoteConfigController::iosReviewServerUrl; break;
-    case ServerType::Production: mServerUrl = RemoteConfigController::productionServerUrl; break;
+    case ServerType::Local:
+      mServerUrl = RemoteConfigController::localServerUrl;
+      break;
+    case ServerType::QA:
+      mServerUrl = RemoteConfigController::devServerUrl;
+      break;
+    case ServerType::IOSReview:
+      mServerUrl = RemoteConfigController::iosReviewServerUrl;
+      break;
+    case ServerType::Production:
+      mServerUrl = RemoteConfigController::productionServerUrl;
+      break;
   }
   ServerAPIController::SetBaseUrl(mServerUrl.value_or(""));
 }

@@ -39,9 +39,7 @@ std::string TextOrEmpty(const json& data, std::string_view key) {
   return text && !unicode::IsBlank(std::string_view(*text)) ? std::move(*text) : std::string();
 }
 
-void LogWarning(const std::string& message) {
-  pf::debuglog::Write(pf::LogLevel::Warning, "ServerManager: " + message);
-}
+void LogWarning(const std::string& message) { pf::debuglog::Write(pf::LogLevel::Warning, "ServerManager: " + message); }
 
 // The record under the key read by name; a record of the wrong shape is logged and read as a
 // new one, so nothing of another state stays behind.
@@ -65,10 +63,8 @@ void ForEachElement(const json& list, std::string_view key, Add&& add) {
   for (const auto& element : list) {
     auto record = std::make_shared<T>();
     std::string error;
-    if (reflect::FromJson(element, *record, error))
-      add(std::move(record));
-    else
-      LogWarning(std::string(key) + ": an element is skipped (" + error + ")");
+    if (reflect::FromJson(element, *record, error)) add(std::move(record));
+    else LogWarning(std::string(key) + ": an element is skipped (" + error + ")");
   }
 }
 
@@ -82,10 +78,8 @@ std::chrono::minutes LocalOffset() {
 void ReadDate(const json& data, std::string_view key, std::optional<DataManager::TimePoint>& target) {
   auto text = EM::GetString(data, key);
   if (!text || unicode::IsBlank(std::string_view(*text))) return;
-  if (auto parsed = ServerDate::Parse(*text, LocalOffset()))
-    target = *parsed;
-  else
-    LogWarning(std::string(key) + " \"" + *text + "\" is no date; the time is kept");
+  if (auto parsed = ServerDate::Parse(*text, LocalOffset())) target = *parsed;
+  else LogWarning(std::string(key) + " \"" + *text + "\" is no date; the time is kept");
 }
 
 // The values of rows 10 to 25, read before the text rewrite and stored after it.
@@ -335,10 +329,9 @@ void ServerManager::ApplyExistingPlayerData(const json& data) {
   if (!dm) return;
   const UserValues user = UserValues::Of(data);
 
-  gamedata::RewriteLocalizingTexts(dm->LocalizingDictionary, {user.sisterName, user.playerName, user.gender},
-                                   [dm](const std::string& id) {
-                                     return EM::GetLocalizingText(dm->LocalizingDictionary, id);
-                                   });
+  gamedata::RewriteLocalizingTexts(
+      dm->LocalizingDictionary, {user.sisterName, user.playerName, user.gender},
+      [dm](const std::string& id) { return EM::GetLocalizingText(dm->LocalizingDictionary, id); });
   ResolveTableTexts(*dm);
 
   user.StoreInto(*dm);

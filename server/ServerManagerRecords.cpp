@@ -10,6 +10,7 @@
 #include "core/ExtensionMethods.h"
 #include "core/Reflect.h"
 #include "core/UnicodeSpace.h"
+#include "platform/ImageFile.h"
 #include "platform/Analytics.h"
 #include "platform/Engine.h"
 #include "server/ServerDate.h"
@@ -171,9 +172,12 @@ namespace {
 // The platform words of a banner's "PLATFORM".
 std::string_view PlatformWord() {
   switch (pf::Engine::Current().app().Platform()) {
-    case pf::RuntimePlatform::Android: return "aos";
-    case pf::RuntimePlatform::IPhonePlayer: return "ios";
-    default: return "editor";
+    case pf::RuntimePlatform::Android:
+      return "aos";
+    case pf::RuntimePlatform::IPhonePlayer:
+      return "ios";
+    default:
+      return "editor";
   }
 }
 
@@ -217,8 +221,9 @@ pf::Routine ServerManager::LoadBannerImage(std::shared_ptr<TableRecordTypes::Inv
   request.method = "GET";
   auto fetching = FetchPicture(*client, std::move(request));
   pf::HttpResponse response = co_await fetching;
-  if (!response.hasResponse || response.status != 200 || !decodeBannerImage) co_return;
-  pf::SpriteRef sprite = decodeBannerImage(response.body);
+  if (!response.hasResponse || response.status != 200) co_return;
+  // A reply that is no picture (an error page, say) leaves the banner out.
+  pf::SpriteRef sprite = pf::SpriteFromImageFile(std::move(response.body), loadBannerInfo->IMAGE_URL);
   if (!sprite) co_return;
   loadBannerInfo->IMAGE_URL_TEXTURE = std::const_pointer_cast<pf::Sprite>(sprite);
   if (DataManager* dm = DataManager::instance()) dm->_InventoryBannerClasses.push_back(std::move(loadBannerInfo));

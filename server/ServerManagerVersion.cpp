@@ -147,12 +147,13 @@ void ServerManager::ApplyVersionReply(const ServerCommonRsp& reply) {
   versionRetry_.Reset();
   if (programVersion->IsNewerThan(gameVersion)) {
     ExtensionMethods::_isAction = true;
-    ShowStartupDialog(ServerDialog{"167", "65340", {}},
-                      [] {
-                        if (pf::Engine::HasCurrent()) pf::Engine::Current().app().OpenURL(kStoreLink);
-                        Quit();
-                      },
-                      nullptr);
+    ShowStartupDialog(
+        ServerDialog{"167", "65340", {}},
+        [] {
+          if (pf::Engine::HasCurrent()) pf::Engine::Current().app().OpenURL(kStoreLink);
+          Quit();
+        },
+        nullptr);
     return;
   }
   GetServerData(balanceVersion);
@@ -172,18 +173,20 @@ pf::Task<> ServerManager::GetServerData(std::string balanceVersion) {
   if (!self) co_return;
   AllButtonInteractableControl(true);
   if (!isRspOK(statusReply)) {
-    ShowStartupDialog(ServerDialog{"65328", "65337", {}},
-                      [] {
-                        Logger::ServerLogger(" 오류 발생으로, 서버의 버전 정보를 가져오지 못했습니다.");
-                        Quit();
-                      },
-                      nullptr);
+    ShowStartupDialog(
+        ServerDialog{"65328", "65337", {}},
+        [] {
+          Logger::ServerLogger(" 오류 발생으로, 서버의 버전 정보를 가져오지 못했습니다.");
+          Quit();
+        },
+        nullptr);
     co_return;
   }
   if (ExtensionMethods::GetString(*statusReply.data, "SERVER_AVAILABLE_CHECK") == "FALSE") {
     ServerDialog closed{"65328", "65337", {}};
     closed.stretched = true;
-    ShowStartupDialog(closed, [] { Quit(); }, nullptr);
+    ShowStartupDialog(
+        closed, [] { Quit(); }, nullptr);
     co_return;
   }
 
@@ -193,19 +196,18 @@ pf::Task<> ServerManager::GetServerData(std::string balanceVersion) {
   fs::create_directories(folderDirectory, ec);
   std::string stored = Crypto::GetString(::BalanceDataSetting::VersionKey, "");
   if (ExtensionMethods::IsDev && _isRequireUpdateMode) stored.clear();
-  if (!cloud.storage) {
-    LogWarning("no cloud storage: the archive cannot be had");
-    ShowDownloadFailedDialog(balanceVersion);
-    co_return;
-  }
-  pf::StorageReference reference = cloud.storage->GetReference(ArchiveObjectName());
-
   if (!unicode::IsBlank(stored) && stored == balanceVersion) {
     _isBalanceFileDownloaded = true;
     BalanceDataSetting(downloadDirectory, folderDirectory, false, balanceVersion);
     co_return;
   }
   ExtensionMethods::_isAction = true;
+  if (!cloud.storage) {
+    LogWarning("no cloud storage: the archive cannot be had");
+    ShowDownloadFailedDialog(balanceVersion);
+    co_return;
+  }
+  pf::StorageReference reference = cloud.storage->GetReference(ArchiveObjectName());
   switch (engine.app().InternetReachability()) {
     case pf::NetworkReachability::NotReachable: {
       ServerDialog offline{"167", "65346", {}};
@@ -337,5 +339,9 @@ pf::Task<> ServerManager::FileUpdate(std::string downloadDirectory, std::string 
     co_return;
   }
   _isBalanceFileDownloaded = true;
+  // The loader notices the flag a frame later, as when it waits for it, so the last progress
+  // line is seen.
+  co_await pf::NextFrameTask{&engine};
+  if (!self) co_return;
   BalanceDataSetting(downloadDirectory, folderDirectory, true, balanceVersion);
 }

@@ -295,12 +295,18 @@ ParseResult<Rows<TableRecordTypes::PeddlingData>> ParsePeddingData(std::string_v
 
 std::optional<RegularPrice> RelicRegularPrice(int packageId) {
   switch (packageId) {
-    case 1: return RegularPrice{1, 1500, 1500};
-    case 2: return RegularPrice{5, 7000, 7000};
-    case 3: return RegularPrice{10, 13000, 13000};
-    case 4: return RegularPrice{1, 16500, 99999};
-    case 5: return RegularPrice{1, 3500, 99999};
-    default: return std::nullopt;
+    case 1:
+      return RegularPrice{1, 1500, 1500};
+    case 2:
+      return RegularPrice{5, 7000, 7000};
+    case 3:
+      return RegularPrice{10, 13000, 13000};
+    case 4:
+      return RegularPrice{1, 16500, 99999};
+    case 5:
+      return RegularPrice{1, 3500, 99999};
+    default:
+      return std::nullopt;
   }
 }
 
@@ -452,7 +458,8 @@ void AttachSpecialItems(const SpecialItems& specials, const ItemCatalogue& catal
 // ---- tables built by a parser ----------------------------------------------------------------
 
 ParseResult<Rows<CreatureClass>> ParseCreatureIndun(std::string_view json) {
-  return FromText<Rows<CreatureClass>>(json, "CREATURE_INDUN", [](const OJson& rows) { return BuildCreatureIndun(rows); });
+  return FromText<Rows<CreatureClass>>(json, "CREATURE_INDUN",
+                                       [](const OJson& rows) { return BuildCreatureIndun(rows); });
 }
 
 Rows<CreatureClass> BuildCreatureIndun(const TableRows& rows) {
@@ -571,34 +578,35 @@ ParseResult<Rows<MonthlyNPCData>> ParseSocialData(std::string_view json) {
 }
 
 Rows<MonthlyNPCData> BuildSocialData(const TableRows& rows) {
-  return BuildRowsOf<MonthlyNPCData>(rows, "SOCIAL_DATA", [](const OJson& row, MonthlyNPCData& visit, std::size_t index) {
-    visit.Year = GetInt(row, "Year");
-    visit.Month = GetInt(row, "Month");
-    for (const auto& element : GetArray(row, "NpcData")) {
-      if (!element.is_object()) {
-        detail::LogSkippedRow("SOCIAL_DATA", index, "an NPC is not an object");
-        continue;
-      }
-      auto npc = std::make_shared<TableRecordTypes::NPCData>();
-      npc->NPCName = GetText(element, "NPCName");
-      npc->NPCIMG = GetText(element, "NPCIMG");
-      npc->PlayNPC = GetText(element, "Npc");
-      for (const auto& line : GetArray(element, "conversations")) {
-        auto conversation = std::make_shared<TableRecordTypes::Conversation>();
-        auto before = GetString(line, "BeforeContext");
-        auto middle = GetString(line, "MiddleContext");
-        auto after = GetString(line, "AfterContext");
-        // The data marks a line that is not there with the text "null".
-        if (before == "null" || middle == "null" || after == "null") continue;
-        conversation->BeforeContext = before.value_or("");
-        conversation->MiddleContext = middle.value_or("");
-        conversation->AfterContext = after.value_or("");
-        npc->conversations.push_back(std::move(conversation));
-      }
-      ReadStatEntries(Member(element, "playerStatClass"), npc->SocialStat);
-      visit.NpcData.push_back(std::move(npc));
-    }
-  });
+  return BuildRowsOf<MonthlyNPCData>(rows, "SOCIAL_DATA",
+                                     [](const OJson& row, MonthlyNPCData& visit, std::size_t index) {
+                                       visit.Year = GetInt(row, "Year");
+                                       visit.Month = GetInt(row, "Month");
+                                       for (const auto& element : GetArray(row, "NpcData")) {
+                                         if (!element.is_object()) {
+                                           detail::LogSkippedRow("SOCIAL_DATA", index, "an NPC is not an object");
+                                           continue;
+                                         }
+                                         auto npc = std::make_shared<TableRecordTypes::NPCData>();
+                                         npc->NPCName = GetText(element, "NPCName");
+                                         npc->NPCIMG = GetText(element, "NPCIMG");
+                                         npc->PlayNPC = GetText(element, "Npc");
+                                         for (const auto& line : GetArray(element, "conversations")) {
+                                           auto conversation = std::make_shared<TableRecordTypes::Conversation>();
+                                           auto before = GetString(line, "BeforeContext");
+                                           auto middle = GetString(line, "MiddleContext");
+                                           auto after = GetString(line, "AfterContext");
+                                           // The data marks a line that is not there with the text "null".
+                                           if (before == "null" || middle == "null" || after == "null") continue;
+                                           conversation->BeforeContext = before.value_or("");
+                                           conversation->MiddleContext = middle.value_or("");
+                                           conversation->AfterContext = after.value_or("");
+                                           npc->conversations.push_back(std::move(conversation));
+                                         }
+                                         ReadStatEntries(Member(element, "playerStatClass"), npc->SocialStat);
+                                         visit.NpcData.push_back(std::move(npc));
+                                       }
+                                     });
 }
 
 ParseResult<Rows<TalkData>> ParseTalkData(std::string_view json) {
@@ -631,20 +639,22 @@ Rows<TravelIll> BuildTravelData(const TableRows& rows, const TextLookup& lookup)
 }
 
 ParseResult<Rows<COMBINE_METADATA>> ParseCombineData(std::string_view json) {
-  return FromText<Rows<COMBINE_METADATA>>(json, "COMBINE_DATA", [](const OJson& rows) { return BuildCombineData(rows); });
+  return FromText<Rows<COMBINE_METADATA>>(json, "COMBINE_DATA",
+                                          [](const OJson& rows) { return BuildCombineData(rows); });
 }
 
 Rows<COMBINE_METADATA> BuildCombineData(const TableRows& rows) {
-  return BuildRowsOf<COMBINE_METADATA>(rows, "COMBINE_DATA", [](const OJson& row, COMBINE_METADATA& recipe, std::size_t) {
-    recipe.LABORATORY_PRIMARY_ID = GetText(row, "LABORATORY_PRIMARY_ID");
-    recipe.POSSIBLE_MAKING_STATUS = GetBool(row, "POSSIBLE_MAKING_STATUS");
-    recipe.COMBINE_GOLD = GetInt(row, "COMBINE_GOLD");
-    recipe.RESULT_ITEM_ID = GetInt(row, "RESULT_ITEM_ID");
-    recipe.RESULT_ITEM_COUNT = GetInt(row, "RESULT_ITEM_COUNT");
-    recipe.SUCCESS_PERCENT = GetInt(row, "SUCCESS_PERCENT");
-    for (const auto& item : GetArray(row, "RequireItems"))
-      recipe.ItemClasses.push_back({GetInt(item, "itemId"), GetInt(item, "itemCount")});
-  });
+  return BuildRowsOf<COMBINE_METADATA>(
+      rows, "COMBINE_DATA", [](const OJson& row, COMBINE_METADATA& recipe, std::size_t) {
+        recipe.LABORATORY_PRIMARY_ID = GetText(row, "LABORATORY_PRIMARY_ID");
+        recipe.POSSIBLE_MAKING_STATUS = GetBool(row, "POSSIBLE_MAKING_STATUS");
+        recipe.COMBINE_GOLD = GetInt(row, "COMBINE_GOLD");
+        recipe.RESULT_ITEM_ID = GetInt(row, "RESULT_ITEM_ID");
+        recipe.RESULT_ITEM_COUNT = GetInt(row, "RESULT_ITEM_COUNT");
+        recipe.SUCCESS_PERCENT = GetInt(row, "SUCCESS_PERCENT");
+        for (const auto& item : GetArray(row, "RequireItems"))
+          recipe.ItemClasses.push_back({GetInt(item, "itemId"), GetInt(item, "itemCount")});
+      });
 }
 
 // ---- all tables --------------------------------------------------------------------------------
@@ -671,26 +681,40 @@ std::optional<std::string> LoadTable(TableId id, std::string_view json, GameTabl
       dictionary = MergeLocalizingTexts(std::move(dictionary), *rows, context.language);
       return std::nullopt;
     }
-    case TableId::BASE_ITEM_DATA: return Replace(ParseBaseItemData(json), tables.serverBaseItemClasses);
+    case TableId::BASE_ITEM_DATA:
+      return Replace(ParseBaseItemData(json), tables.serverBaseItemClasses);
     case TableId::BASIC_ITEM_DATA: {
       auto rows = ParseBasicItemData(json, tables.serverBaseItemClasses);
       if (!rows.ok()) return std::move(rows.error);
       AttachBasicItems(*rows, tables.serverBaseItemClasses);
       return std::nullopt;
     }
-    case TableId::BUFF_DATA: return Replace(ParseBuffData(json), tables.ServerBuffAllItemClasses);
-    case TableId::CREATRE_DATA: return Replace(ParseCreatureData(json, lookup), tables.monsterClass);
-    case TableId::CREATURE_INDUN: return Replace(ParseCreatureIndun(json), tables.monsterIndun);
-    case TableId::ENDING_ILL: return Replace(ParseEndingIll(json, lookup), tables.EndingIllDatas);
-    case TableId::EVENT_DATA: return Replace(ParseEventData(json), tables.EventClasses);
-    case TableId::MARRIAGE_ENDING_DATA: return Replace(ParseMarriageEndingData(json), tables.MarriageEndingClasses);
-    case TableId::VORNAL_DATA: return Replace(ParseVornalData(json), tables.VornalList);
-    case TableId::NPC_DATA: return Replace(ParseNpcData(json), tables.NpcClasses);
-    case TableId::PEDDING_DATA: return Replace(ParsePeddingData(json), tables.Peddlings);
-    case TableId::REPLIC_DATA: return Replace(ParseReplicData(json, lookup), tables.relicDatas);
-    case TableId::SCHEDULE_DATA: return Replace(ParseScheduleData(json, lookup), tables.BalanceScheduleDatas);
-    case TableId::SHOP_DATA: return Replace(ParseShopData(json), tables.NormalShop);
-    case TableId::SOCIAL_DATA: return Replace(ParseSocialData(json), tables.SocialDataClasses);
+    case TableId::BUFF_DATA:
+      return Replace(ParseBuffData(json), tables.ServerBuffAllItemClasses);
+    case TableId::CREATRE_DATA:
+      return Replace(ParseCreatureData(json, lookup), tables.monsterClass);
+    case TableId::CREATURE_INDUN:
+      return Replace(ParseCreatureIndun(json), tables.monsterIndun);
+    case TableId::ENDING_ILL:
+      return Replace(ParseEndingIll(json, lookup), tables.EndingIllDatas);
+    case TableId::EVENT_DATA:
+      return Replace(ParseEventData(json), tables.EventClasses);
+    case TableId::MARRIAGE_ENDING_DATA:
+      return Replace(ParseMarriageEndingData(json), tables.MarriageEndingClasses);
+    case TableId::VORNAL_DATA:
+      return Replace(ParseVornalData(json), tables.VornalList);
+    case TableId::NPC_DATA:
+      return Replace(ParseNpcData(json), tables.NpcClasses);
+    case TableId::PEDDING_DATA:
+      return Replace(ParsePeddingData(json), tables.Peddlings);
+    case TableId::REPLIC_DATA:
+      return Replace(ParseReplicData(json, lookup), tables.relicDatas);
+    case TableId::SCHEDULE_DATA:
+      return Replace(ParseScheduleData(json, lookup), tables.BalanceScheduleDatas);
+    case TableId::SHOP_DATA:
+      return Replace(ParseShopData(json), tables.NormalShop);
+    case TableId::SOCIAL_DATA:
+      return Replace(ParseSocialData(json), tables.SocialDataClasses);
     case TableId::SPECIAL_ITEM_DATA: {
       auto specials = ParseSpecialItemData(json, tables.serverBaseItemClasses);
       if (!specials.ok()) return std::move(specials.error);
@@ -700,13 +724,20 @@ std::optional<std::string> LoadTable(TableId id, std::string_view json, GameTabl
     }
     case TableId::SPECIAL_ITEM_UPGRADE_DATA:
       return Replace(ParseSpecialItemUpgradeData(json), tables.ServerSpecialItemUpgrades);
-    case TableId::SPINE_TEXT_ID: return Replace(ParseSpineTextId(json), tables.SpineAndTextIDClasses);
-    case TableId::TALK_DATA: return Replace(ParseTalkData(json), tables.talkDatas);
-    case TableId::TOTAL_RESULT_ENDING: return Replace(ParseTotalResultEnding(json), tables.TotalResultEndingClasses);
-    case TableId::TRAVELL_DATA: return Replace(ParseTravelData(json, lookup), tables.TravelIllDatas);
-    case TableId::WORK_ENDING_DATA: return Replace(ParseWorkEndingData(json), tables.WorkEndingClasses);
-    case TableId::CASH_SHOP: return Replace(ParseCashShop(json, lookup), tables.CashShopList);
-    case TableId::COMBINE_DATA: return Replace(ParseCombineData(json), tables.CombineMetadatas);
+    case TableId::SPINE_TEXT_ID:
+      return Replace(ParseSpineTextId(json), tables.SpineAndTextIDClasses);
+    case TableId::TALK_DATA:
+      return Replace(ParseTalkData(json), tables.talkDatas);
+    case TableId::TOTAL_RESULT_ENDING:
+      return Replace(ParseTotalResultEnding(json), tables.TotalResultEndingClasses);
+    case TableId::TRAVELL_DATA:
+      return Replace(ParseTravelData(json, lookup), tables.TravelIllDatas);
+    case TableId::WORK_ENDING_DATA:
+      return Replace(ParseWorkEndingData(json), tables.WorkEndingClasses);
+    case TableId::CASH_SHOP:
+      return Replace(ParseCashShop(json, lookup), tables.CashShopList);
+    case TableId::COMBINE_DATA:
+      return Replace(ParseCombineData(json), tables.CombineMetadatas);
     case TableId::FURNITURE_DATA:
     case TableId::TodayItem_DATA:
       // Their content is never used; the lists stay empty.

@@ -33,8 +33,8 @@ pf::Image& Logo(pf::GameObject& parent, std::string name, std::string sprite) {
 // Hidden until the sign-in offers it.
 pf::Button& LoginButton(pf::GameObject& parent, std::string name, pf::Vec2 at, pf::Color color, std::string label,
                         ServerManager& server, std::string_view loginType) {
-  ui::ButtonNode button = ui::Button(parent, std::move(name), ui::At(at, {640, 130}), color, kButtonStyle,
-                                     std::move(label));
+  ui::ButtonNode button =
+      ui::Button(parent, std::move(name), ui::At(at, {640, 130}), color, kButtonStyle, std::move(label));
   ui::OnClick(button.button, &server, [loginType](ServerManager* s) { s->Login(loginType); });
   button.gameObject().SetActive(false);
   return button.button;
@@ -60,9 +60,8 @@ ServerManager& TitleScreen::Build(pf::Scene& scene, pf::GameObject& canvas, cons
 
   server.googleLoginBtn =
       &LoginButton(root, "GoogleLoginBtn", {0, -420}, {0.85f, 0.9f, 1, 1}, "Google Play", server, "GOOGLE");
-  server.gameCenterLoginBtn =
-      &LoginButton(root, "GameCenterLoginBtn", {0, -570}, {0.85f, 0.85f, 0.85f, 1}, "Game Center", server,
-                   "GAMECENTER");
+  server.gameCenterLoginBtn = &LoginButton(root, "GameCenterLoginBtn", {0, -570}, {0.85f, 0.85f, 0.85f, 1},
+                                           "Game Center", server, "GAMECENTER");
   server.deviceLoginBtn = &LoginButton(root, "DeviceLoginBtn", {0, -570}, kFill, "Guest", server, "DEVICE");
 
   ui::Image(root, "ProgressTrack", ui::At({0, -740}, {800, 24}), kTrack).raycastTarget = false;

@@ -53,8 +53,12 @@ void Prologue::BuildScene(pf::Scene& scene) {
   ui::Label(panel, "Title", ui::At({0, 340}, {820, 90}), {48, kInk, true}, "Who are you?");
   prologue.playerNameInput = &NameInput(panel, "PlayerName", 200, "Your name");
   prologue.sisterNameInput = &NameInput(panel, "SisterName", 60, "Your sister's name");
-  ui::ButtonNode man = ui::Button(panel, "Man", ui::At({-200, -90}, {340, 110}), kChoice, kButtonLabel, "Brother");
-  ui::ButtonNode woman = ui::Button(panel, "Woman", ui::At({200, -90}, {340, 110}), kChoice, kButtonLabel, "Sister");
+  // The player is the sister's brother or sister: the words the texts use for each.
+  auto word = [](const char* id) { return ExtensionMethods::GetLocalizingText(id).value_or(id); };
+  ui::ButtonNode man =
+      ui::Button(panel, "Man", ui::At({-200, -90}, {340, 110}), kChoice, kButtonLabel, word("Brother"));
+  ui::ButtonNode woman =
+      ui::Button(panel, "Woman", ui::At({200, -90}, {340, 110}), kChoice, kButtonLabel, word("Sister"));
   prologue.manButton = man.gameObject().GetComponent<pf::Image>();
   prologue.womanButton = woman.gameObject().GetComponent<pf::Image>();
   ui::ButtonNode ok = ui::Button(panel, "OK", ui::At({0, -300}, {400, 120}), kOk, kButtonLabel,

@@ -13,7 +13,8 @@
 #define TAVIX_ENDING_STAT_FIELDS(X)                                                                                   \
   X(Health)                                                                                                           \
   X(Strength)                                                                                                         \
-  X(Int) X(Elegance) X(Allure) X(Morality) X(Faith) X(Artistic) X(Sensibility) X(Sociability) X(Talk) X(Technology)   \
+  X(Int)                                                                                                              \
+  X(Elegance) X(Allure) X(Morality) X(Faith) X(Artistic) X(Sensibility) X(Sociability) X(Talk) X(Technology)          \
       X(Ambition) X(Stress) X(Karma) X(Cooking) X(HouseKeeping) X(Character) X(Power) X(Armor) X(Luck) X(MagicAttack) \
           X(MagicDefense) X(Warrior_E) X(Magical_E) X(Social_E) X(Artistic_E) X(Household_E) X(Educational_E)         \
               X(Malady) X(TestType_1)

@@ -10,27 +10,30 @@
 
 #include "core/Reflect.h"
 
-#define TAVIX_PLAYER_CLASS_FIELDS(X)                                                                               \
-  X(Alchemy)                                                                                                       \
-  X(Theology)                                                                                                      \
-  X(Sociology) X(Aesthetics) X(literature) X(Art) X(Fight) X(Magic_training) X(Fence) X(Cleaning) X(Childminder)   \
-      X(Cafee) X(Farming) X(Cathedral) X(Dining_Room) X(Delivery) X(Showroom) X(Smithy) X(Fishing) X(Temple_guard) \
-          X(Drugstore) X(Restaurant) X(Magic_show) X(Bar) X(Private_detective) X(Meeting) X(Hoedown) X(Sports)     \
-              X(Reservist) X(Martial_contest) X(Cooking_contest) X(Fishing_contest) X(Art_contest)
+#define TAVIX_PLAYER_CLASS_FIELDS(X)                                                                                   \
+  X(Alchemy)                                                                                                           \
+  X(Theology)                                                                                                          \
+  X(Sociology)                                                                                                         \
+  X(Aesthetics) X(literature) X(Art) X(Fight) X(Magic_training) X(Fence) X(Cleaning) X(Childminder) X(Cafee)           \
+      X(Farming) X(Cathedral) X(Dining_Room) X(Delivery) X(Showroom) X(Smithy) X(Fishing) X(Temple_guard) X(Drugstore) \
+          X(Restaurant) X(Magic_show) X(Bar) X(Private_detective) X(Meeting) X(Hoedown) X(Sports) X(Reservist)         \
+              X(Martial_contest) X(Cooking_contest) X(Fishing_contest) X(Art_contest)
 
-#define TAVIX_PLAYER_SOCIAL_FIELDS(X)                                                                                  \
-  X(Tianya)                                                                                                            \
-  X(Goldman)                                                                                                           \
-  X(White) X(Pantera) X(Kuss) X(Chains) X(Flirtey) X(Catty) X(Hopper) X(Eggsy) X(Putty) X(Benedict) X(MOOMOO) X(Arroz) \
-      X(Aris) X(Olive) X(Yerba) X(Orang) X(Yaoi) X(Airbob) X(Verlaine) X(Ferris) X(Yoakim) X(Chuck) X(Xiaowan) X(Gasq) \
-          X(Mirror) X(Mari) X(Goku) X(Madongs) X(Baris) X(Fontana) X(Folia) X(Lowchen) X(Burdock) X(Squat) X(Amers)    \
+#define TAVIX_PLAYER_SOCIAL_FIELDS(X)                                                                                 \
+  X(Tianya)                                                                                                           \
+  X(Goldman)                                                                                                          \
+  X(White)                                                                                                            \
+  X(Pantera) X(Kuss) X(Chains) X(Flirtey) X(Catty) X(Hopper) X(Eggsy) X(Putty) X(Benedict) X(MOOMOO) X(Arroz) X(Aris) \
+      X(Olive) X(Yerba) X(Orang) X(Yaoi) X(Airbob) X(Verlaine) X(Ferris) X(Yoakim) X(Chuck) X(Xiaowan) X(Gasq)        \
+          X(Mirror) X(Mari) X(Goku) X(Madongs) X(Baris) X(Fontana) X(Folia) X(Lowchen) X(Burdock) X(Squat) X(Amers)   \
               X(Amba) X(Sachs) X(Hana) X(Lisnus) X(Sharman)
 
-#define TAVIX_PLAYER_TRAVEL_FIELDS(X)                                                                             \
-  X(Flower_garden_11)                                                                                             \
-  X(Bathing_11)                                                                                                   \
-  X(Reading_11) X(Walk_11) X(Strawberry_Farm_13) X(Valley_13) X(Pasture_13) X(Sleigh_13) X(Picnic_15) X(Beach_15) \
-      X(Halloween_15) X(Christmas_15) X(Forest_17) X(Beach_17) X(Lantern_Festiva_17) X(Spa_17)
+#define TAVIX_PLAYER_TRAVEL_FIELDS(X)                                                                               \
+  X(Flower_garden_11)                                                                                               \
+  X(Bathing_11)                                                                                                     \
+  X(Reading_11)                                                                                                     \
+  X(Walk_11) X(Strawberry_Farm_13) X(Valley_13) X(Pasture_13) X(Sleigh_13) X(Picnic_15) X(Beach_15) X(Halloween_15) \
+      X(Christmas_15) X(Forest_17) X(Beach_17) X(Lantern_Festiva_17) X(Spa_17)
 
 // Counters and flags addressed by exact field name: a name that is none of them addresses nothing.
 #define TAVIX_NAMED_MEMBERS(Type, M)                         \

@@ -19,12 +19,13 @@ struct StatData {
   TAVIX_FIELDS(TAVIX_FIELD(MAX_VALUE), TAVIX_FIELD(MIN_VALUE))
 };
 
-#define TAVIX_ITEM_STAT_FIELDS(X)                                                                                    \
-  X(Health)                                                                                                          \
-  X(Strength) X(Int) X(Elegance) X(Allure) X(Morality) X(Faith) X(Artistic) X(Sensibility) X(Sociability) X(Talk)    \
-      X(Technology) X(Ambition) X(Stress) X(Karma) X(Cooking) X(HouseKeeping) X(Character) X(Power) X(Armor) X(Luck) \
-          X(MagicAttack) X(MagicDefense) X(Warrior_E) X(Magical_E) X(Social_E) X(Artistic_E) X(Household_E)          \
-              X(Educational_E) X(TestType_1) X(Malady) X(Health_B) X(Mana_B) X(Physical_Damage_B) X(Magical_Damage_B)
+#define TAVIX_ITEM_STAT_FIELDS(X)                                                                                     \
+  X(Health)                                                                                                           \
+  X(Strength)                                                                                                         \
+  X(Int) X(Elegance) X(Allure) X(Morality) X(Faith) X(Artistic) X(Sensibility) X(Sociability) X(Talk) X(Technology)   \
+      X(Ambition) X(Stress) X(Karma) X(Cooking) X(HouseKeeping) X(Character) X(Power) X(Armor) X(Luck) X(MagicAttack) \
+          X(MagicDefense) X(Warrior_E) X(Magical_E) X(Social_E) X(Artistic_E) X(Household_E) X(Educational_E)         \
+              X(TestType_1) X(Malady) X(Health_B) X(Mana_B) X(Physical_Damage_B) X(Magical_Damage_B)
 
 // An item's stat block: 35 bounds, the sister's 31 statistics (in their own order) and four
 // adventure effects that no statistic bears.

@@ -8,12 +8,13 @@
 
 #include "core/Reflect.h"
 
-#define TAVIX_PLAYER_STAT_FIELDS(X)                                                                               \
-  X(Health)                                                                                                       \
-  X(Strength) X(Int) X(Elegance) X(Allure) X(Morality) X(Faith) X(Artistic) X(Sensibility) X(Sociability) X(Talk) \
-      X(Technology) X(Ambition) X(Karma) X(Cooking) X(HouseKeeping) X(Character) X(Power) X(Armor) X(Luck)        \
-          X(MagicAttack) X(MagicDefense) X(Warrior_E) X(Magical_E) X(Social_E) X(Artistic_E) X(Household_E)       \
-              X(Educational_E) X(Stress) X(Malady) X(TestType_1)
+#define TAVIX_PLAYER_STAT_FIELDS(X)                                                                                 \
+  X(Health)                                                                                                         \
+  X(Strength)                                                                                                       \
+  X(Int) X(Elegance) X(Allure) X(Morality) X(Faith) X(Artistic) X(Sensibility) X(Sociability) X(Talk) X(Technology) \
+      X(Ambition) X(Karma) X(Cooking) X(HouseKeeping) X(Character) X(Power) X(Armor) X(Luck) X(MagicAttack)         \
+          X(MagicDefense) X(Warrior_E) X(Magical_E) X(Social_E) X(Artistic_E) X(Household_E) X(Educational_E)       \
+              X(Stress) X(Malady) X(TestType_1)
 
 struct StatRecordTypes {
   // The 31 statistics, addressed by exact field name.

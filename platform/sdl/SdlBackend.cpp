@@ -330,7 +330,7 @@ void SdlBackend::DrawObject(GameObject& o, const Letterbox& box) {
   const bool filled = image && image->type == Image::Type::Filled;
   const float fill = filled ? std::clamp(image->fillAmount, 0.f, 1.f) : 1.f;
   if (fill <= 0) return;
-  SDL_Texture* tex = image && image->sprite ? sprites_->Get(image->sprite->name) : nullptr;
+  SDL_Texture* tex = image && image->sprite ? sprites_->Get(*image->sprite) : nullptr;
   if (tex) {
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);

@@ -38,4 +38,19 @@ SDL_Texture* SpriteTextures::Get(const std::string& spriteName) {
   return texture;
 }
 
+SDL_Texture* SpriteTextures::Get(const Sprite& sprite) {
+  if (!sprite.imageFile) return Get(sprite.name);
+  if (auto it = textures_.find(sprite.name); it != textures_.end()) return it->second;
+  const std::string& bytes = *sprite.imageFile;
+  SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Texture* texture = stream ? IMG_LoadTexture_RW(renderer_, stream, 1) : nullptr;
+  if (texture)
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  else
+    debuglog::WriteOnce(LogLevel::Warning, "sdl.sprite:" + sprite.name,
+                        "picture '" + sprite.name + "' cannot be decoded: " + IMG_GetError());
+  textures_.emplace(sprite.name, texture);
+  return texture;
+}
+
 }  // namespace pf::sdl

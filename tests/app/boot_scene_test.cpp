@@ -25,7 +25,11 @@ class BootScene : public ::testing::Test {
     RegisterHomeResources(w.engine());
     RegisterGameScenes(w.engine(), {});
   }
-  ~BootScene() override { ServerAPIController::serverUrl.clear(); }
+  ~BootScene() override {
+    // A title scene's sign-in runs to its end before the world goes.
+    w.Frames(2);
+    ServerAPIController::serverUrl.clear();
+  }
 
   std::string Active() { return w.scenes().GetActiveScene().name(); }
   bool Shown(const char* path) {

@@ -121,8 +121,7 @@ TEST_F(StartupTest, AStoredKindLogsInAtOnceAndTheChainReachesTheLoad) {
   EXPECT_FLOAT_EQ(fullest, 1.f);
   ASSERT_GE(lines.size(), 3u);
   EXPECT_THAT(lines, ::testing::Contains("Confirming version information..."));
-  // The percentage line is not looked for: on loopback the whole download can land between two
-  // frames, and the loader's first line then replaces it before a frame samples it.
+  EXPECT_THAT(lines, ::testing::Contains("Updating files. : 100%"));
   EXPECT_EQ(lines.back(), "Touch the screen to start.") << ::testing::PrintToString(lines);
   EXPECT_FALSE(State()->serverBaseItemClasses.empty());
 }
@@ -182,8 +181,8 @@ class FailedDownloadTest : public StartupTest, public ::testing::WithParamInterf
 
 TEST_P(FailedDownloadTest, ShowsTheFailureDialogKeepsTheOldDataAndTriesAgainOnOk) {
   const bool archiveMissing = GetParam();
-  StartServer({{"balanceVersion", "2"}, {"archivePath", archiveMissing ? (folder / "none.zip").string()
-                                                                         : kShippedArchive.string()}});
+  StartServer({{"balanceVersion", "2"},
+               {"archivePath", archiveMissing ? (folder / "none.zip").string() : kShippedArchive.string()}});
   PutTablesOnTheDevice(DataFolder());
   std::ofstream(DataFolder() / "BUFF_DATA.TXT", std::ios::app) << "kept\n";
   const std::string keptTable = Read(DataFolder() / "BUFF_DATA.TXT");

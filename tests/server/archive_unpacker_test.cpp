@@ -1,6 +1,6 @@
 #include "server/ArchiveUnpacker.h"
-#include "server/support/FileBytes.h"
 #include "server/TableKeys.h"
+#include "server/support/FileBytes.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -80,7 +80,6 @@ void WriteZip(const fs::path& path, const std::vector<Entry>& entries, bool stor
   ASSERT_EQ(zip_close(archive), 0) << zip_strerror(archive);
 }
 
-
 std::uint32_t Le16(const std::string& b, std::size_t at) {
   return static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8;
 }
@@ -111,14 +110,17 @@ void ForEachHeader(std::string& bytes, const std::string& name,
 // that actually come out of the entry can give it away.
 void ForgeUncompressedSize(const fs::path& path, const std::string& name, std::uint32_t size) {
   std::string bytes = ReadFile(path);
-  ForEachHeader(bytes, name, [&](std::string& b, std::size_t p, bool central) { PutLe32(b, p + (central ? 24 : 22), size); });
+  ForEachHeader(bytes, name,
+                [&](std::string& b, std::size_t p, bool central) { PutLe32(b, p + (central ? 24 : 22), size); });
   WriteFile(path, bytes);
 }
 
 void RenameEntry(const fs::path& path, const std::string& from, const std::string& to) {
   ASSERT_EQ(from.size(), to.size());
   std::string bytes = ReadFile(path);
-  ForEachHeader(bytes, from, [&](std::string& b, std::size_t p, bool central) { b.replace(p + (central ? 46 : 30), to.size(), to); });
+  ForEachHeader(bytes, from, [&](std::string& b, std::size_t p, bool central) {
+    b.replace(p + (central ? 46 : 30), to.size(), to);
+  });
   WriteFile(path, bytes);
 }
 
@@ -239,14 +241,25 @@ struct BadArchive {
 const std::string kLast = "COMBINE_DATA.TXT";
 
 const BadArchive kBadArchives[] = {
-    {"traversal name", [](auto& p) { WriteZip(p, With(TableEntries(), {"../x.TXT", "escaped"})); },
+    {"traversal name",
+     [](auto& p) {
+       WriteZip(p, With(TableEntries(), {"../x.TXT", "escaped"}));
+     },
      ArchiveUnpacker::Status::UnsafeEntry},
     {"traversal through a folder",
-     [](auto& p) { WriteZip(p, With(TableEntries(), {"a/../../BASE_ITEM_DATA.TXT", "escaped"})); },
+     [](auto& p) {
+       WriteZip(p, With(TableEntries(), {"a/../../BASE_ITEM_DATA.TXT", "escaped"}));
+     },
      ArchiveUnpacker::Status::UnsafeEntry},
-    {"backslash traversal", [](auto& p) { WriteZip(p, With(TableEntries(), {"..\\x.TXT", "escaped"})); },
+    {"backslash traversal",
+     [](auto& p) {
+       WriteZip(p, With(TableEntries(), {"..\\x.TXT", "escaped"}));
+     },
      ArchiveUnpacker::Status::UnsafeEntry},
-    {"absolute name", [](auto& p) { WriteZip(p, With(TableEntries(), {"/tmp/tavix-abs.TXT", "escaped"})); },
+    {"absolute name",
+     [](auto& p) {
+       WriteZip(p, With(TableEntries(), {"/tmp/tavix-abs.TXT", "escaped"}));
+     },
      ArchiveUnpacker::Status::UnsafeEntry},
     {"symlink as a table",
      [](auto& p) {
@@ -255,16 +268,29 @@ const BadArchive kBadArchives[] = {
      },
      ArchiveUnpacker::Status::UnsafeEntry},
     {"folder entry that climbs out",
-     [](auto& p) { WriteZip(p, With(TableEntries(), {"../sub/", "", std::nullopt, true})); },
+     [](auto& p) {
+       WriteZip(p, With(TableEntries(), {"../sub/", "", std::nullopt, true}));
+     },
      ArchiveUnpacker::Status::UnsafeEntry},
-    {"folder entry with content", [](auto& p) { WriteZip(p, With(TableEntries(), {"sub/", "data"})); },
+    {"folder entry with content",
+     [](auto& p) {
+       WriteZip(p, With(TableEntries(), {"sub/", "data"}));
+     },
      ArchiveUnpacker::Status::UnsafeEntry},
-    {"link named as a folder", [](auto& p) { WriteZip(p, With(TableEntries(), {"sub/", "", S_IFLNK | 0777, true})); },
+    {"link named as a folder",
+     [](auto& p) {
+       WriteZip(p, With(TableEntries(), {"sub/", "", S_IFLNK | 0777, true}));
+     },
      ArchiveUnpacker::Status::UnsafeEntry},
     {"folder without the trailing slash",
-     [](auto& p) { WriteZip(p, With(TableEntries(), {"sub", "", S_IFDIR | 0755})); },
+     [](auto& p) {
+       WriteZip(p, With(TableEntries(), {"sub", "", S_IFDIR | 0755}));
+     },
      ArchiveUnpacker::Status::UnsafeEntry},
-    {"fifo entry", [](auto& p) { WriteZip(p, With(TableEntries(), {"pipe", "", S_IFIFO | 0644})); },
+    {"fifo entry",
+     [](auto& p) {
+       WriteZip(p, With(TableEntries(), {"pipe", "", S_IFIFO | 0644}));
+     },
      ArchiveUnpacker::Status::UnsafeEntry},
     {"declared size over the entry cap",
      [](auto& p) {
@@ -272,9 +298,12 @@ const BadArchive kBadArchives[] = {
        entries.back().content.assign(200, 'x');
        WriteZip(p, entries);
      },
-     ArchiveUnpacker::Status::EntryTooLarge, {.maxEntryBytes = 100, .maxTotalBytes = 1 << 20}},
-    {"declared sizes over the total cap", [](auto& p) { WriteZip(p, TableEntries()); },
-     ArchiveUnpacker::Status::TotalTooLarge, {.maxEntryBytes = 1 << 20, .maxTotalBytes = 27 * 40}},
+     ArchiveUnpacker::Status::EntryTooLarge,
+     {.maxEntryBytes = 100, .maxTotalBytes = 1 << 20}},
+    {"declared sizes over the total cap",
+     [](auto& p) { WriteZip(p, TableEntries()); },
+     ArchiveUnpacker::Status::TotalTooLarge,
+     {.maxEntryBytes = 1 << 20, .maxTotalBytes = 27 * 40}},
     {"header lying about the size",
      [](auto& p) {
        auto entries = TableEntries();
@@ -282,7 +311,8 @@ const BadArchive kBadArchives[] = {
        WriteZip(p, entries);
        ForgeUncompressedSize(p, kLast, 50);
      },
-     ArchiveUnpacker::Status::EntryTooLarge, {.maxEntryBytes = 1000, .maxTotalBytes = 1 << 20}},
+     ArchiveUnpacker::Status::EntryTooLarge,
+     {.maxEntryBytes = 1000, .maxTotalBytes = 1 << 20}},
     {"truncated archive",
      [](auto& p) {
        WriteZip(p, TableEntries());

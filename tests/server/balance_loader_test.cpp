@@ -34,7 +34,6 @@ namespace {
 const fs::path kDataFolder = fs::path(TAVIX_SOURCE_DIR) / "data";
 const fs::path kShippedArchive = fs::path(TAVIX_BINARY_DIR) / "data" / "BALANCE_DATA.zip";
 
-
 std::string SampleJson(std::string_view key) { return ReadFile(kDataFolder / (std::string(key) + ".json")); }
 
 // The cipher text of `plain` under key material other than the game's.
@@ -87,18 +86,30 @@ struct Snapshot {
 
   static Snapshot Of(const DataManager& dm) {
     Snapshot s;
-    s.tables = {PointersOf(dm.serverBaseItemClasses.ordered), PointersOf(dm.serverSpecialItems.ordered),
-                PointersOf(dm.ServerSpecialItemUpgrades),     PointersOf(dm.ServerBuffAllItemClasses),
-                PointersOf(dm.EventClasses),                  PointersOf(dm.NpcClasses),
-                PointersOf(dm.monsterClass),                  PointersOf(dm.monsterIndun),
-                PointersOf(dm.WorkEndingClasses),             PointersOf(dm.MarriageEndingClasses),
-                PointersOf(dm.TotalResultEndingClasses),      PointersOf(dm.SpineAndTextIDClasses),
-                PointersOf(dm.CombineMetadatas),              PointersOf(dm.SocialDataClasses),
-                PointersOf(dm.BalanceScheduleDatas),          PointersOf(dm.talkDatas),
-                PointersOf(dm.Peddlings),                     PointersOf(dm.NormalShop),
-                PointersOf(dm.VornalList),                    PointersOf(dm.CashShopList),
-                PointersOf(dm.EndingIllDatas),                PointersOf(dm.TravelIllDatas),
-                PointersOf(dm.relicDatas),                    PointersOf(dm.FurnitureList),
+    s.tables = {PointersOf(dm.serverBaseItemClasses.ordered),
+                PointersOf(dm.serverSpecialItems.ordered),
+                PointersOf(dm.ServerSpecialItemUpgrades),
+                PointersOf(dm.ServerBuffAllItemClasses),
+                PointersOf(dm.EventClasses),
+                PointersOf(dm.NpcClasses),
+                PointersOf(dm.monsterClass),
+                PointersOf(dm.monsterIndun),
+                PointersOf(dm.WorkEndingClasses),
+                PointersOf(dm.MarriageEndingClasses),
+                PointersOf(dm.TotalResultEndingClasses),
+                PointersOf(dm.SpineAndTextIDClasses),
+                PointersOf(dm.CombineMetadatas),
+                PointersOf(dm.SocialDataClasses),
+                PointersOf(dm.BalanceScheduleDatas),
+                PointersOf(dm.talkDatas),
+                PointersOf(dm.Peddlings),
+                PointersOf(dm.NormalShop),
+                PointersOf(dm.VornalList),
+                PointersOf(dm.CashShopList),
+                PointersOf(dm.EndingIllDatas),
+                PointersOf(dm.TravelIllDatas),
+                PointersOf(dm.relicDatas),
+                PointersOf(dm.FurnitureList),
                 PointersOf(dm.TodayItemList)};
     s.dictionary = dm.LocalizingDictionary;
     s.maxAbilityCount = dm.MaxAbilityCount;
@@ -124,9 +135,8 @@ class BalanceLoader : public ::testing::Test {
   }
 
   void SetUp() override {
-    root = fs::temp_directory_path() /
-           ("tavix-loader-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root = fs::temp_directory_path() / ("tavix-loader-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root);
     fs::create_directories(root);
     w.app().persistentDataPath = root;
@@ -360,7 +370,8 @@ TEST_F(BalanceLoader, UnreadableTableEndsInTheDialogWithTheStateUnchanged) {
     EXPECT_EQ(Snapshot::Of(*dm), before);
     // The line keeps the count of the table that failed.
     const auto position = static_cast<std::size_t>(*FindTableId(c.key)) + 1;
-    const std::string last = position == 1 ? "I'm bringing in data." : "DATA " + std::to_string(position) + "/27 Loading...";
+    const std::string last =
+        position == 1 ? "I'm bringing in data." : "DATA " + std::to_string(position) + "/27 Loading...";
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.back(), last);
     ForgetRecorded();
@@ -369,7 +380,8 @@ TEST_F(BalanceLoader, UnreadableTableEndsInTheDialogWithTheStateUnchanged) {
 
 TEST_F(BalanceLoader, TablesEncipheredWithOtherKeyMaterialEndInTheDialog) {
   LoadBaseline();
-  for (const auto& table : TableKeys) WriteFile(TableFile(table.key), EncipherWithOtherKey(SampleJson(table.key)) + "\n");
+  for (const auto& table : TableKeys)
+    WriteFile(TableFile(table.key), EncipherWithOtherKey(SampleJson(table.key)) + "\n");
   const Snapshot before = Snapshot::Of(*dm);
   LoadAndWait("2.0.0");
   ExpectMissingFileDialog();

@@ -59,10 +59,16 @@ const BuiltIn kBuiltIn[] = {
     {"65336", "jp", "データをアップデートします。"},
     {"65336", "ch", "進行檔案更新。"},
     {"65336", "us", "Updating files."},
-    {"65338", "kr", "업데이트가 필요합니다.\n<color=yellow>업데이트 필요 용량 : {0} </color>\nWIFI 환경에서의 다운로드를 추천 드립니다."},
-    {"65338", "jp", "アップデートが必要です。\n必要がデータ容量: {0}MB以上\nダウンロードする準備ができたら、確認ボタンをタップしてください。"},
+    {"65338", "kr",
+     "업데이트가 필요합니다.\n<color=yellow>업데이트 필요 용량 : {0} </color>\nWIFI 환경에서의 다운로드를 추천 "
+     "드립니다."},
+    {"65338", "jp",
+     "アップデートが必要です。\n必要がデータ容量: "
+     "{0}MB以上\nダウンロードする準備ができたら、確認ボタンをタップしてください。"},
     {"65338", "ch", "遊戲需要更新。\n<color=yellow>更新檔大小：{0}左右</color>\n若您確定下載，請點擊確認。"},
-    {"65338", "us", "Update required.\n<color=yellow>Required space : About {0}</color>\nWhen you’re ready to download, please press the Confirm button."},
+    {"65338", "us",
+     "Update required.\n<color=yellow>Required space : About {0}</color>\nWhen you’re ready to download, please press "
+     "the Confirm button."},
     {"65339", "kr", "버전 정보를 확인 중 입니다.."},
     {"65339", "jp", "バージョン情報を確認しています…"},
     {"65339", "ch", "正在確認版本資訊……"},

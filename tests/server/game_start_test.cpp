@@ -94,6 +94,13 @@ TEST_F(GameStart, FetchesWithTheStoredPushTokenUnderTheBusyFlagAndTheLock) {
   EXPECT_EQ(http.requests.size(), 1u) << "an existing player is not created again";
 }
 
+TEST_F(GameStart, TheGameDataLoaderHandsOverToIt) {
+  ASSERT_TRUE(server->balanceDataSetting().hooks().gameStart);
+  server->balanceDataSetting().hooks().gameStart();
+  ASSERT_EQ(http.requests.size(), 1u);
+  EXPECT_EQ(LastPath(), "/v1/player/GET_PLAYER_DATA");
+}
+
 TEST_F(GameStart, WithoutAStoredPushTokenTheFieldIsEmpty) {
   server->GameStart();
   EXPECT_EQ(LastRequest().form, (std::vector<std::pair<std::string, std::string>>{{"FCMToken", ""}}));
@@ -127,14 +134,7 @@ TEST_P(FailedFetchTest, QuitsWithTheReplysMessageOnALineOfItsOwnAndAppliesNothin
   EXPECT_EQ(ActiveScene(), "TitleScene");
 }
 
-pf::HttpResponse Status(int status, const char* text) {
-  pf::HttpResponse response;
-  response.hasResponse = true;
-  response.status = status;
-  response.statusText = text;
-  response.body = R"({"code":200,"data":{}})";
-  return response;
-}
+pf::HttpResponse Status(int status, const char* text) { return Reply(R"({"code":200,"data":{}})", status, text); }
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, FailedFetchTest,
@@ -177,7 +177,7 @@ TEST_F(GameStart, ABannedPlayerQuitsWithNothingOfTheReplyApplied) {
 
 struct Decision {
   const char* name;
-  json changes;      // to the full reply; a null value removes the key
+  json changes;  // to the full reply; a null value removes the key
   bool existing;
 };
 
@@ -188,10 +188,8 @@ class NewOrExisting : public ::testing::TestWithParam<Decision> {};
 TEST_P(NewOrExisting, NeedsBothNamesAndTheFiveRecords) {
   json data = FullPlayerData();
   for (auto& [key, value] : GetParam().changes.items()) {
-    if (value.is_null())
-      data.erase(key);
-    else
-      data[key] = value;
+    if (value.is_null()) data.erase(key);
+    else data[key] = value;
   }
   EXPECT_EQ(ServerManager::IsExistingPlayer(data), GetParam().existing);
 }

@@ -25,7 +25,8 @@ class NickName : public playerdata::PlayerDataTest {
   }
   std::vector<std::string> Paths() {
     std::vector<std::string> paths;
-    for (const auto& request : http.requests) paths.push_back(request.url.substr(std::string("https://game.test").size()));
+    for (const auto& request : http.requests)
+      paths.push_back(request.url.substr(std::string("https://game.test").size()));
     return paths;
   }
 };

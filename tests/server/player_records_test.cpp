@@ -154,10 +154,8 @@ TEST_F(PlayerRecords, TheAdvertisementChanceIsAHundredUnlessAnIntegerIsSent) {
   };
   for (const Case& c : {Case{nullptr, 100}, Case{0, 0}, Case{50, 50}, Case{50.0, 100}, Case{"50", 100}}) {
     json data = FullPlayerData();
-    if (c.value.is_null())
-      data["GAME_CONFIG"].erase("ADMOB_SHOWING_PERCENT");
-    else
-      data["GAME_CONFIG"]["ADMOB_SHOWING_PERCENT"] = c.value;
+    if (c.value.is_null()) data["GAME_CONFIG"].erase("ADMOB_SHOWING_PERCENT");
+    else data["GAME_CONFIG"]["ADMOB_SHOWING_PERCENT"] = c.value;
     dm->adMobShowingPercent = -1;
     Apply(data);
     EXPECT_EQ(dm->adMobShowingPercent, c.percent) << c.value;
@@ -248,14 +246,17 @@ class Banners : public PlayerRecords {
   void SetUp() override {
     PlayerRecords::SetUp();
     dm->environmentPlayerLanguage = "us";
-    server->decodeBannerImage = [](const std::string& bytes) -> pf::SpriteRef {
-      if (bytes.empty()) return nullptr;
-      return std::make_shared<pf::Sprite>(pf::Sprite{bytes, 640, 200});
-    };
+  }
+  // The head of a PNG file: what the size is read from.
+  static std::string Png(unsigned width, unsigned height) {
+    std::string b("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (unsigned v : {width, height})
+      for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<char>((v >> shift) & 0xff));
+    return b + std::string("\x08\x06\0\0\0", 5);
   }
   static json Banner(const char* image, json platforms = {"editor"}, json languages = {"us"}, int percent = 100) {
-    return {{"LANGUAGE", languages},     {"PLATFORM", platforms},  {"TYPE", "shop"},
-            {"SHOWING_PERCENT", percent}, {"CALLBACK_URL", "cb"}, {"IMAGE_URL", image}};
+    return {{"LANGUAGE", languages},      {"PLATFORM", platforms}, {"TYPE", "shop"},
+            {"SHOWING_PERCENT", percent}, {"CALLBACK_URL", "cb"},  {"IMAGE_URL", image}};
   }
   std::vector<std::string> Requested() {
     std::vector<std::string> urls;
@@ -287,31 +288,34 @@ TEST_F(Banners, TheWalkEndsAtTheFirstBannerThatIsNotShown) {
     http.requests.clear();
     server->setBannerData(c.banners);
     EXPECT_EQ(Requested(), c.downloaded) << c.name;
-    while (http.Answer(Picture("png"))) {
+    while (http.Answer(Picture(Png(4, 4)))) {
     }
   }
 }
 
 TEST_F(Banners, AreListedInTheOrderTheirPicturesArriveAndAFailedOneIsLeftOut) {
   server->SetSessionToken("secret-session");
-  server->setBannerData(json::array({Banner("first"), Banner("second"), Banner("third")}));
-  ASSERT_EQ(http.requests.size(), 3u);
+  server->setBannerData(json::array({Banner("first"), Banner("second"), Banner("third"), Banner("fourth")}));
+  ASSERT_EQ(http.requests.size(), 4u);
   for (const auto& request : http.requests) {
     EXPECT_EQ(request.method, "GET");
     for (const auto& [name, value] : request.headers) EXPECT_NE(value, "secret-session") << name;
   }
   world.Frames(1);
   EXPECT_TRUE(dm->_InventoryBannerClasses.empty()) << "a banner is listed once its picture is there";
-  // Answered in the order sent: "first" fails, "second" and "third" arrive.
+  // Answered in the order sent: "first" fails, "second" and "third" arrive, "fourth" is no picture.
   http.Answer(pf::HttpResponse{});
-  http.Answer(Picture("two"));
-  http.Answer(Picture("three"));
+  http.Answer(Picture(Png(640, 200)));
+  http.Answer(Picture(Png(320, 100)));
+  http.Answer(Picture("<html>moved</html>"));
   world.Frames(2);
   ASSERT_EQ(dm->_InventoryBannerClasses.size(), 2u);
   EXPECT_EQ(dm->_InventoryBannerClasses[0]->IMAGE_URL, "second");
   auto sprite = std::static_pointer_cast<pf::Sprite>(dm->_InventoryBannerClasses[0]->IMAGE_URL_TEXTURE);
   ASSERT_NE(sprite, nullptr);
-  EXPECT_EQ(sprite->name, "two");
+  EXPECT_EQ(sprite->name, "second");
+  EXPECT_EQ(sprite->width, 640);
+  EXPECT_EQ(sprite->height, 200);
   EXPECT_EQ(dm->_InventoryBannerClasses[1]->IMAGE_URL, "third");
 }
 

@@ -47,8 +47,7 @@ class PlayerStart : public ::testing::Test {
     world.engine().services().http = curl.get();
     world.scenes().DontDestroyOnLoad(dm->gameObject());
     // The month names the title scene gives the game state.
-    const char* const months[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                    "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    const char* const months[12] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
     for (int i = 0; i < 12; ++i) dm->Md_name[i] = months[i];
     server = ServerManager::Instance();
     server->showDialog = [this](const ServerDialog& d) { dialogs.push_back(d); };
@@ -64,15 +63,18 @@ class PlayerStart : public ::testing::Test {
     ASSERT_TRUE(texts.ok()) << texts.error;
     dm->LocalizingDictionary =
         gamedata::MergeLocalizingTexts(gamedata::DefaultLocalizingTexts(language), *texts, language);
-    auto rows = [](const char* table) { return nlohmann::ordered_json::parse(Sample(table)); };
-    ASSERT_FALSE(server->getBaseItemData(rows("BASE_ITEM_DATA")).Failed());
+    using Rows = nlohmann::ordered_json;
+    auto rows = [](const char* table) { return Rows::parse(Sample(table)); };
+    const Rows items = rows("BASE_ITEM_DATA"), specials = rows("SPECIAL_ITEM_DATA"), zones = rows("CREATURE_INDUN"),
+               schedules = rows("SCHEDULE_DATA"), visits = rows("SOCIAL_DATA");
+    ASSERT_FALSE(server->getBaseItemData(items).Failed());
     auto basic = gamedata::ParseBasicItemData(Sample("BASIC_ITEM_DATA"), dm->serverBaseItemClasses);
     ASSERT_TRUE(basic.ok());
     gamedata::AttachBasicItems(*basic, dm->serverBaseItemClasses);
-    ASSERT_FALSE(server->getSpecialItem(rows("SPECIAL_ITEM_DATA")).Failed());
-    ASSERT_FALSE(server->getCreatureIndernData(rows("CREATURE_INDUN")).Failed());
-    ASSERT_FALSE(server->ScheduleData(rows("SCHEDULE_DATA")).Failed());
-    ASSERT_FALSE(server->setSocialData(rows("SOCIAL_DATA")).Failed());
+    ASSERT_FALSE(server->getSpecialItem(specials).Failed());
+    ASSERT_FALSE(server->getCreatureIndernData(zones).Failed());
+    ASSERT_FALSE(server->ScheduleData(schedules).Failed());
+    ASSERT_FALSE(server->setSocialData(visits).Failed());
     auto events = gamedata::ParseEventData(Sample("EVENT_DATA"));
     ASSERT_TRUE(events.ok());
     dm->EventClasses = std::move(*events);
@@ -93,9 +95,7 @@ class PlayerStart : public ::testing::Test {
   void EarlierRun(const std::string& playerName, const std::string& sisterName, const std::string& gender) {
     auto client = local.NewClient();
     const httplib::Headers headers{{"X-Session-Token", token}};
-    auto code = [](const httplib::Result& result) {
-      return result ? json::parse(result->body).value("code", 0) : 0;
-    };
+    auto code = [](const httplib::Result& result) { return result ? json::parse(result->body).value("code", 0) : 0; };
     ASSERT_EQ(code(client->Post("/v1/player/INIT_PLAYER_DATA", headers, R"({"deviceUniqueIdentifier":"d"})",
                                 "application/json")),
               200);
@@ -104,9 +104,7 @@ class PlayerStart : public ::testing::Test {
                                 httplib::Params{{"playerName", playerName}, {"sisterName", sisterName}})),
               200);
   }
-  void Sql(const std::string& statement) {
-    localserver::SqliteConnection(local.DbPath().string()).Execute(statement);
-  }
+  void Sql(const std::string& statement) { localserver::SqliteConnection(local.DbPath().string()).Execute(statement); }
 
   // Frames until `done`, bounded by wall time (the requests run on real sockets).
   bool Pump(const std::function<bool()>& done, double wallSeconds = 10) {
@@ -143,7 +141,10 @@ TEST_F(PlayerStart, ANewPlayerNamesThemselvesInThePrologueAndReachesTheHome) {
   server->GameStart();
   ASSERT_TRUE(InScene("prologueScene")) << world.Dump(true);
   EXPECT_EQ(Music(), world.sound->PrologueSound);
-  ASSERT_TRUE(Pump([&] { return world.Find("Canvas/Prologue/Names") && world.Find("Canvas/Prologue/Names")->activeSelf(); }));
+  ASSERT_TRUE(Pump([&] {
+    pf::GameObject* names = world.Find("Canvas/Prologue/Names");
+    return names && names->activeSelf();
+  }));
 
   // OK does nothing until both names and a gender are there.
   ASSERT_TRUE(world.Click("Canvas/Prologue/Names/Woman"));
@@ -190,7 +191,9 @@ TEST_F(PlayerStart, AReturningPlayerReachesTheHomeDirectlyWithTheSavedNamesInThe
   EXPECT_EQ(Label("Canvas/Home/Header/SisterName"), "<b>하나</b>") << "a name is shown as typed";
   // In the texts the name's markup is plain text, and the brother's word is used.
   EXPECT_EQ(Text("93102"), "네! 준 오빠 덕분에요.");
-  EXPECT_EQ(Text("92201"), "\xEF\xBC\x9C" "b>하나\xEF\xBC\x9C/b>가 수업을 잘 따라왔다.")
+  EXPECT_EQ(Text("92201"),
+            "\xEF\xBC\x9C"
+            "b>하나\xEF\xBC\x9C/b>가 수업을 잘 따라왔다.")
       << "after the closing sign, which is no syllable, the particle takes its second form";
 }
 

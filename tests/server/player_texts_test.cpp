@@ -56,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
         RewriteCase{"a name with braces in a format text", "MAN", "Mina", "{Jun}", "{0} for 43237", "{0} for {{Jun}}"},
         RewriteCase{"a name with braces in a plain text", "MAN", "Mina", "{Jun}", "hello 43237", "hello {Jun}"},
         RewriteCase{"a name with markup", "MAN", "<b>Mina</b>", "Jun", "43236 smiles",
-                    "\xEF\xBC\x9C" "b>Mina\xEF\xBC\x9C/b> smiles"}),
+                    "\xEF\xBC\x9C"
+                    "b>Mina\xEF\xBC\x9C/b> smiles"}),
     [](const auto& info) {
       std::string name = info.param.name;
       for (char& ch : name)
@@ -75,7 +76,9 @@ TEST(NameGuard, AFormatTextWithTheNameStillFormatsAndMarkupStaysText) {
   ASSERT_TRUE(formatted.has_value()) << *dictionary["gold"];
   EXPECT_EQ(*formatted, "1,500 gold for {Jun}}");
   // The game's own colour stays a tag; the name's does not become one.
-  EXPECT_EQ(pf::Text::StripTags(*dictionary["greet"]), "\xEF\xBC\x9C" "color=red>Mina waves");
+  EXPECT_EQ(pf::Text::StripTags(*dictionary["greet"]),
+            "\xEF\xBC\x9C"
+            "color=red>Mina waves");
 }
 
 // ---- the texts of three tables ----
@@ -83,9 +86,9 @@ TEST(NameGuard, AFormatTextWithTheNameStillFormatsAndMarkupStaysText) {
 class TableTexts : public playerdata::PlayerDataTest {};
 
 TEST_F(TableTexts, TakeThePersonalisedTextsOfTheirIds) {
-  dm->LocalizingDictionary = {{"s1", "43236 says hi"}, {"s2", "hi, 43237 65182"}, {"s3", "bye"},
+  dm->LocalizingDictionary = {{"s1", "43236 says hi"}, {"s2", "hi, 43237 65182"},    {"s3", "bye"},
                               {"npc", "Old 43237"},    {"e1", "43236이(가) 웃었다"}, {"p1", "Start with 43236"},
-                              {"nt", std::nullopt},    {"Sister", "sister"},        {"Brother", "brother"}};
+                              {"nt", std::nullopt},    {"Sister", "sister"},         {"Brother", "brother"}};
   auto visit = std::make_shared<DataManager::MonthlyNPCData>();
   auto npc = std::make_shared<DataManager::NPCData>();
   auto line = std::make_shared<DataManager::Conversation>();

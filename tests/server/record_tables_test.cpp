@@ -28,11 +28,10 @@ TEST(RecordTables, MissingKeysKeepDefaultsExtraKeysAreIgnoredRowsKeepOrder) {
 
 TEST(RecordTables, NestedListsAreFilledInOrderAndEmptyWhenTheRowLacksThem) {
   auto vornal = gamedata::ParseVornalData(R"([{"Today":3,"ItemClasses":[{"ItemId":4},{"ItemId":9}]},{"Today":4}])");
-  auto relic = gamedata::ParseReplicData(R"([{"PackageID":7,"ItemData":[{"ItemId":2},{"ItemId":8}]},{"PackageID":8}])",
-                                         nullptr);
-  auto monsters =
-      gamedata::ParseCreatureData(R"([{"Id":1,"RewardItems":[{"itemId":4,"Count":1},{"itemId":5,"Count":2}]},{"Id":2}])",
-                                  nullptr);
+  auto relic =
+      gamedata::ParseReplicData(R"([{"PackageID":7,"ItemData":[{"ItemId":2},{"ItemId":8}]},{"PackageID":8}])", nullptr);
+  auto monsters = gamedata::ParseCreatureData(
+      R"([{"Id":1,"RewardItems":[{"itemId":4,"Count":1},{"itemId":5,"Count":2}]},{"Id":2}])", nullptr);
   auto endings = gamedata::ParseWorkEndingData(
       R"([{"endingName":"41","RequireEndingClasses":[{"SCHEDULE_NAME":"Fight"},{"SCHEDULE_NAME":"Art"}]},
           {"endingName":"42"}])");
@@ -228,8 +227,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, ValueFormat,
                                            FormatCase{"{{0}} is {0}", "{0} is 10"}, FormatCase{"{1}", std::nullopt},
                                            FormatCase{"{0:N0}", "10"}, FormatCase{"{0,3}", " 10"},
                                            FormatCase{"[{0,-4}]", "[10  ]"}, FormatCase{"{0:N1}", "10.0"},
-                                           FormatCase{"open {", std::nullopt},
-                                           FormatCase{"close }", std::nullopt}, FormatCase{"", ""}));
+                                           FormatCase{"open {", std::nullopt}, FormatCase{"close }", std::nullopt},
+                                           FormatCase{"", ""}));
 
 TEST(RelicTable, ADescriptionWithACompositePlaceholderIsFormatted) {
   auto rows = gamedata::ParseReplicData(R"([

@@ -80,8 +80,8 @@ class SampleDataReferences : public ::testing::Test {
 };
 
 TEST_F(SampleDataReferences, FirstScreensFindTheirTextsInAllFourLanguages) {
-  for (const char* id : {"167", "30114", "30115", "65328", "65313", "65314", "65334", "65335", "Sister", "Brother",
-                         "30005", "65210", "30074", "30075", "30076", "30235", "30073", "30221", "22", "57"}) {
+  for (const char* id : {"167",   "30114", "30115", "65328", "65313", "65314", "65334", "65335", "Sister", "Brother",
+                         "30005", "65210", "30074", "30075", "30076", "30235", "30073", "30221", "22",     "57"}) {
     ExpectText(json{{"id", id}}, "id");
   }
   for (const auto& row : Table("BASE_ITEM_DATA")) {
@@ -125,7 +125,8 @@ TEST_F(SampleDataReferences, ItemsThatOtherRowsNameAreInTheCatalogue) {
   for (const auto& row : Table("BUFF_DATA")) EXPECT_TRUE(items.contains(row.at("ItemId").get<int>()));
   for (const auto& row : Table("EVENT_DATA")) {
     for (const char* list : {"giveItem", "takeItem", "existCheckItem"}) {
-      for (const auto& entry : row.value(list, json::array())) EXPECT_TRUE(items.contains(entry.at("itemId").get<int>()));
+      for (const auto& entry : row.value(list, json::array()))
+        EXPECT_TRUE(items.contains(entry.at("itemId").get<int>()));
     }
   }
   for (const auto& row : Table("VORNAL_DATA")) {

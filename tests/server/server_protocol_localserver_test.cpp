@@ -56,13 +56,21 @@ class LoopbackListener {
 class ServerLoopbackTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    curl = std::make_unique<pf::CurlHttpClient>([e = &world.engine()](std::function<void()> fn) { e->Post(std::move(fn)); });
+    curl = std::make_unique<pf::CurlHttpClient>(
+        [e = &world.engine()](std::function<void()> fn) { e->Post(std::move(fn)); });
     world.engine().services().http = curl.get();
     server = ServerManager::Instance();
     server->showDialog = [this](const ServerDialog& d) { dialogs.push_back(d); };
     ServerAPIController::SetBaseUrl(ServerAPIController::LocalServerUrl(local.Port()));
   }
-  void TearDown() override { ServerAPIController::serverUrl.clear(); }
+  void TearDown() override {
+    // A request still running (the availability poll's) is cancelled and its answer delivered,
+    // so its task ends before the world does.
+    world.engine().services().http = nullptr;
+    curl.reset();
+    world.Frames(2);
+    ServerAPIController::serverUrl.clear();
+  }
   // Frames until `done`, bounded by wall time (the transfers run on real sockets).
   bool Pump(const std::function<bool()>& done, double wallSeconds = 10) {
     const auto deadline = Clock::now() + std::chrono::duration<double>(wallSeconds);
@@ -126,7 +134,8 @@ TEST_F(ServerLoopbackTest, StatusVersionAndServerLogReachTheLocalServer) {
 }
 
 TEST_F(ServerLoopbackTest, UnservedPathAndMissingTokenAreFailedEnvelopes) {
-  const auto unserved = Exchange(ServerManager::EmptyRequest(ServerAPIController::serverUrl + "/v1/nowhere/NOT_SERVED"));
+  const auto unserved =
+      Exchange(ServerManager::EmptyRequest(ServerAPIController::serverUrl + "/v1/nowhere/NOT_SERVED"));
   EXPECT_EQ(unserved.code, 404);
   EXPECT_EQ(unserved.message, "Not Found");
   EXPECT_TRUE(HasErrors(unserved));
@@ -187,8 +196,9 @@ TEST_F(ServerLoopbackTest, TricklingServerSucceedsOnlyInsideTheTimeout) {
         if (n <= 0) break;
         request.append(buffer, std::size_t(n));
       }
-      const std::string head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " +
-                               std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n";
+      const std::string head =
+          "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+          "\r\nConnection: close\r\n\r\n";
       ::send(client, head.data(), head.size(), MSG_NOSIGNAL);
       // Five pieces 0.4 s apart: 2 s in all, never silent for a second.
       const std::size_t piece = body.size() / 5 + 1;

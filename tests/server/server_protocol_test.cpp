@@ -16,20 +16,12 @@
 #include "server/ServerManager.h"
 #include "server/support/ServerManagerTestAccess.h"
 #include "support/GameWorld.h"
+#include "server/support/Replies.h"
 
 namespace {
 
 using nlohmann::json;
 using nlohmann::ordered_json;
-
-pf::HttpResponse Reply(const std::string& body) {
-  pf::HttpResponse r;
-  r.hasResponse = true;
-  r.status = 200;
-  r.statusText = "OK";
-  r.body = body;
-  return r;
-}
 
 std::optional<std::string> Header(const pf::HttpRequest& r, const std::string& name) {
   for (const auto& [k, v] : r.headers)
@@ -102,14 +94,26 @@ TEST_F(ServerProtocolTest, RequestBuildersOfTheBuiltOperations) {
   const Case cases[] = {
       {ServerManager::ServerStatusRequest(), "https://game.test/v1/server/GET_SERVER_STATUS", form, "", {}},
       {ServerManager::VersionDataRequest(), "https://game.test/v1/server/GET_VERSION_DATA", std::nullopt, "", {}},
-      {ServerManager::EventCompleteRequest(), "https://game.test/v1/player/SAVE_PLAYER_EVENT_COMPLETE", std::nullopt,
-       "", {}},
-      {ServerManager::PlayerNameRequest("나 & you", "동생=1"), "https://game.test/v1/player/SAVE_PLAYER_NAME", form, "",
+      {ServerManager::EventCompleteRequest(),
+       "https://game.test/v1/player/SAVE_PLAYER_EVENT_COMPLETE",
+       std::nullopt,
+       "",
+       {}},
+      {ServerManager::PlayerNameRequest("나 & you", "동생=1"),
+       "https://game.test/v1/player/SAVE_PLAYER_NAME",
+       form,
+       "",
        {{"playerName", "나 & you"}, {"sisterName", "동생=1"}}},
-      {ServerManager::PlayerGenderRequest(""), "https://game.test/v1/player/SAVE_PLAYER_GENDER", form, "",
+      {ServerManager::PlayerGenderRequest(""),
+       "https://game.test/v1/player/SAVE_PLAYER_GENDER",
+       form,
+       "",
        {{"gender", ""}}},
-      {ServerManager::CouponRequest("AB-12 \"x\""), "https://game.test/v1/coupon/USE_COUPON",
-       "application/json; charset=utf-8", R"({"couponNumber":"AB-12 \"x\""})", {}},
+      {ServerManager::CouponRequest("AB-12 \"x\""),
+       "https://game.test/v1/coupon/USE_COUPON",
+       "application/json; charset=utf-8",
+       R"({"couponNumber":"AB-12 \"x\""})",
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.url);
@@ -336,9 +340,9 @@ TEST(ServerErrorFieldTest, BlankAndEmptyTests) {
     bool emptyTestFails;
   };
   const Case cases[] = {
-      {json(), false, false},      {"", false, false},        {" ", false, true},
-      {"\t\r\n", false, true},     {"x", true, true},         {" sold out ", true, true},
-      {5, false, false},           {true, false, false},      {json::object(), false, false},
+      {json(), false, false},  {"", false, false},   {" ", false, true},
+      {"\t\r\n", false, true}, {"x", true, true},    {" sold out ", true, true},
+      {5, false, false},       {true, false, false}, {json::object(), false, false},
   };
   const std::string_view keys[] = {ServerErrorField::Error, ServerErrorField::result, ServerErrorField::error_result,
                                    ServerErrorField::result_error};

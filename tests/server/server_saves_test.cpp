@@ -12,20 +12,12 @@
 #include "server/ServerAPIController.h"
 #include "server/ServerManager.h"
 #include "server/ServerOperationFrames.h"
+#include "server/support/Replies.h"
 
 namespace {
 
 using nlohmann::json;
 using nlohmann::ordered_json;
-
-pf::HttpResponse Reply(const std::string& body) {
-  pf::HttpResponse r;
-  r.hasResponse = true;
-  r.status = 200;
-  r.statusText = "OK";
-  r.body = body;
-  return r;
-}
 
 class ServerSavesTest : public ::testing::Test {
  protected:
@@ -146,17 +138,17 @@ TEST_F(ServerSavesTest, EquippingWithAServerSaveSendsTheEquipmentSave) {
 }
 
 TEST_F(ServerSavesTest, OriginalStatTakesEachKindsBonusOffAndDropsItemsNoLongerOwned) {
-  Own(1, "WEAPON", 30, 100);   // the basic block counts
-  Own(2, "BED", 100, 5);       // the special block counts
-  Own(3, "FOOD", 50, 50);      // no bonus block
+  Own(1, "WEAPON", 30, 100);  // the basic block counts
+  Own(2, "BED", 100, 5);      // the special block counts
+  Own(3, "FOOD", 50, 50);     // no bonus block
   auto costume = Own(4, "COSTUME", 0);
   costume->serverBasicItem->StatClass->Int.MAX_VALUE = 10;
   costume->serverBasicItem->StatClass->Stress.MAX_VALUE = -20;
   costume->serverBasicItem->StatClass->Health_B.MAX_VALUE = 7;  // no such statistic
   auto armor = Own(5, "ARMOR", 0);
   armor->serverBasicItem = nullptr;
-  for (auto [id, type] : {std::pair{1, "WEAPON"}, {98, "WEAPON"}, {99, "BED"}, {2, "BED"}, {3, "FOOD"},
-                          {4, "COSTUME"}, {5, "ARMOR"}})
+  for (auto [id, type] :
+       {std::pair{1, "WEAPON"}, {98, "WEAPON"}, {99, "BED"}, {2, "BED"}, {3, "FOOD"}, {4, "COSTUME"}, {5, "ARMOR"}})
     Equip(id, type);
   dm->PlayerStat->Power = 100;
   dm->PlayerStat->Int = 3;
@@ -203,12 +195,14 @@ TEST_F(ServerSavesTest, TheReplyReplacesTheServerCopyOfTheEquipment) {
       {"saved",
        Reply(R"({"code":200,"data":{"PlayerEquipemntInventoryData":{"PlayerEquipmentServerDatas":[
            {"Type":"BED","itemId":8},{"Type":"WEAPON","itemId":9}]}}})"),
-       {8, 9}, 1},
+       {8, 9},
+       1},
       {"no object", Reply(R"({"code":200,"data":{}})"), {}, 1},
       {"the usual spelling is not the key",
        Reply(R"({"code":200,"data":{"PlayerEquipmentInventoryData":{"PlayerEquipmentServerDatas":[
            {"Type":"BED","itemId":8}]}}})"),
-       {}, 1},
+       {},
+       1},
       {"failure code", Reply(R"({"code":500,"message":"x","data":{}})"), {1}, 0},
       {"no response", pf::HttpResponse{}, {1}, 0},
   };
@@ -219,8 +213,8 @@ TEST_F(ServerSavesTest, TheReplyReplacesTheServerCopyOfTheEquipment) {
     SCOPED_TRACE(c.name);
     redraws = 0;
     serverCopy.clear();
-    serverCopy.push_back(std::make_shared<DataManager::PlayerEquipmentServerData>(
-        DataManager::PlayerEquipmentServerData{"WEAPON", 1}));
+    serverCopy.push_back(
+        std::make_shared<DataManager::PlayerEquipmentServerData>(DataManager::PlayerEquipmentServerData{"WEAPON", 1}));
     server->StartCoroutine(server->SavePlayerEquipmentData());
     Answer(c.reply);
     std::vector<int> ids;

@@ -24,6 +24,7 @@
 #include "server/ServerManager.h"
 #include "server/TitleScreen.h"
 #include "support/GameWorld.h"
+#include "server/support/Replies.h"
 
 namespace {
 
@@ -33,10 +34,10 @@ using tavix::test::GameWorld;
 
 TEST(StartupText, BytesToStringRoundsToOneDecimalHalfToEven) {
   const std::pair<std::int64_t, const char*> cases[] = {
-      {0, "0B"},          {500, "500B"},       {1023, "1023B"},       {1024, "1KB"},
-      {1280, "1.2KB"},    {1536, "1.5KB"},     {1792, "1.8KB"},       {1048576, "1MB"},
-      {-1536, "-1.5KB"},  {1073741824, "1GB"}, {5368709120, "5GB"},   {1099511627776, "1TB"},
-      {1126, "1.1KB"},    {1130, "1.1KB"},     {INT64_MAX, "8EB"},    {INT64_MIN, "-8EB"},
+      {0, "0B"},         {500, "500B"},       {1023, "1023B"},     {1024, "1KB"},
+      {1280, "1.2KB"},   {1536, "1.5KB"},     {1792, "1.8KB"},     {1048576, "1MB"},
+      {-1536, "-1.5KB"}, {1073741824, "1GB"}, {5368709120, "5GB"}, {1099511627776, "1TB"},
+      {1126, "1.1KB"},   {1130, "1.1KB"},     {INT64_MAX, "8EB"},  {INT64_MIN, "-8EB"},
   };
   for (const auto& [bytes, text] : cases) EXPECT_EQ(ServerManager::BytesToString(bytes), text) << bytes;
 }
@@ -71,9 +72,8 @@ TEST(StartupText, ProgramVersionsCompareOnThreeNumericParts) {
     bool newer;
   };
   const Case cases[] = {
-      {"1.2.3.9", "1.2.3", false}, {"1.10.0", "1.9.9", true}, {"1.2.4", "1.2.3", true},
-      {"2.0.0", "1.99.99", true},  {"1.2.3", "1.2.3", false}, {"0.0.1", "1.0.0", false},
-      {"1.3.0", "1.2.9", true},    {"1.2.2", "1.2.3", false},
+      {"1.2.3.9", "1.2.3", false}, {"1.10.0", "1.9.9", true}, {"1.2.4", "1.2.3", true}, {"2.0.0", "1.99.99", true},
+      {"1.2.3", "1.2.3", false},   {"0.0.1", "1.0.0", false}, {"1.3.0", "1.2.9", true}, {"1.2.2", "1.2.3", false},
   };
   for (const auto& c : cases) {
     auto server = ProgramVersion::Parse(c.server);
@@ -96,8 +96,8 @@ TEST(StartupText, RetryPausesDoubleFromOneSecondToThirty) {
 
 TEST(StartupText, AnErrorFieldOfUnicodeWhiteSpaceIsBlank) {
   const std::pair<const char*, bool> cases[] = {
-      {"", true},         {" \t\r\n", true}, {"\u3000", true},  {"\u00A0", true},
-      {"\u2003\u3000", true}, {"x", false},     {"\u3000x", false}, {"\xE3\x80", false},  // cut short: not blank
+      {"", true},   {" \t\r\n", true},  {"\u3000", true},    {"\u00A0", true}, {"\u2003\u3000", true},
+      {"x", false}, {"\u3000x", false}, {"\xE3\x80", false},  // cut short: not blank
   };
   for (const auto& [text, blank] : cases) {
     const nlohmann::json data = {{"Error", text}};
@@ -120,15 +120,27 @@ TEST(StartupText, OneConvertToIntForBothKindsOfJson) {
 // A game world with the title screen built as the title scene builds it.
 struct TitleWorld {
   explicit TitleWorld(const CloudServices& cloud = {}, std::string systemLanguage = "Korean",
-                      std::optional<std::string> storedLanguage = std::nullopt) {
+                      std::optional<std::string> storedLanguage = std::nullopt)
+      : cloud_(cloud) {
     world.app().systemLanguage = std::move(systemLanguage);
     if (storedLanguage) Crypto::SetString(ServerManager::LanguageKey, *storedLanguage);
     server = &TitleScreen::Build(world.scenes().GetActiveScene(), *world.canvas, cloud);
     world.Frames(1);
   }
-  ~TitleWorld() { ServerAPIController::serverUrl.clear(); }
+  // Requests still waiting are answered "no response" and a sign-in still waiting is answered,
+  // so every task ends before the world does.
+  ~TitleWorld() {
+    world.Frames(1);
+    if (auto* games = dynamic_cast<pf::FakeGameServices*>(cloud_.gameServices)) games->Deliver();
+    world.http().Deliver();
+    world.Frames(3);
+    world.http().Deliver();
+    world.Frames(1);
+    ServerAPIController::serverUrl.clear();
+  }
   std::vector<CommonPopupScript*> Dialogs() { return pf::FindAll<CommonPopupScript>(); }
 
+  CloudServices cloud_;
   GameWorld world;
   ServerManager* server = nullptr;
 };
@@ -141,9 +153,12 @@ TEST(TitleClient, LanguageLogoAndBuiltInTextsFollowTheStoredChoiceElseTheSystem)
     const char* ok;  // the built-in text "30114" of that language
   };
   const Case cases[] = {
-      {"French", std::nullopt, "us", "Confirm"}, {"French", "", "us", "Confirm"},
-      {"Korean", "jp", "jp", "確認"},            {"Chinese", " ", "ch", "確認"},
-      {"Japanese", "\u3000", "jp", "確認"},       {"Korean", std::nullopt, "kr", "확인"},
+      {"French", std::nullopt, "us", "Confirm"},
+      {"French", "", "us", "Confirm"},
+      {"Korean", "jp", "jp", "確認"},
+      {"Chinese", " ", "ch", "確認"},
+      {"Japanese", "\u3000", "jp", "確認"},
+      {"Korean", std::nullopt, "kr", "확인"},
       {"ChineseTraditional", std::nullopt, "ch", "確認"},
   };
   for (const auto& c : cases) {
@@ -199,12 +214,7 @@ TEST(TitleClient, PushTokensAndInvitationLinksAreStoredOnlyWhenTheyCarrySomethin
 }
 
 pf::HttpResponse Envelope(const std::string& data) {
-  pf::HttpResponse r;
-  r.hasResponse = true;
-  r.status = 200;
-  r.statusText = "OK";
-  r.body = R"({"code":200,"message":"OK","data":)" + data + "}";
-  return r;
+  return Reply(R"({"code":200,"message":"OK","data":)" + data + "}");
 }
 
 int StatusRequests(GameWorld& world) {
@@ -306,16 +316,23 @@ TEST(TitleClient, AchievementsUnlockEveryReachedTierHighestFirst) {
   };
   const Case cases[] = {
       {{"Learning"}, 499, 0, 0, 0, {"achievement_learning_100", "achievement_learning_50"}},
-      {{"Learning"}, 500, 0, 0, 0,
-       {"achievement_learning_500", "achievement_learning_100", "achievement_learning_50"}},
+      {{"Learning"}, 500, 0, 0, 0, {"achievement_learning_500", "achievement_learning_100", "achievement_learning_50"}},
       {{"Learning"}, 49, 0, 0, 0, {}},
       {{"Relife"}, 0, 0, 0, 0, {}},
       {{"Relife"}, 0, 0, 1, 0, {"achievement_relife_1"}},
       {{"Ending"}, 0, 0, 0, 4, {}},
       {{"Ending"}, 0, 0, 0, 5, {"achievement_ending_5"}},
-      {{"Ending"}, 0, 0, 0, 50,
+      {{"Ending"},
+       0,
+       0,
+       0,
+       50,
        {"achievement_ending_50", "achievement_ending_30", "achievement_ending_10", "achievement_ending_5"}},
-      {{"Work", "Relife"}, 0, 100, 10, 0,
+      {{"Work", "Relife"},
+       0,
+       100,
+       10,
+       0,
        {"achievement_work_100", "achievement_work_50", "achievement_relife_10", "achievement_relife_1"}},
       {{}, 1000, 1000, 50, 50, {}},
       {{"learning", "Gold"}, 1000, 0, 0, 0, {}},

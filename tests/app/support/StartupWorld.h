@@ -6,6 +6,7 @@
 // requests fail. Each test gets its own data folder, preferences and server database.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +16,6 @@
 #include <optional>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -98,9 +98,8 @@ inline constexpr const char* kStatus = "/v1/server/GET_SERVER_STATUS";
 class StartupTest : public ::testing::Test {
  protected:
   StartupTest() {
-    folder = fs::temp_directory_path() /
-             ("tavix-startup-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder = fs::temp_directory_path() / ("tavix-startup-" + std::to_string(::getpid()) + "-" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(folder);
     fs::create_directories(folder / "data");
     ExtensionMethods::_isAction = false;
@@ -119,11 +118,15 @@ class StartupTest : public ::testing::Test {
     DataManager::InviteUserId.clear();
   }
   void TearDown() override {
-    // The world's objects go before the services they point at.
+    // Transfers still running are cancelled and their answers delivered, so every request's
+    // task ends before the world does; then the world's objects go before the services.
+    world.engine().services().http = nullptr;
+    curl.reset();
+    storage.reset();
+    if (fakeStorage) fakeStorage->RunPending();
+    world.Frames(10);
     world.scenes().LoadScene("Empty");
     world.Frames(1);
-    world.engine().services().http = nullptr;
-    storage.reset();
     std::error_code ignored;
     fs::remove_all(folder, ignored);
   }

@@ -16,6 +16,7 @@
 #include "server/ServerAPIController.h"
 #include "server/ServerManager.h"
 #include "support/GameWorld.h"
+#include "server/support/Replies.h"
 
 namespace playerdata {
 
@@ -78,18 +79,9 @@ inline json FullPlayerData() {
   })");
 }
 
-inline pf::HttpResponse Envelope(const json& envelope) {
-  pf::HttpResponse response;
-  response.hasResponse = true;
-  response.status = 200;
-  response.statusText = "OK";
-  response.body = envelope.dump();
-  return response;
-}
+inline pf::HttpResponse Envelope(const json& envelope) { return Reply(envelope.dump()); }
 
-inline pf::HttpResponse Ok(const json& data) {
-  return Envelope({{"code", 200}, {"message", "OK"}, {"data", data}});
-}
+inline pf::HttpResponse Ok(const json& data) { return Envelope({{"code", 200}, {"message", "OK"}, {"data", data}}); }
 
 // Answers one request at a time, in the order they were sent; a request sent from inside a
 // completion waits for its own answer.

@@ -1,0 +1,68 @@
+// The prologue stand-in: its naming panel, shown once the busy flag of the prologue is cleared,
+// hands the names and the gender to the server client once, however often OK is pressed.
+#include "story/Prologue.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/DataManager.h"
+#include "core/ExtensionMethods.h"
+#include "server/ServerAPIController.h"
+#include "server/ServerManager.h"
+#include "support/GameWorld.h"
+#include "server/support/Replies.h"
+
+namespace {
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+class PrologueScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server = ServerManager::Instance();
+    ServerAPIController::SetBaseUrl("https://game.test");
+    world.scenes().DontDestroyOnLoad(world.dm->gameObject());
+    world.scenes().LoadScene(Prologue::kSceneName);
+    world.Frames(2);
+  }
+  void TearDown() override { ServerAPIController::serverUrl.clear(); }
+  static pf::HttpResponse Coded(int code) {
+    return Reply(R"({"code":)" + std::to_string(code) + R"(,"message":"m","data":{}})");
+  }
+
+  tavix::test::GameWorld world{{.scene = "TitleScene"}};
+  ServerManager* server = nullptr;
+};
+
+TEST_F(PrologueScreen, AsksOnceTheConversationIsOverAndSendsTheChoiceOnce) {
+  pf::GameObject* names = world.Find("Canvas/Prologue/Names");
+  ASSERT_NE(names, nullptr) << world.Dump();
+  EXPECT_TRUE(names->activeSelf());
+  EXPECT_FALSE(ExtensionMethods::_isAction) << "the conversation has cleared the prologue's busy flag";
+
+  ASSERT_TRUE(world.Type("Canvas/Prologue/Names/PlayerName", "Jun"));
+  ASSERT_TRUE(world.Type("Canvas/Prologue/Names/SisterName", "Mina"));
+  ASSERT_TRUE(world.Click("Canvas/Prologue/Names/Man"));
+  ASSERT_TRUE(world.Click("Canvas/Prologue/Names/Woman"));
+  ASSERT_TRUE(world.Click("Canvas/Prologue/Names/OK"));
+  world.Frames(1);
+  ASSERT_EQ(world.http().requests.size(), 1u);
+  EXPECT_EQ(world.http().requests[0].form, (Fields{{"gender", "WOMAN"}})) << "the last choice counts";
+  EXPECT_FALSE(world.Click("Canvas/Prologue/Names/OK")) << "locked while the choice is saved";
+
+  // The names are refused: while the server client waits to try again, OK is free but sends nothing.
+  world.http().QueueResponse(Coded(200));
+  world.http().QueueResponse(Coded(400));
+  world.http().Deliver();
+  world.Frames(1);
+  world.http().Deliver();
+  world.Frames(1);
+  ASSERT_EQ(world.http().requests.size(), 2u);
+  ASSERT_TRUE(world.Click("Canvas/Prologue/Names/OK"));
+  world.Frames(2);
+  EXPECT_EQ(world.http().requests.size(), 2u);
+}
+
+}  // namespace
