@@ -190,7 +190,7 @@ TEST_P(FailedDownloadTest, ShowsTheFailureDialogKeepsTheOldDataAndTriesAgainOnOk
   Crypto::SetString(ServerManager::AutoLoginKey, "DEVICE");
   if (!archiveMissing) {
     fakeStorage = std::make_unique<pf::FakeCloudStorage>();
-    fakeStorage->objects["BALANCE_DATA.zip"] = Read(kShippedArchive);
+    fakeStorage->objects[ServerManager::ArchiveObjectName()] = Read(kShippedArchive);
     fakeStorage->downloadBreaksAfter = 1000;
     fakeStorage->progressStep = 250;
   }
@@ -218,7 +218,8 @@ TEST_P(FailedDownloadTest, ShowsTheFailureDialogKeepsTheOldDataAndTriesAgainOnOk
   ASSERT_TRUE(Pump([&] { return Loaded(); }));
   EXPECT_EQ(StoredVersion(), "2");
   EXPECT_NE(Read(DataFolder() / "BUFF_DATA.TXT"), keptTable);
-  EXPECT_EQ(std::count(fakeStorage->requested.begin(), fakeStorage->requested.end(), "BALANCE_DATA.zip"), 2);
+  EXPECT_EQ(
+      std::count(fakeStorage->requested.begin(), fakeStorage->requested.end(), ServerManager::ArchiveObjectName()), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(MissingOrBroken, FailedDownloadTest, ::testing::Values(true, false),
@@ -332,7 +333,7 @@ TEST_F(StartupTest, OnAMobileConnectionASizeThatNeverComesEndsInTheFailureDialog
   Crypto::SetString(ServerManager::AutoLoginKey, "DEVICE");
   world.app().reachability = pf::NetworkReachability::ReachableViaCarrierDataNetwork;
   fakeStorage = std::make_unique<pf::FakeCloudStorage>();
-  fakeStorage->objects["BALANCE_DATA.zip"] = "bytes";
+  fakeStorage->objects[ServerManager::ArchiveObjectName()] = "bytes";
   holdStorage = true;
   Boot();
   ASSERT_TRUE(Pump([&] { return fakeStorage->requested.size() == 1; }));

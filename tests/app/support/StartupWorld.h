@@ -45,7 +45,8 @@ namespace startup::test {
 
 namespace fs = std::filesystem;
 
-inline const fs::path kShippedArchive = fs::path(TAVIX_BINARY_DIR) / "data" / "BALANCE_DATA.zip";
+// Under the name this build downloads (a development build has its own).
+inline const fs::path kShippedArchive = fs::path(TAVIX_BINARY_DIR) / "data" / ServerManager::ArchiveObjectName();
 inline constexpr const char* kEditorDeviceId = "0123456789abcdef0123456789abcdef";
 inline constexpr const char* kPermission = "android.permission.READ_EXTERNAL_STORAGE";
 
