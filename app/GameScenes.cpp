@@ -1,5 +1,6 @@
 #include "app/GameScenes.h"
 
+#include "adventure/AdventureResources.h"
 #include "core/CameraSafeArea.h"
 #include "core/DataManager.h"
 #include "core/SoundManager.h"
@@ -7,6 +8,7 @@
 #include "home/MainManager.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "schedule/ScheduleResources.h"
 #include "server/AndroidPermissionsUsage.h"
 #include "server/ServerManager.h"
 #include "server/TitleScreen.h"
@@ -26,7 +28,7 @@ void BuildTitleScene(pf::SceneManager& scenes, const GameScenesOptions& options,
   for (int i = 0; i < 12; ++i) game.Md_name[i] = kMonths[i];
   // The game state is carried through every later scene.
   scenes.DontDestroyOnLoad(host);
-  scene.Create("MainManager").AddComponent<MainManager>();
+  auto& home = scene.Create("MainManager").AddComponent<MainManager>();
 
   auto& camera = scene.Create("Main Camera");
   camera.tag = "MainCamera";
@@ -51,6 +53,7 @@ void BuildTitleScene(pf::SceneManager& scenes, const GameScenesOptions& options,
   server.rewardedAdInit = [] {
     if (auto* rewardedAds = RewardedAdManager::instance()) rewardedAds->Init();
   };
+  home.ListenTo(server);
   // The player-data load and the replies with timed buffs restart the home controller's two.
   server.restartTimedBuffs = [] {
     if (auto* home = MainManager::instance()) {
@@ -68,6 +71,9 @@ void RegisterGameScenes(pf::Engine& engine, const GameScenesOptions& options) {
   scenes.AddScene(std::string(BlackScene::kSceneName), &BlackScene::BuildScene);
   scenes.AddScene(std::string(TitleScreen::kSceneName),
                   [&scenes, options](pf::Scene& scene) { BuildTitleScene(scenes, options, scene); });
-  // The prologue, which the player-data load opens for a new player.
+  // The prologue, which the player-data load opens for a new player, and the ending scene.
   RegisterStoryResources(engine);
+  // The month's period panels and the adventure scene.
+  RegisterScheduleResources(engine);
+  RegisterAdventureResources(engine);
 }

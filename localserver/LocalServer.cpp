@@ -9,12 +9,17 @@
 
 #include "localserver/Envelope.h"
 #include "localserver/HttpServer.h"
+#include "localserver/ItemOperations.h"
+#include "localserver/MailOperations.h"
 #include "localserver/OperationContext.h"
 #include "localserver/PlayerOperations.h"
 #include "localserver/RequestError.h"
+#include "localserver/SaveOperations.h"
 #include "localserver/ServerConfig.h"
 #include "localserver/ServerOperations.h"
 #include "localserver/SessionStore.h"
+#include "localserver/ShopOperations.h"
+#include "localserver/SocialOperations.h"
 #include "localserver/StorageRoutes.h"
 #include "localserver/Transaction.h"
 
@@ -120,6 +125,11 @@ Body ReadBody(const httplib::Request& request, httplib::Response& response, cons
 LocalServer::LocalServer(Options options) : options_(std::move(options)) {
   RegisterServerOperations(registry_);
   RegisterPlayerOperations(registry_);
+  RegisterItemOperations(registry_);
+  RegisterMailOperations(registry_);
+  RegisterSocialOperations(registry_);
+  RegisterSaveOperations(registry_);
+  RegisterShopOperations(registry_);
 }
 
 LocalServer::~LocalServer() { Stop(); }

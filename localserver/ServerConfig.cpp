@@ -18,6 +18,7 @@ const std::vector<std::pair<std::string, std::string>>& ServerConfig::Defaults()
       {ProgramVersionIos, "0.0.1"},
       {ServerAvailable, "TRUE"},
       {ArchivePath, "build/data/BALANCE_DATA.zip"},
+      {SampleDataPath, "data"},
   };
   return defaults;
 }

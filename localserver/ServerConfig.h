@@ -17,7 +17,8 @@ class ServerConfig {
   static constexpr const char* ProgramVersion = "programVersion";
   static constexpr const char* ProgramVersionIos = "programVersion_IOS";
   static constexpr const char* ServerAvailable = "SERVER_AVAILABLE_CHECK";
-  static constexpr const char* ArchivePath = "archivePath";  // the storage route's archive
+  static constexpr const char* ArchivePath = "archivePath";        // the storage route's archive
+  static constexpr const char* SampleDataPath = "sampleDataPath";  // the shop's item and offer tables
 
   static const char* Schema();
   // Every key with the value a new database starts with.

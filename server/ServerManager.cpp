@@ -24,9 +24,7 @@ constexpr const char* kFormContentType = "application/x-www-form-urlencoded";
 // The server client whose HTTP client the server log uses, so only its own end unhooks it.
 ServerManager* loggerOwner = nullptr;
 
-pf::HttpClient* EngineHttp() {
-  return pf::Engine::HasCurrent() ? pf::Engine::Current().services().http : nullptr;
-}
+pf::HttpClient* EngineHttp() { return pf::Engine::HasCurrent() ? pf::Engine::Current().services().http : nullptr; }
 
 }  // namespace
 
@@ -233,8 +231,8 @@ pf::GameObject* ServerManager::ShowDialog(ServerDialog dialog, bool valueOnNextL
   std::function<void()> ok;
   if (dialog.quitOnOk) ok = [] { pf::Engine::Current().app().Quit(); };
   else ok = std::move(dialog.okAction);
-  return ShowCommonDialog(dialog.stretched, text(dialog.titleId), message, text(dialog.okId), ok, std::nullopt,
-                          nullptr, dialog.okCentred);
+  return ShowCommonDialog(dialog.stretched, text(dialog.titleId), message, text(dialog.okId), ok, std::nullopt, nullptr,
+                          dialog.okCentred);
 }
 
 pf::Task<std::pair<bool, ServerCommonRsp>> ServerManager::GET_SERVER_STATUS() {
@@ -273,15 +271,17 @@ pf::Routine ServerManager::savePlayerName(std::string playerName, std::string si
 
 pf::Routine ServerManager::setGender(std::string Gender) {
   return RunFramed(ServerOperationFrames::setGender, PlayerGenderRequest(std::move(Gender)),
-                   [this](const FramedReply&) { ShowDialog(ServerDialog{"167", "65316", {}}); });
+                   [this](const FramedReply&) {
+                     ShowDialog(ServerDialog{"167", "65316", {}});
+                   });
 }
 
 pf::Task<> ServerManager::USE_COUPON(std::string couponNum) {
   pf::Ref<ServerManager> self(this);
-  auto running = RunFramedAwaited(ServerOperationFrames::USE_COUPON, CouponRequest(couponNum),
-                                  [self](const FramedReply&) {
-                                    if (self) self->ShowDialog(ServerDialog{"65328", "65319", {}});
-                                  });
+  auto running =
+      RunFramedAwaited(ServerOperationFrames::USE_COUPON, CouponRequest(couponNum), [self](const FramedReply&) {
+        if (self) self->ShowDialog(ServerDialog{"65328", "65319", {}});
+      });
   co_await running;
 }
 
@@ -296,7 +296,7 @@ void LogWrongStyle(const OperationFrame& frame) {
 }  // namespace
 
 pf::Routine ServerManager::RunFramed(OperationFrame frame, pf::HttpRequest request, SuccessStep onSuccess,
-                                     FailureStep onFailure) {
+                                     FailureStep onFailure, DialogOkStep onDialogOk) {
   pf::Ref<ServerManager> self(this);
   if (frame.style != FrameStyle::Callback) LogWrongStyle(frame);
   request.url = frame.endpoint();
@@ -304,11 +304,12 @@ pf::Routine ServerManager::RunFramed(OperationFrame frame, pf::HttpRequest reque
   auto completion = SendForCompletion(std::move(request));
   co_await CompletionWait{completion.get()};
   requestFrame.Release();
-  if (self) self->FinishFramed(frame, completion->reply, onSuccess, onFailure);
+  if (self) self->FinishFramed(frame, completion->reply, onSuccess, onFailure, onDialogOk);
 }
 
 pf::Task<ServerManager::FramedOutcome> ServerManager::RunFramedAwaited(OperationFrame frame, pf::HttpRequest request,
-                                                                     SuccessStep onSuccess, FailureStep onFailure) {
+                                                                       SuccessStep onSuccess, FailureStep onFailure,
+                                                                       DialogOkStep onDialogOk) {
   pf::Ref<ServerManager> self(this);
   if (frame.style != FrameStyle::Awaited) LogWrongStyle(frame);
   request.url = frame.endpoint();
@@ -318,14 +319,17 @@ pf::Task<ServerManager::FramedOutcome> ServerManager::RunFramedAwaited(Operation
   requestFrame.Release();
   // Gone with the scene world: no dialog can be shown and nothing is left to apply to.
   if (!self) co_return FramedOutcome::ExchangeFailed;
-  co_return self->FinishFramed(frame, reply, onSuccess, onFailure);
+  co_return self->FinishFramed(frame, reply, onSuccess, onFailure, onDialogOk);
 }
 
 ServerManager::FramedOutcome ServerManager::FinishFramed(const OperationFrame& frame, const ServerCommonRsp& reply,
-                                                         const SuccessStep& onSuccess, const FailureStep& onFailure) {
+                                                         const SuccessStep& onSuccess, const FailureStep& onFailure,
+                                                         const DialogOkStep& onDialogOk) {
   if (HasErrors(reply)) {
     if (onFailure) onFailure(FramedOutcome::ExchangeFailed);
-    if (frame.failedExchange) ShowFrameDialog(*frame.failedExchange, reply.message);
+    if (frame.failedExchange)
+      ShowFrameDialog(*frame.failedExchange, reply.message,
+                      onDialogOk ? onDialogOk(FramedOutcome::ExchangeFailed) : nullptr);
     return FramedOutcome::ExchangeFailed;
   }
   bool skipLocalEffect = false;
@@ -335,7 +339,9 @@ ServerManager::FramedOutcome ServerManager::FinishFramed(const OperationFrame& f
         skipLocalEffect = true;
       } else {
         if (onFailure) onFailure(FramedOutcome::ErrorField);
-        if (frame.errorField->dialog) ShowFrameDialog(*frame.errorField->dialog, *errorText);
+        if (frame.errorField->dialog)
+          ShowFrameDialog(*frame.errorField->dialog, *errorText,
+                          onDialogOk ? onDialogOk(FramedOutcome::ErrorField) : nullptr);
         return FramedOutcome::ErrorField;
       }
     }
@@ -344,8 +350,10 @@ ServerManager::FramedOutcome ServerManager::FinishFramed(const OperationFrame& f
   return skipLocalEffect ? FramedOutcome::LocalEffectSkipped : FramedOutcome::Applied;
 }
 
-void ServerManager::ShowFrameDialog(const FrameDialog& frameDialog, const std::string& value) {
+void ServerManager::ShowFrameDialog(const FrameDialog& frameDialog, const std::string& value,
+                                    std::function<void()> okAction) {
   ServerDialog dialog{std::string(frameDialog.titleId), std::string(frameDialog.messageId), {}};
+  dialog.okAction = std::move(okAction);
   if (frameDialog.value != DialogValue::None) dialog.messageArgs.push_back(value);
   dialog.okCentred = frameDialog.okCentred;
   ShowDialog(std::move(dialog), frameDialog.value == DialogValue::NextLine);

@@ -30,6 +30,8 @@
 
 #include "core/ServerCommonRsp.h"
 #include "core/Singleton.h"
+#include "core/records/PlayerRecords.h"
+#include "core/records/SharedRecords.h"
 #include "core/records/StatRecords.h"
 #include "core/records/TableRecords.h"
 #include "platform/Http.h"
@@ -43,8 +45,10 @@
 #include "platform/services/CloudStorage.h"
 #include "server/BalanceDataSetting.h"
 #include "server/CloudServices.h"
+#include "server/ItemListeners.h"
 #include "server/ProgramVersion.h"
 #include "server/RetryDelay.h"
+#include "server/ScreenListeners.h"
 #include "server/ServerDialog.h"
 #include "server/ServerHttpClient.h"
 #include "server/ServerOperationFrames.h"
@@ -106,14 +110,16 @@ class ServerManager : public LazySingleton<ServerManager> {
   using SuccessStep = std::function<void(const FramedReply&)>;
   // Runs before the failure dialog (a screen hides its backdrop first).
   using FailureStep = std::function<void(FramedOutcome)>;
+  // What OK of the failure dialog does besides closing it (the street shop hides its dimmer).
+  using DialogOkStep = std::function<std::function<void()>(FramedOutcome)>;
 
   // The callback style: a routine, nested with co_await or started on a scheduler. The URL is
   // always the row's endpoint.
   pf::Routine RunFramed(OperationFrame frame, pf::HttpRequest request, SuccessStep onSuccess,
-                        FailureStep onFailure = nullptr);
+                        FailureStep onFailure = nullptr, DialogOkStep onDialogOk = nullptr);
   // The awaited style: a task that ends right after the step it ran.
   pf::Task<FramedOutcome> RunFramedAwaited(OperationFrame frame, pf::HttpRequest request, SuccessStep onSuccess,
-                                           FailureStep onFailure = nullptr);
+                                           FailureStep onFailure = nullptr, DialogOkStep onDialogOk = nullptr);
 
   // ---- shared steps ----
   // false: switch off every interactable button of an active object and remember it; true:
@@ -291,6 +297,96 @@ class ServerManager : public LazySingleton<ServerManager> {
   static pf::HttpRequest GoogleLoginRequest(const std::string& deviceOS, const std::string& loginUniqId,
                                             const std::string& googleDisplayName, const std::string& googleEmail);
 
+  // ---- player-data save, shop and purchases ----
+  // The screens these requests tell about their outcome (server/ScreenListeners.h).
+  ScreenListeners screens;
+  // The calendar, gold, clothes and player records; applies the buff times, the game
+  // configuration, the mail flag and the two packages. Silent on failure, never repeated.
+  pf::Routine SavePlayerData();
+  // The 13 keys of SAVE_PLAYER_DATA from the current game state (getOriginalStat may prune the
+  // equipment list).
+  nlohmann::ordered_json PlayerDataSaveBody();
+  // A successful save reply's data applied to the game state.
+  void ApplyPlayerDataSaveReply(const nlohmann::json& data);
+  // Rubies or points for a cash-shop row, a speed-up, a relic slot or today's offer; customAction
+  // runs only after a successful reply.
+  pf::Routine PurchaseCash(std::string Type, std::string ItemType, std::string ItemName, std::string BuyGoldType,
+                           int ItemId, std::function<void()> customAction = nullptr);
+  // Opens a chest; started and not awaited.
+  pf::Task<> BuyGacha(std::shared_ptr<TableRecordTypes::RelicClass> targetDataRelic, std::string buyType);
+  // Buys from the street shop ("Shop") or the peddler ("Pedding"); started and not awaited.
+  pf::Task<> BUY_ITEM(int itemId, int itemCount, std::string Type, std::string Where, std::string select,
+                      std::string type, pf::Ref<pf::GameObject> obj, int Count);
+  // Sells to the street shop; itemCount is minus the count sold.
+  pf::Routine SALE_ITEM(int itemId, int itemCount, std::string Type, std::string Where, std::string select,
+                        std::string type, pf::Ref<pf::GameObject> obj, int Count);
+  // type is sent; name picks the local effect; nowdata is the relic taken off ("Relics").
+  pf::Routine BuyBuff(std::string type, std::string name, std::shared_ptr<ServerBaseItemClass> nowdata = nullptr);
+  // Whether a free-ruby video may be watched now, and when the next one may.
+  pf::Routine AdsFreeRubyTime(std::string Type);
+
+  static pf::HttpRequest PurchaseCashRequest(const std::string& goodsType, const std::string& itemType,
+                                             const std::string& itemName, const std::string& buyGoodsType, int itemID);
+  static pf::HttpRequest GachaRequest(int type, const std::string& purchaseType);
+  static pf::HttpRequest ShopItemRequest(int itemId, int itemCount, const std::string& buyGoodsType,
+                                         const std::string& select, const std::string& shopType);
+  static pf::HttpRequest BuffRequest(std::string buffType);
+  static pf::HttpRequest FreeRubyAdsRequest(std::string adsType);
+
+  // ---- items, mail, coupon, invitation, language, social, talk, tutorial, ending log ----
+  // The screens these requests call back (server/ItemListeners.h).
+  ItemScreenListeners itemScreens;
+  using ItemEntries = std::vector<itemClass>;
+  using MailItems = std::vector<PlayerRecordTypes::MailItemClass>;
+  // One item eaten or used (reported as -1). A blank "result" applies its effect; then the
+  // money and inventory of the reply, the redraws, and for item 175 the ending. A failed
+  // exchange changes nothing and shows nothing.
+  pf::Routine USE_FOOD(int id, std::shared_ptr<ServerBasicItem> targetObjectItemData,
+                       std::shared_ptr<ServerBaseItemClass> targetItem);
+  // Reports one gained (positive) or lost (negative) item; ends when the reply has come, which
+  // is not examined. The inventory is not touched.
+  pf::Routine getItemCoroutine(int id, int count);
+  // A story event's rewards: each entry raised in the inventory (an item not held is the
+  // catalogue's record itself, appended), then reported, one after another.
+  pf::Routine giveItemFunction(ItemEntries targetEvent);
+  // A story event's costs: 9999 takes all that is held; never more than is held is taken, so a
+  // count never goes below 0. Each is reported as minus the count taken.
+  pf::Routine takeItemFunction(ItemEntries targetEvent);
+  // One reinforcement level of a relic or special item; the relic screen shows the result.
+  pf::Routine SpecialItemUpgrade(int itemId);
+  // Rebuilds DataManager::MailClasses from the server's mailbox, then the mailbox fills itself.
+  pf::Routine GetPlayerMailBox();
+  // Collects one mail: the cell goes, money, inventory and equipment are refreshed, and the
+  // received-items popup shows what the cell held.
+  pf::Routine MAIL_RECEIVED(std::string mailId, pf::Ref<pf::GameObject> obj, int gold, int point, int ruby,
+                            MailItems mailItemClasses);
+  // Reports the friend whose link brought this player (signed-in platform account only, never
+  // oneself); silent on failure.
+  void Recommender();
+  // Tells the server the device's language; a failure is sent again after the growing pause of
+  // RetryDelay until it is stored (or the network is gone).
+  void SetPlayerLanguage();
+  // The month's visit and talk: the statistics without equipment bonuses and the visit counters
+  // or the talk date. Started and left: the reply is dropped.
+  pf::Routine SavePlayerSocial();
+  pf::Routine SavePlayerTalk();
+  // Asks whether the tutorial may start; a JSON true shows the home scene's tutorial.
+  pf::Routine TutorialCompleteCheck();
+  // The record of the finished life; ends when any reply has come.
+  pf::Routine SERVER_ENDING_LOGGING(std::string localizingKoreanEndingName, std::string EndingNumber);
+
+  static pf::HttpRequest UseItemRequest(int itemId, int itemCount);
+  static pf::HttpRequest ReinforceRequest(int upgradeTargetItemId);
+  static pf::HttpRequest MailItemRequest(std::string mailId);
+  static pf::HttpRequest InviteRequest(std::string invitePlayerID, std::string playerGoogleID);
+  static pf::HttpRequest LanguageRequest(std::string systemLanguageCode);
+  // From the current game state.
+  pf::HttpRequest SocialSaveRequest();
+  pf::HttpRequest TalkSaveRequest();
+  static pf::HttpRequest EndingLogRequest(const std::string& localizingEndingName, const std::string& endingNum);
+  // The mailbox reply's "playerMailData" as mail records, in order.
+  static std::vector<std::shared_ptr<PlayerRecordTypes::MailClass>> ParseMailBox(const nlohmann::json& data);
+
  private:
   // The callback style's record of one request: filled once, when the reply (or its absence)
   // has come; the waiting routine tests isComplete once per frame.
@@ -319,14 +415,16 @@ class ServerManager : public LazySingleton<ServerManager> {
   // valueOnNextLine: the arguments follow the text on a line of their own instead of filling {0}.
   // The dialog's root, or none (a test's hook, or no canvas).
   pf::GameObject* ShowDialog(ServerDialog dialog, bool valueOnNextLine = false);
-  void ShowFrameDialog(const FrameDialog& frameDialog, const std::string& value);
+  void ShowFrameDialog(const FrameDialog& frameDialog, const std::string& value,
+                       std::function<void()> okAction = nullptr);
   FramedOutcome FinishFramed(const OperationFrame& frame, const ServerCommonRsp& reply, const SuccessStep& onSuccess,
-                             const FailureStep& onFailure);
+                             const FailureStep& onFailure, const DialogOkStep& onDialogOk = nullptr);
 
   // ---- login and start-up (private) ----
   void OnTitleCreated();
   void ApplyVersionReply(const ServerCommonRsp& reply);
   pf::Routine RetryServerVersion(double seconds);
+  pf::Routine SetPlayerLanguageUntilStored();
   void ShowStartupDialog(ServerDialog dialog, std::function<void()> okAction, std::function<void()> cancelAction);
   void ShowDownloadFailedDialog(const std::string& balanceVersion);
   std::optional<pf::HeldEvent<pf::TokenReceivedEventArgs>::Id> tokenListener_;

@@ -3,7 +3,9 @@
 // The saves of the player's state.
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <string_view>
+#include <vector>
 
 #include "core/DataManager.h"
 #include "core/ExtensionMethods.h"
@@ -16,8 +18,8 @@ namespace {
 const ItemStatClass* EquipmentBonus(const ServerBaseItemClass& item) {
   static constexpr std::array<std::string_view, 3> kBasic = {"WEAPON", "COSTUME", "ARMOR"};
   static constexpr std::array<std::string_view, 11> kSpecial = {
-      "TABLE", "HANGER", "WALLPAPER", "SPECIAL_ABILITY", "FIREPLACE", "CARPET",
-      "CABINET", "BED", "DOOR", "CHANDELIER", "FLOWERPOT"};
+      "TABLE",   "HANGER", "WALLPAPER", "SPECIAL_ABILITY", "FIREPLACE", "CARPET",
+      "CABINET", "BED",    "DOOR",      "CHANDELIER",      "FLOWERPOT"};
   auto among = [&](const auto& kinds) { return std::ranges::find(kinds, item.ItemType) != kinds.end(); };
   if (among(kBasic)) return item.serverBasicItem ? item.serverBasicItem->StatClass.get() : nullptr;
   if (among(kSpecial)) return item.serverSpecialItem ? item.serverSpecialItem->StatClass.get() : nullptr;
@@ -29,7 +31,12 @@ const ItemStatClass* EquipmentBonus(const ServerBaseItemClass& item) {
 std::shared_ptr<StatRecordTypes::PlayerStatClass> ServerManager::getOriginalStat() {
   DataManager* dm = DataManager::instance();
   if (!dm) return std::make_shared<StatRecordTypes::PlayerStatClass>();
-  auto stat = dm->PlayerStat->Clone();
+  auto stat = dm->PlayerStat ? dm->PlayerStat->Clone() : std::make_shared<StatRecordTypes::PlayerStatClass>();
+  const auto& names = StatRecordTypes::PlayerStatClass::Names();
+  // The bonuses are summed before they are taken off: floored one item at a time, an item with a
+  // negative bonus after another one would raise the saved statistic by its bonus.
+  std::vector<long long> bonusSums(names.size(), 0);
+  bool anyBonus = false;
   auto& equipment = dm->PlayerEquipment;
   auto& inventory = dm->PlayerInventoryItemClass;
   for (auto entry = equipment.begin(); entry != equipment.end();) {
@@ -44,13 +51,20 @@ std::shared_ptr<StatRecordTypes::PlayerStatClass> ServerManager::getOriginalStat
       continue;
     }
     if (const ItemStatClass* bonus = EquipmentBonus(**owned)) {
+      anyBonus = true;
       reflect::ForEachField(*bonus, [&](std::string_view name, const StatData& bound) {
-        // A bound of 0 is a statistic the block does not give: it takes nothing, not even the floor.
-        if (bound.MAX_VALUE == 0) return;
-        if (int* value = stat->Find(name)) *value = std::max(0, *value - bound.MAX_VALUE);
+        // The adventure effects (Health_B ...) are no statistics and take nothing.
+        const auto at = std::ranges::find(names, name);
+        if (at != names.end()) bonusSums[static_cast<std::size_t>(at - names.begin())] += bound.MAX_VALUE;
       });
     }
     ++entry;
+  }
+  if (!anyBonus) return stat;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    int* value = stat->Find(names[i]);
+    const long long original = static_cast<long long>(*value) - bonusSums[i];
+    *value = static_cast<int>(std::clamp<long long>(original, 0, std::numeric_limits<int>::max()));
   }
   return stat;
 }
@@ -72,16 +86,103 @@ pf::HttpRequest ServerManager::EquipmentSaveRequest() {
 pf::Routine ServerManager::SavePlayerEquipmentData() {
   // A routine of its own so that the body is read when it starts, not when it is made (a chain
   // makes its links ahead of running them). Named: GCC 12 may destroy co_await temporaries twice.
-  auto saving = RunFramed(ServerOperationFrames::SavePlayerEquipmentData, EquipmentSaveRequest(),
-                          [this](const FramedReply& reply) {
-                            static const nlohmann::json none;
-                            // The server spells the key so.
-                            const auto* saved =
-                                ExtensionMethods::GetGSData(*reply.rsp.data, "PlayerEquipemntInventoryData");
-                            const auto* list =
-                                saved ? ExtensionMethods::GetGSData(*saved, "PlayerEquipmentServerDatas") : nullptr;
-                            setPlayerEquipmentInventoryData(list ? *list : none);
-                            if (playerEquipmentDataSetting) playerEquipmentDataSetting();
-                          });
+  auto saving = RunFramed(
+      ServerOperationFrames::SavePlayerEquipmentData, EquipmentSaveRequest(), [this](const FramedReply& reply) {
+        static const nlohmann::json none;
+        // The server spells the key so.
+        const auto* saved = ExtensionMethods::GetGSData(*reply.rsp.data, "PlayerEquipemntInventoryData");
+        const auto* list = saved ? ExtensionMethods::GetGSData(*saved, "PlayerEquipmentServerDatas") : nullptr;
+        setPlayerEquipmentInventoryData(list ? *list : none);
+        if (playerEquipmentDataSetting) playerEquipmentDataSetting();
+      });
+  co_await std::move(saving);
+}
+
+// ---- the player-data save ----
+
+namespace {
+
+template <class T>
+nlohmann::ordered_json RecordOf(const std::shared_ptr<T>& record) {
+  return reflect::Write(record ? *record : T{});
+}
+
+}  // namespace
+
+nlohmann::ordered_json ServerManager::PlayerDataSaveBody() {
+  nlohmann::ordered_json body;
+  DataManager* dm = DataManager::instance();
+  if (!dm) return body;
+  body["AGE"] = dm->Age;
+  body["YEAR"] = dm->Year;
+  body["MONTH"] = dm->Month;
+  body["DAY"] = dm->Day;
+  body["GOLD"] = dm->Gold;
+  body["CLOTH"] = dm->ClothId;
+  // A text, not a boolean: the server reads it so.
+  body["EQUIPMENT"] = "false";
+  // The six records travel as objects, whatever their key names say.
+  body["jsonStatString"] = reflect::Write(*getOriginalStat());
+  body["jsonDataString"] = RecordOf(dm->PlayerPlay);
+  body["jsonClassString"] = RecordOf(dm->PlayerClass);
+  body["jsonTravelString"] = RecordOf(dm->PlayerTravel);
+  body["jsonBattleDataString"] = RecordOf(dm->battleMapData);
+  body["jsonMainEventDataString"] = RecordOf(dm->eventData);
+  return body;
+}
+
+void ServerManager::ApplyPlayerDataSaveReply(const nlohmann::json& data) {
+  using EM = ExtensionMethods;
+  DataManager* dm = DataManager::instance();
+  if (!dm) return;
+  dm->Point_up = EM::GetLong(data, "USER_POINT_UP");
+  dm->Cash_Ani = EM::GetLong(data, "USER_CASH_ANI");
+  // Flags are only ever set here; the count-downs clear them.
+  if (dm->Cash_Ani >= 1) dm->_isUseSpeedBuffx3 = true;
+  if (dm->Point_up >= 1) dm->_isUsePointUpBuff30 = true;
+  if (dm->_isUsePointUpBuff20 && dm->_isUsePointUpBuff30) dm->_isUsePointUpBuff50 = true;
+  if (restartTimedBuffs) restartTimedBuffs();
+
+  static const nlohmann::json noConfig = nlohmann::json::object();
+  const nlohmann::json* found = EM::GetGSData(data, "GAME_CONFIG");
+  const nlohmann::json& config = found && found->is_object() ? *found : noConfig;
+  dm->normalSpeedTime = EM::GetFloat(config, "SCHEDULE_NORMAL_SPEED");
+  dm->boostX2SpeedTime = EM::GetFloat(config, "SCHEDULE_X2_SPEED");
+  dm->boostX3SpeedTime = EM::GetFloat(config, "SCHEDULE_X3_SPEED");
+  dm->AddMainGoldBonusWorkPercent = EM::GetInt(config, "ADD_MAIN_GOLD_WORK_BONUS_PERCENT");
+  dm->SubtractMainGoldBonusLearningPercent = EM::GetInt(config, "SUBTRACT_MAIN_GOLD_LEARNING_BONUS_PERCENT");
+  dm->AddAdventureGoldBonusPercent = EM::GetInt(config, "ADD_ADVENTURE_GOLD_BONUS_PERCENT");
+  const nlohmann::json* percent = EM::GetGSData(config, "ADMOB_SHOWING_PERCENT");
+  dm->adMobShowingPercent = percent && percent->is_number_integer() ? EM::GetInt(config, "ADMOB_SHOWING_PERCENT") : 100;
+  dm->SCHEDULE_SUCCESS_BONUS_PERCENT = EM::GetInt(data, "SCHEDULE_SUCCESS_BONUS_PERCENT");
+  dm->SCHEDULE_SUCCESS_BONUS_CUMULATIVE_PERCENT = EM::GetInt(data, "SCHEDULE_SUCCESS_BONUS_CUMULATIVE_PERCENT");
+  dm->_adventureScreenResolution.clear();
+  if (const nlohmann::json* screens = EM::GetGSData(config, "ADVENTURE_SCREEN"); screens && screens->is_array()) {
+    // One zoom per width: a second entry of a width is left out, as at the load.
+    for (const auto& screen : *screens)
+      dm->_adventureScreenResolution.try_emplace(EM::GetInt(screen, "Width"), EM::GetFloat(screen, "Zoom"));
+  }
+  dm->_scheduleDropItemClasses.clear();
+  if (const nlohmann::json* drops = EM::GetGSData(config, "GAME_SCHEDULE_DROP"); drops && drops->is_array()) {
+    for (const auto& element : *drops) {
+      auto drop = std::make_shared<DataManager::GameDropItemClass>();
+      std::string error;
+      if (reflect::FromJson(element, *drop, error)) dm->_scheduleDropItemClasses.push_back(std::move(drop));
+    }
+  }
+  // Only the home scene has a mailbox to mark.
+  if (HomeSceneListener* home = screens.homeScene.Get()) {
+    const nlohmann::json* mail = EM::GetGSData(data, "playerMailData");
+    home->setPossiblePlayerMailReceivedStatus(mail && mail->is_array() && !mail->empty());
+  }
+  dm->PlayerBuyReversePackage = EM::GetBoolean(data, "BUY_REVERSE_PACKAGE");
+  dm->PlayerBuyMaintainPackage = EM::GetBoolean(data, "BUY_MAINTAIN_PACKAGE");
+}
+
+pf::Routine ServerManager::SavePlayerData() {
+  // The body is read when the save starts (a chain makes its links ahead of running them).
+  auto saving = RunFramed(ServerOperationFrames::SavePlayerData,
+                          JsonRequest(ServerAPIController::SAVE_PLAYER_DATA(), PlayerDataSaveBody()),
+                          [this](const FramedReply& reply) { ApplyPlayerDataSaveReply(*reply.rsp.data); });
   co_await std::move(saving);
 }

@@ -73,7 +73,15 @@ struct ServerOperationFrames {
   static const OperationFrame setFirstTalkComplete;
   static const OperationFrame savePlayerName;
   static const OperationFrame setGender;
+  static const OperationFrame SavePlayerData;
   static const OperationFrame SavePlayerEquipmentData;
+  // Reports sent in the background: no flag, no lock, nothing shown.
+  static const OperationFrame getItemCoroutine;
+  static const OperationFrame SavePlayerSocial;
+  static const OperationFrame SavePlayerTalk;
+  static const OperationFrame SERVER_ENDING_LOGGING;
+  static const OperationFrame Recommender;
+  static const OperationFrame SetPlayerLanguage;
 
   // Every row, in the order above.
   static std::span<const OperationFrame* const> All();

@@ -1,17 +1,38 @@
 #pragma once
-// The wrapper of the ad-mediation service's rewarded videos. So far only what the first
-// successful login asks of it: Init names the player to the service, and in a development build
-// asks it to validate its integration. A desktop has no such service: the wrapper records it.
+// The wrapper of the ad-mediation service's rewarded videos: Init names the player to the
+// service (and in a development build asks it to validate its integration); ShowRewardedVideo
+// grants a reward by its video name. A desktop has no such service: no video is ever ready, so
+// rewards are granted at once, and the wrapper records what it was asked.
+#include <functional>
 #include <string>
 
 #include "core/Singleton.h"
+#include "server/ScreenListeners.h"
 
-class RewardedAdManager : public Singleton<RewardedAdManager> {
+class RewardedAdManager : public Singleton<RewardedAdManager>, public RewardedAdListener {
  public:
+  void Start() override;
+
   // Sets the service's user id to DataManager::PlayerId; reports no failure.
   void Init();
+
+  // Stores the name and the action; a player who has bought with real money, or one for whom no
+  // video is ready, is granted at once, anyone else after the video has been watched.
+  void ShowRewardedVideo(const std::string& videoName, std::function<void()> onGranted) override;
+  // The service's report that the shown video was watched to the end.
+  void OnVideoWatched();
 
   // The service as far as it was told.
   std::string userId;
   bool integrationValidated = false;
+  bool videoReady = false;
+  bool videoShowing = false;
+  std::string videoName;
+  std::function<void()> completeAction;
+  // The home menu's planner (BtnManager::Menubtn(5)), opened after the "Gold" reward; set by the
+  // home scene.
+  std::function<void()> openPlanner;
+
+ private:
+  void Grant();
 };

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "platform/Log.h"
+#include "platform/Skeleton.h"
 #include "platform/Ui.h"
 
 namespace pf::sdl {
@@ -330,6 +331,36 @@ void SdlBackend::DrawObject(GameObject& o, const Letterbox& box) {
   const bool filled = image && image->type == Image::Type::Filled;
   const float fill = filled ? std::clamp(image->fillAmount, 0.f, 1.f) : 1.f;
   if (fill <= 0) return;
+  // Without art: a tinted box with a name in it, so screens can be laid out before the art exists.
+  auto placeholder = [&](const std::string& name) {
+    Rect body{px.x, px.y, px.w * fill, px.h};
+    FillRect(renderer_, body, Scaled(color, 0.85f), alpha);
+    OutlineRect(renderer_, body, Scaled(color, 0.5f), alpha, box.scale() * 3);
+    const float luminance = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
+    Color ink = luminance > 0.45f ? Color{0.15f, 0.15f, 0.18f, 1} : Color{0.92f, 0.92f, 0.95f, 1};
+    int labelPx = std::max(8, static_cast<int>(std::lround(kPlaceholderLabelSize * box.scale())));
+    const TextCache::Texture& label = texts_->ForLabel(name, labelPx, ink);
+    if (label.texture) {
+      Rect inner;
+      if (Intersect(clip, body, inner)) {
+        SDL_Rect innerPx{static_cast<int>(inner.x), static_cast<int>(inner.y), static_cast<int>(inner.w),
+                         static_cast<int>(inner.h)};
+        SDL_RenderSetClipRect(renderer_, &innerPx);
+        SDL_SetTextureAlphaMod(label.texture, Byte(alpha * 0.8f));
+        float pad = std::max(2.f, box.scale() * 8);
+        SDL_FRect dst{std::round(body.x + pad), std::round(body.y + pad), static_cast<float>(label.width),
+                      static_cast<float>(label.height)};
+        SDL_RenderCopyF(renderer_, label.texture, nullptr, &dst);
+      }
+    }
+  };
+  // A skeleton shows the animation it plays (its data's name before any plays).
+  if (auto* skeleton = dynamic_cast<SkeletonAnimation*>(graphic)) {
+    std::string name = skeleton->CurrentAnimationName(0);
+    if (name.empty() && skeleton->skeleton()) name = skeleton->skeleton()->name;
+    if (!name.empty()) placeholder(name);  // nothing built, nothing to show
+    return;
+  }
   SDL_Texture* tex = image && image->sprite ? sprites_->Get(*image->sprite) : nullptr;
   if (tex) {
     int tw = 0, th = 0;
@@ -346,27 +377,7 @@ void SdlBackend::DrawObject(GameObject& o, const Letterbox& box) {
     SDL_FRect d = ToF(dst);
     SDL_RenderCopyF(renderer_, tex, &src, &d);
   } else if (image && image->sprite) {
-    // No image file: a tinted box with the sprite's name, so screens can be laid out without art.
-    Rect body{px.x, px.y, px.w * fill, px.h};
-    FillRect(renderer_, body, Scaled(color, 0.85f), alpha);
-    OutlineRect(renderer_, body, Scaled(color, 0.5f), alpha, box.scale() * 3);
-    const float luminance = 0.3f * color.r + 0.59f * color.g + 0.11f * color.b;
-    Color ink = luminance > 0.45f ? Color{0.15f, 0.15f, 0.18f, 1} : Color{0.92f, 0.92f, 0.95f, 1};
-    int labelPx = std::max(8, static_cast<int>(std::lround(kPlaceholderLabelSize * box.scale())));
-    const TextCache::Texture& label = texts_->ForLabel(image->sprite->name, labelPx, ink);
-    if (label.texture) {
-      Rect inner;
-      if (Intersect(clip, body, inner)) {
-        SDL_Rect innerPx{static_cast<int>(inner.x), static_cast<int>(inner.y), static_cast<int>(inner.w),
-                         static_cast<int>(inner.h)};
-        SDL_RenderSetClipRect(renderer_, &innerPx);
-        SDL_SetTextureAlphaMod(label.texture, Byte(alpha * 0.8f));
-        float pad = std::max(2.f, box.scale() * 8);
-        SDL_FRect dst{std::round(body.x + pad), std::round(body.y + pad), static_cast<float>(label.width),
-                      static_cast<float>(label.height)};
-        SDL_RenderCopyF(renderer_, label.texture, nullptr, &dst);
-      }
-    }
+    placeholder(image->sprite->name);
   } else {
     FillRect(renderer_, {px.x, px.y, px.w * fill, px.h}, color, alpha);
   }

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Crypto.h"
 #include "core/DataManager.h"
 #include "core/ExtensionMethods.h"
 #include "core/PopupManagerScript.h"
+#include "platform/Analytics.h"
 #include "support/GameWorld.h"
 
 namespace {
@@ -78,6 +80,59 @@ TEST_F(BackKey, WithNothingOpenThePressesToggleTheQuitDialog) {
   EXPECT_NE(manager->closeCommonPopup.Get(), first) << "a new dialog";
   EXPECT_TRUE(w.Click("Canvas/AndroidCommonPopup/Panel/OK"));
   EXPECT_TRUE(w.app().quitRequested);
+}
+
+struct ReviewCase {
+  int age, month, stored;
+  bool shown;
+};
+
+class ReviewPrompt : public BackKey, public ::testing::WithParamInterface<ReviewCase> {};
+
+TEST_P(ReviewPrompt, ShowsOnceAtAgeTwelveMonthThree) {
+  const ReviewCase& c = GetParam();
+  dm->Age = c.age;
+  dm->Month = c.month;
+  Crypto::SetInt("REVIEW_PAGE_OPEN", c.stored);
+  MainManager::instance()->ReviewPrompt();
+  w.Frames(1);
+  EXPECT_EQ(w.Find("Canvas/AndroidCommonPopup") != nullptr, c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReviewPrompt,
+                         ::testing::Values(ReviewCase{12, 3, 0, true}, ReviewCase{12, 3, 1, false},
+                                           ReviewCase{12, 4, 0, false}, ReviewCase{13, 3, 0, false}));
+
+TEST_F(BackKey, ReviewOkOpensTheStoreAndQuitsAfterItsLastSteps) {
+  dm->Age = 12;
+  dm->Month = 3;
+  Crypto::SetInt("REVIEW_PAGE_OPEN", 0);
+  MainManager::instance()->ReviewPrompt();
+  w.Frames(1);
+  ASSERT_TRUE(w.Click("Canvas/AndroidCommonPopup/Panel/OK"));
+  ASSERT_EQ(w.app().openedUrls.size(), 1u);
+  EXPECT_EQ(w.app().openedUrls[0], MainManager::instance()->storePageUrl);
+  EXPECT_TRUE(w.app().quitRequested);
+  // The quit waits for the frame's end, so the handler's steps after it still ran.
+  auto* analytics = dynamic_cast<pf::RecordingAnalytics*>(&w.engine().analytics());
+  ASSERT_NE(analytics, nullptr);
+  ASSERT_FALSE(analytics->events.empty());
+  EXPECT_EQ(analytics->events.back().name, "REVIEW_PAGE_OPEN");
+  EXPECT_EQ(analytics->events.back().parameter, "percent");
+  EXPECT_EQ(analytics->events.back().value, 100);
+  EXPECT_EQ(Crypto::GetInt("REVIEW_PAGE_OPEN", 0), 1);
+  EXPECT_TRUE(w.engine().quitting());
+}
+
+TEST_F(BackKey, ReviewCancelStoresNothing) {
+  dm->Age = 12;
+  dm->Month = 3;
+  Crypto::SetInt("REVIEW_PAGE_OPEN", 0);
+  MainManager::instance()->ReviewPrompt();
+  w.Frames(1);
+  ASSERT_TRUE(w.Click("Canvas/AndroidCommonPopup/Panel/Cancel"));
+  EXPECT_EQ(Crypto::GetInt("REVIEW_PAGE_OPEN", 0), 0);
+  EXPECT_FALSE(w.app().quitRequested);
 }
 
 }  // namespace

@@ -12,21 +12,13 @@
 #include "server/ServerAPIController.h"
 #include "server/ServerManager.h"
 #include "server/ServerOperationFrames.h"
+#include "server/support/Replies.h"
 #include "support/GameWorld.h"
 
 namespace {
 
 using nlohmann::json;
 using Outcome = ServerManager::FramedOutcome;
-
-pf::HttpResponse Reply(const std::string& body) {
-  pf::HttpResponse r;
-  r.hasResponse = true;
-  r.status = 200;
-  r.statusText = "OK";
-  r.body = body;
-  return r;
-}
 
 // The frames as the operations' descriptions give them, written out independently of the table.
 enum class Fill { Text, Value, ValueOnNextLine };
@@ -60,8 +52,7 @@ const Row kRows[] = {
      "Error", false, Dialog{"167", "65318", Fill::Value}},
     {"SALE_ITEM", "/v1/shop/SHOP_ITEM_PURCHASE_EVENT", kCallback, true, true,
      Dialog{"167", "65378", Fill::Value, false}, "Error", false, Dialog{"167", "65378", Fill::Value, false}},
-    {"BuyBuff", "/v1/shop/BUFF", kCallback, true, true, Dialog{"167", "65314"}, "Error", false,
-     Dialog{"167", "65779"}},
+    {"BuyBuff", "/v1/shop/BUFF", kCallback, true, true, Dialog{"167", "65314"}, "Error", false, Dialog{"167", "65779"}},
     {"AdsFreeRubyTime", "/v1/shop/FREE_RUBY_ADS", kCallback, true, true, std::nullopt},
     {"USE_FOOD", "/v1/inventory/USE_ITEM_EVENT", kCallback, true, true, std::nullopt, "result"},
     {"SpecialItemUpgrade", "/v1/inventory/SPECIAL_ITEM_REINFORCE", kCallback, true, true,
@@ -74,7 +65,14 @@ const Row kRows[] = {
     {"setFirstTalkComplete", "/v1/player/SAVE_PLAYER_EVENT_COMPLETE", kCallback, false, true, std::nullopt},
     {"savePlayerName", "/v1/player/SAVE_PLAYER_NAME", kCallback, false, true, Dialog{"167", "65314"}},
     {"setGender", "/v1/player/SAVE_PLAYER_GENDER", kCallback, false, true, Dialog{"167", "65317", Fill::Text, false}},
+    {"SavePlayerData", "/v1/player/SAVE_PLAYER_DATA", kCallback, false, false, std::nullopt},
     {"SavePlayerEquipmentData", "/v1/player/SAVE_PLAYER_EQUIPMENT_DATA", kCallback, false, false, std::nullopt},
+    {"getItemCoroutine", "/v1/inventory/USE_ITEM_EVENT", kCallback, false, false, std::nullopt},
+    {"SavePlayerSocial", "/v1/player/SAVE_PLAYER_SOCIAL", kCallback, false, false, std::nullopt},
+    {"SavePlayerTalk", "/v1/player/SAVE_PLAYER_TALK", kCallback, false, false, std::nullopt},
+    {"SERVER_ENDING_LOGGING", "/v1/ending/SERVER_ENDING_LOG_SEND", kCallback, false, false, std::nullopt},
+    {"Recommender", "/v1/invite/GAME_INVITE", kCallback, false, false, std::nullopt, "error_result"},
+    {"SetPlayerLanguage", "/v1/player/SET_PLAYER_LANGUAGE", kCallback, false, false, std::nullopt},
 };
 
 const std::string kErrorKeys[] = {"Error", "result", "error_result", "result_error"};
@@ -137,10 +135,8 @@ class ServerOperationFramesTest : public ::testing::Test {
     // The URL comes from the row, whatever the request says.
     pf::HttpRequest request = ServerManager::EmptyRequest("https://elsewhere.test/x");
     std::optional<pf::Task<Outcome>> task;
-    if (row.style == kAwaited)
-      task = server->RunFramedAwaited(frame, request, onSuccess, onFailure);
-    else
-      server->StartCoroutine(server->RunFramed(frame, request, onSuccess, onFailure));
+    if (row.style == kAwaited) task = server->RunFramedAwaited(frame, request, onSuccess, onFailure);
+    else server->StartCoroutine(server->RunFramed(frame, request, onSuccess, onFailure));
 
     EXPECT_EQ(ExtensionMethods::_isAction, row.busy);
     EXPECT_EQ(button->interactable(), !row.lock);

@@ -165,6 +165,25 @@ TEST_F(ServerSavesTest, OriginalStatTakesEachKindsBonusOffAndDropsItemsNoLongerO
   EXPECT_EQ(dm->PlayerStat->Int, 3);
 }
 
+// The bonuses of all worn items come off together: a negative bonus worn after another item
+// gives back what it took, not more, whatever the order of the equipment list.
+TEST_F(ServerSavesTest, OriginalStatDoesNotDependOnTheOrderOfTheEquipment) {
+  auto weapon = Own(1, "WEAPON", 0);
+  weapon->serverBasicItem->StatClass->Stress.MAX_VALUE = 5;
+  auto costume = Own(2, "COSTUME", 0);
+  costume->serverBasicItem->StatClass->Stress.MAX_VALUE = -20;
+  for (const auto& order : {std::vector<std::pair<int, const char*>>{{1, "WEAPON"}, {2, "COSTUME"}},
+                            std::vector<std::pair<int, const char*>>{{2, "COSTUME"}, {1, "WEAPON"}}}) {
+    dm->PlayerEquipment.clear();
+    for (auto [id, type] : order) Equip(id, type);
+    dm->PlayerStat->Stress = -15;  // 0 without the two items
+    dm->PlayerStat->Int = 4;       // neither item gives Int
+    const auto stat = server->getOriginalStat();
+    EXPECT_EQ(stat->Stress, 0) << "worn first: " << order[0].second;
+    EXPECT_EQ(stat->Int, 4);
+  }
+}
+
 // The body is read when the save starts; the equipment list is taken before the statistics
 // prune it, so an entry they drop is still sent.
 TEST_F(ServerSavesTest, TheBodyIsReadAtTheStartAndKeepsEntriesTheStatisticsDrop) {

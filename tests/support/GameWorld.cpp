@@ -1,10 +1,12 @@
 #include "support/GameWorld.h"
 
+#include "adventure/AdventureResources.h"
 #include "core/CoreResources.h"
 #include "core/DataManager.h"
 #include "core/ExtensionMethods.h"
 #include "core/SoundManager.h"
 #include "home/HomeResources.h"
+#include "schedule/ScheduleResources.h"
 #include "server/ServerResources.h"
 #include "story/StoryResources.h"
 
@@ -18,6 +20,8 @@ GameWorld::GameWorld(GameWorldOptions options) : HeadlessWorld(options.seed, opt
   RegisterServerResources(engine());
   RegisterHomeResources(engine());
   RegisterStoryResources(engine());
+  RegisterScheduleResources(engine());
+  RegisterAdventureResources(engine());
   pf::Scene& scene = scenes().GetActiveScene();
   if (options.gameState) dm = &scene.Create("DataManager").AddComponent<DataManager>();
   if (options.sound) {

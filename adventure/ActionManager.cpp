@@ -1,0 +1,49 @@
+#include "adventure/ActionManager.h"
+
+#include <string>
+
+#include "core/DataManager.h"
+#include "core/SoundManager.h"
+#include "home/GameManger.h"
+#include "home/MainManager.h"
+#include "platform/Camera.h"
+#include "platform/Engine.h"
+#include "platform/UiBuild.h"
+#include "schedule/PeriodDays.h"
+
+namespace ui = pf::ui;
+
+void ActionManager::BuildScene(pf::Scene& scene) {
+  auto& camera = scene.Create("Main Camera");
+  camera.tag = "MainCamera";
+  camera.AddComponent<pf::Camera>();
+  auto& canvas = scene.Create("Canvas");
+  canvas.tag = "Canvas";
+  canvas.AddComponent<pf::Canvas>();
+  ui::AddImage(ui::Node(canvas, "Field", ui::Fill()), pf::Color{0.20f, 0.35f, 0.22f, 1});
+  scene.Create("ActionManager").AddComponent<ActionManager>();
+}
+
+void ActionManager::Start() { StartCoroutine(PlayAndReturn(), pf::StopWhen::Destroyed); }
+
+pf::Routine ActionManager::PlayAndReturn() {
+  DataManager* dm = DataManager::instance();
+  const int days = dm ? dm->AdventureDay : 0;
+  for (int day = 0; day < days; ++day) {
+    if (DataManager* state = DataManager::instance()) state->DayUpdate();
+    co_await pf::WaitForSecondsRealtime(PeriodDays::DayWaitSeconds());
+  }
+  if (DataManager* state = DataManager::instance()) {
+    state->_BonusSpeedPercent = state->_BonusAtkPercent = state->_BonusMagicAtkPercent = 0;
+    state->_BonusMaxHPPercent = state->_BonusMaxMPPercent = state->_BonusHiddingPercent = 0;
+    state->_BonusEscapePercent = state->_BonusDropGoldPercent = state->_BonusDropItemPercent = 0;
+  }
+  pf::SceneManager& scenes = pf::Engine::Current().scenes();
+  pf::AsyncOperation load = scenes.LoadSceneAsync(GameManger::kSceneName, pf::LoadSceneMode::Additive);
+  // Checked once a frame; a plain loop, since GCC 12 may destroy a co_await temporary twice.
+  while (!load.IsDone()) co_await pf::WaitNextFrame();
+  scenes.SetActiveScene(GameManger::kSceneName);
+  if (MainManager* main = MainManager::instance()) main->ReturnAnimationCheck();
+  scenes.UnloadSceneAsync(kSceneName);
+  if (auto* sound = SoundManager::instance()) sound->BgmChange(SoundManager::BackgroundEnum::Main, 0.05f);
+}

@@ -1,0 +1,20 @@
+#include "core/UtcCountdown.h"
+
+#include "platform/Engine.h"
+#include "platform/Services.h"
+
+namespace UtcCountdown {
+
+std::chrono::seconds Remaining(const TimePoint& endUtc, const pf::Clock& clock) {
+  return std::chrono::floor<std::chrono::seconds>(endUtc - clock.UtcNow());
+}
+
+std::chrono::seconds Remaining(const TimePoint& endUtc) { return Remaining(endUtc, pf::Engine::Current().clock()); }
+
+bool HasPassed(const std::optional<TimePoint>& endUtc, const pf::Clock& clock) {
+  return !endUtc || *endUtc <= clock.UtcNow();
+}
+
+bool HasPassed(const std::optional<TimePoint>& endUtc) { return HasPassed(endUtc, pf::Engine::Current().clock()); }
+
+}  // namespace UtcCountdown

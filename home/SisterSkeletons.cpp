@@ -1,0 +1,29 @@
+#include "home/SisterSkeletons.h"
+
+#include <string>
+
+#include "home/GameManger.h"
+#include "platform/Engine.h"
+
+namespace {
+
+// Costume skins 1 to 19: the costume numbers of DataManager::ClothNum, plus one.
+constexpr int kCostumeSkins = 19;
+
+}  // namespace
+
+void RegisterSisterSkeletons(pf::Engine& engine) {
+  for (const char* key : {"11", "13", "15", "18"}) {
+    pf::SkeletonData data;
+    data.name = GameManger::ModelDataPath(key);
+    data.animations = {{"01_idle", 2},           {"04_discontent_start", 1}, {"04_discontent_middle", 2},
+                       {"04_discontent_end", 1}, {"09_illness_start", 1},    {"09_illness_middle", 2},
+                       {"09_illness_end", 1},    {"10_gloomy_middle", 2}};
+    for (int n = 1; n <= kCostumeSkins; ++n) {
+      const std::string number = std::to_string(n);
+      data.skins.push_back({"legs/legs_" + number, {"legs_" + number}});
+      data.skins.push_back({"top/top_" + number, {"top_" + number}});
+    }
+    engine.skeletons().Add(std::move(data));
+  }
+}

@@ -1,0 +1,349 @@
+// The home scene's start: its fixed order, the sister's model for her age and costume, the
+// worn equipment applied exactly once per start, the mood, the buff icons, the day's popups,
+// the festival marker and the server client's view of the scene.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/DataManager.h"
+#include "core/ExtensionMethods.h"
+#include "home/GameManger.h"
+#include "home/support/HomeSceneWorld.h"
+#include "server/ServerManager.h"
+
+namespace {
+
+using tavix::test::HomeSceneWorld;
+
+struct HomeSceneStart : ::testing::Test {
+  HomeSceneWorld home;
+  DataManager* dm = home.dm;
+  std::vector<std::string> calls;
+
+  // Each link writes its name, and whether the program's first home start is still running.
+  void Record() {
+    auto note = [this](std::string name) { calls.push_back(name + (dm->FirstStart ? " (first)" : "")); };
+    auto& l = GameManger::links;
+    l.furnitureSetting = [note](const std::string& kind, const std::string&) { note("furniture " + kind); };
+    l.setSick = [note](bool sick) { note(sick ? "sick" : "well"); };
+    l.buffStart = [note] { note("buffs"); };
+    l.dailyReward = [note](std::function<void()> done) {
+      note("daily");
+      done();
+    };
+    l.cashDailyReward = [note] { note("cash daily"); };
+    l.recommender = [note] { note("recommender"); };
+    l.setPlayerLanguage = [note] { note("language"); };
+  }
+};
+
+TEST_F(HomeSceneStart, RunsItsStepsInOrderAndEndsTheFirstStart) {
+  home.Own(40, "TABLE");
+  home.ListMount(40, "TABLE");
+  auto table = std::make_shared<ServerSpecialItem>();
+  table->Id = 40;
+  table->Resource = "table_1";
+  dm->serverSpecialItems.Add(40, table);
+  dm->PlayerStat->Stress = 300;  // (300 + 0) * 1.5 >= 300: ill
+  dm->environmentPlayerLanguage.clear();
+  DataManager::InviteUserId = "friend";
+  ServerManager::Instance()->_isCompleteFirstTalk = true;
+  Record();
+
+  GameManger& manager = home.Enter();
+  EXPECT_EQ(calls, (std::vector<std::string>{"furniture TABLE (first)", "sick (first)", "buffs (first)", "daily",
+                                             "cash daily", "recommender", "language"}));
+  EXPECT_FALSE(dm->FirstStart);
+  EXPECT_EQ(manager.CharInfo[0]->text(), "Mina");
+  EXPECT_EQ(manager.CharInfo[1]->text(), "1220");
+  EXPECT_EQ(manager.CharInfo[5]->text(), "Age 14");
+  ASSERT_TRUE(manager.GameNoticeEventGameObject);
+  EXPECT_TRUE(manager.GameNoticeEventGameObject->activeSelf()) << "the notice board opens on the first start";
+  EXPECT_FALSE(manager.CashShop->activeSelf());
+}
+
+TEST_F(HomeSceneStart, SkipsTheRequestsAndAttendanceTheirConditionsRuleOut) {
+  struct Case {
+    bool firstTalkDone;
+    std::string invite, recommend, language;
+  };
+  const Case cases[] = {{false, "", "", "kr"}, {false, "friend", "someone", "kr"}};
+  for (const Case& c : cases) {
+    calls.clear();
+    Record();
+    dm->FirstStart = true;
+    ServerManager::Instance()->_isCompleteFirstTalk = c.firstTalkDone;
+    DataManager::InviteUserId = c.invite;
+    DataManager::RecommendUserId = c.recommend;
+    dm->environmentPlayerLanguage = c.language;
+    GameManger& manager = home.Enter();
+    EXPECT_EQ(calls, (std::vector<std::string>{"buffs (first)"})) << c.invite;
+    EXPECT_FALSE(manager.GameNoticeEventGameObject->activeSelf()) << "no notice before the first talk";
+  }
+}
+
+TEST(SisterModel, AgeKeysAndTheirDataPaths) {
+  const std::pair<int, const char*> cases[] = {{11, "11"}, {12, "11"}, {13, "13"}, {14, "13"},
+                                               {15, "15"}, {17, "15"}, {18, "18"}, {25, "18"}};
+  for (auto [age, key] : cases) EXPECT_EQ(GameManger::ModelAgeKey(age), key) << age;
+  EXPECT_EQ(GameManger::ModelDataPath("13"), "Character/13Y/13y_SkeletonData");
+}
+
+TEST_F(HomeSceneStart, TheModelIsReloadedOnlyWhenTheAgeKeyChangesAndWearsTheCostumeSkins) {
+  GameManger& manager = home.Enter();
+  ASSERT_TRUE(manager.cha);
+  ASSERT_TRUE(manager.cha->skeleton());
+  EXPECT_EQ(manager.cha->skeleton()->name, "Character/13Y/13y_SkeletonData");
+
+  // A marker data set stays in place while the key stays the same.
+  auto marker = std::make_shared<const pf::SkeletonData>(pf::SkeletonData{"marker", {{"01_idle", 1}}, {}});
+  manager.cha->skeletonDataAsset = marker;
+  manager.CharSelect(13, 2);
+  EXPECT_EQ(manager.cha->skeleton(), marker) << "same key: the data is not loaded again";
+  ASSERT_TRUE(manager.cha->skin());
+  manager.CharSelect(18, 2);
+  EXPECT_EQ(manager.LastModelAgeString, "18");
+  EXPECT_EQ(manager.cha->skeleton()->name, "Character/18Y/18y_SkeletonData");
+  ASSERT_TRUE(manager.cha->skin());
+  EXPECT_EQ(manager.cha->skin()->name, "Equips");
+  EXPECT_EQ(manager.cha->skin()->attachments, (std::vector<std::string>{"legs_3", "top_3"}));
+}
+
+TEST_F(HomeSceneStart, ACostumeThePlayerDoesNotOwnFallsBackToTheDefault) {
+  dm->ClothId = 305;
+  GameManger& manager = home.Enter();
+  EXPECT_EQ(dm->ClothId, 300);
+  const std::string n = std::to_string(DataManager::ClothNum(300) + 1);
+  EXPECT_EQ(manager.cha->skin()->attachments, (std::vector<std::string>{"legs_" + n, "top_" + n}));
+
+  home.Own(305, "COSTUME");
+  dm->ClothId = 305;
+  GameManger& again = home.Enter();
+  EXPECT_EQ(dm->ClothId, 305) << "an owned costume is kept";
+  const std::string owned = std::to_string(DataManager::ClothNum(305) + 1);
+  EXPECT_EQ(again.cha->skin()->attachments, (std::vector<std::string>{"legs_" + owned, "top_" + owned}));
+}
+
+TEST_F(HomeSceneStart, TheMoodFollowsIllnessDiscontentAndTheFirstStart) {
+  struct Case {
+    const char* rule;
+    int stress, morality;
+    bool firstStart, wasRunAway;
+    std::vector<std::string> played;
+    bool sick, runAway;
+  };
+  const Case cases[] = {
+      {"ill", 200, 100, false, false, {"09_illness_middle"}, true, false},
+      {"discontent", 0, 20, false, false, {"04_discontent_start", "04_discontent_middle"}, false, true},
+      {"calmed down", 0, 100, false, true, {"04_discontent_end", "01_idle"}, false, false},
+      {"content", 0, 100, false, false, {"01_idle"}, false, false},
+      {"first start", 0, 20, true, false, {"01_idle"}, false, false},
+  };
+  GameManger& manager = home.Enter();
+  bool sick = false;
+  GameManger::links.setSick = [&](bool s) { sick = s; };
+  for (const Case& c : cases) {
+    sick = false;
+    dm->PlayerStat->Stress = c.stress;
+    dm->PlayerStat->Morality = c.morality;
+    dm->PlayerStat->Character = 0;
+    dm->FirstStart = c.firstStart;
+    dm->isRunWay = c.wasRunAway;
+    const std::size_t before = manager.cha->played().size();
+    manager.Select_Emotions();
+    std::vector<std::string> played;
+    for (std::size_t i = before; i < manager.cha->played().size(); ++i)
+      played.push_back(manager.cha->played()[i].animation);
+    EXPECT_EQ(played, c.played) << c.rule;
+    EXPECT_EQ(sick, c.sick) << c.rule;
+    EXPECT_EQ(dm->isRunWay, c.runAway) << c.rule;
+  }
+}
+
+TEST_F(HomeSceneStart, EnteringTwiceAppliesTheWornEquipmentOnce) {
+  auto sword = home.Own(10, "WEAPON", "icon_sword");
+  sword->serverBasicItem->StatClass->Strength.MAX_VALUE = 15;
+  home.ListMount(10, "WEAPON");
+  home.ListMount(11, "ARMOR");  // listed but not owned: skipped
+  dm->PlayerStat->Strength = 100;
+
+  GameManger& first = home.Enter();
+  EXPECT_EQ(dm->PlayerStat->Strength, 115);
+  ASSERT_TRUE(first.QuickSlot[1]->sprite);
+  EXPECT_EQ(first.QuickSlot[1]->sprite->name, "icon_sword");
+  EXPECT_FALSE(first.QuickSlot[0]->sprite) << "no armour owned";
+  home.Enter();
+  EXPECT_EQ(dm->PlayerStat->Strength, 115) << "taken off and put on again, not added twice";
+}
+
+TEST_F(HomeSceneStart, TenPiecesOfOneFurnitureGroupCompleteTheSet) {
+  struct Case {
+    int group1, group2;
+    bool furniture1, furniture2;
+  };
+  const Case cases[] = {{10, 0, true, false}, {9, 0, false, false}, {0, 10, false, true}, {9, 10, false, true}};
+  for (const Case& c : cases) {
+    dm->PlayerInventoryItemClass.clear();
+    dm->PlayerEquipment.clear();
+    dm->ListPlayerEquipmentServerData->PlayerEquipmentServerDatas.clear();
+    dm->serverSpecialItems.clear();
+    int id = 100;
+    for (int group : {1, 2})
+      for (int i = 0; i < (group == 1 ? c.group1 : c.group2); ++i, ++id) {
+        home.Own(id, "CARPET");
+        home.ListMount(id, "CARPET");
+        auto special = std::make_shared<ServerSpecialItem>();
+        special->Id = id;
+        special->Group = group;
+        dm->serverSpecialItems.Add(id, special);
+      }
+    home.Own(id, "BED");
+    home.ListMount(id, "BED");  // without a special record: skipped
+    home.Enter();
+    EXPECT_EQ(dm->Group1, c.group1);
+    EXPECT_EQ(dm->Group2, c.group2);
+    EXPECT_EQ(dm->Furniture1, c.furniture1) << c.group1 << "/" << c.group2;
+    EXPECT_EQ(dm->Furniture2, c.furniture2) << c.group1 << "/" << c.group2;
+  }
+}
+
+TEST_F(HomeSceneStart, BuffIconsFollowTheBuffFlagsAndTimes) {
+  struct Case {
+    bool x3, x2;
+    long long cashAni, adAni, pointUp;
+    int package;
+    const char* speed;
+    const char* point;
+  };
+  const Case cases[] = {
+      {true, true, 5, 5, 1, 1, "Play_Speedx3", "Buff_50"},  {true, false, 0, 0, 1, 0, "Play_Gray", "Buff_30"},
+      {false, true, 0, 5, 0, 1, "Play_Speedx2", "Buff_20"}, {false, true, 0, 0, 0, 0, "Play_Gray", "Buff_Gray"},
+      {false, false, 0, 0, 0, 0, "kept", "Buff_Gray"},
+  };
+  GameManger& manager = home.Enter();
+  for (const Case& c : cases) {
+    manager.QuickSlot[2]->sprite = std::make_shared<const pf::Sprite>(pf::Sprite{"kept"});
+    dm->_isUseSpeedBuffx3 = c.x3;
+    dm->_isUseSpeedBuffx2 = c.x2;
+    dm->Cash_Ani = c.cashAni;
+    dm->AD_Ani = c.adAni;
+    dm->Point_up = c.pointUp;
+    dm->Monthly_Package = c.package;
+    manager.BUFF();
+    EXPECT_EQ(manager.QuickSlot[2]->sprite->name, c.speed);
+    EXPECT_EQ(manager.QuickSlot[3]->sprite->name, c.point);
+  }
+}
+
+TEST_F(HomeSceneStart, ThePremiumOfferFollowsAgeMonthAndPurchases) {
+  struct Case {
+    int age, month;
+    bool paying, shown;
+  };
+  const Case cases[] = {{13, 1, false, true}, {13, 1, true, false},  {15, 3, true, true},
+                        {15, 3, false, true}, {13, 3, false, false}, {15, 1, false, false}};
+  GameManger& manager = home.Enter();
+  for (const Case& c : cases) {
+    manager.Premium_popup->SetActive(false);
+    dm->_loadSetActiveObject.clear();
+    dm->Age = c.age;
+    dm->Month = c.month;
+    dm->IAPCheck = c.paying;
+    manager.start_Premium_popup();
+    EXPECT_EQ(manager.Premium_popup->activeSelf(), c.shown) << c.age << "/" << c.month << " " << c.paying;
+    EXPECT_EQ(dm->_loadSetActiveObject.size(), c.shown ? 1u : 0u) << "registered for the back key";
+  }
+}
+
+TEST_F(HomeSceneStart, TodaysOfferShowsOnAboutOneDrawInTen) {
+  GameManger& manager = home.Enter();
+  int shown = 0;
+  for (int i = 0; i < 1000; ++i) {
+    manager.Today_popup->SetActive(false);
+    manager.start_today_popup();
+    if (manager.Today_popup->activeSelf()) ++shown;
+  }
+  EXPECT_GT(shown, 60);
+  EXPECT_LT(shown, 140);
+}
+
+TEST_F(HomeSceneStart, TheFestivalMarkerPulsesInFestivalMonthsOnly) {
+  dm->Month = 4;
+  GameManger& manager = home.Enter();
+  pf::GameObject& marker = manager.MainFestival_Possible_Notice_Image->gameObject();
+  EXPECT_TRUE(marker.activeSelf());
+  // Up to 1.25 in 0.45 s, back to 1 in 0.3 s, and again.
+  auto range = [&](double seconds) {
+    float low = 10, high = 0;
+    for (double t = 0; t < seconds; t += 0.0167) {
+      home.world.Frames(1);
+      low = std::min(low, marker.transform().localScale.x);
+      high = std::max(high, marker.transform().localScale.x);
+    }
+    return std::pair{low, high};
+  };
+  EXPECT_NEAR(range(0.45).second, 1.25f, 0.01f);
+  EXPECT_NEAR(range(0.3).first, 1.0f, 0.03f);
+  EXPECT_NEAR(range(0.45).second, 1.25f, 0.03f) << "the pulse goes on";
+
+  dm->Month = 5;
+  manager.Schedule_FestivalStatusCheck();
+  EXPECT_FALSE(marker.activeSelf());
+}
+
+TEST_F(HomeSceneStart, TheServerClientReachesTheSceneOnlyWhileItExists) {
+  auto sword = home.Own(10, "WEAPON", "icon_sword");
+  GameManger& manager = home.Enter();
+  ServerManager* server = ServerManager::Instance();
+  ASSERT_EQ(server->screens.homeScene.Get(), &manager);
+  server->screens.homeScene.Get()->setPossiblePlayerMailReceivedStatus(true);
+  EXPECT_TRUE(manager.PlayerMailReceive_Possible_Notice_Image->gameObject().activeSelf());
+
+  auto worn = std::make_shared<DataManager::EquipmentListClass>();
+  worn->Type = "WEAPON";
+  worn->itemId = 10;
+  dm->PlayerEquipment.push_back(worn);
+  ASSERT_TRUE(server->playerEquipmentDataSetting);
+  server->playerEquipmentDataSetting();
+  EXPECT_TRUE(sword->_isEquip);
+  EXPECT_EQ(manager.QuickSlot[1]->sprite->name, "icon_sword");
+
+  // The tutorial finds the scene by its listener and shows the scene's tutorial object.
+  ASSERT_EQ(pf::FindFirst<TutorialListener>(), &manager);
+  pf::FindFirst<TutorialListener>()->ShowTutorialObject();
+  EXPECT_TRUE(manager.tutorialObject->activeSelf());
+
+  home.world.scenes().LoadScene("TitleScene");
+  home.world.Frames(2);
+  EXPECT_EQ(server->screens.homeScene.Get(), nullptr);
+  EXPECT_FALSE(server->playerEquipmentDataSetting);
+}
+
+TEST_F(HomeSceneStart, TheGoldOfferLeadsToTheVideoOrAway) {
+  struct Ads : RewardedAdListener {
+    std::vector<std::string> videos;
+    void ShowRewardedVideo(const std::string& name, std::function<void()>) override { videos.push_back(name); }
+  } ads;
+  std::vector<std::string>& videos = ads.videos;
+  ServerManager::Instance()->screens.rewardedAd.Set(&ads);
+  dm->LocalizingDictionary["137"] = "Reward";
+  GameManger& manager = home.Enter();
+  manager.Add_Event();
+  EXPECT_TRUE(manager.Gold_Add->activeSelf());
+  EXPECT_EQ(manager.Gold_Add_Reward->text(), "Reward: 500G");
+  ASSERT_TRUE(home.world.Click("Canvas/Gold_Add/Panel/OK")) << home.world.Dump(true);
+  EXPECT_FALSE(manager.Gold_Add->activeSelf());
+  EXPECT_EQ(videos, (std::vector<std::string>{"Gold"}));
+
+  manager.Add_Event();
+  ASSERT_TRUE(home.world.Click("Canvas/Gold_Add/Panel/NO"));
+  EXPECT_FALSE(manager.Gold_Add->activeSelf());
+  EXPECT_FALSE(manager.Add_Btn[0]->activeSelf());
+  EXPECT_EQ(videos.size(), 1u) << "no video for the no button";
+  ServerManager::Instance()->screens.rewardedAd.Set(nullptr);
+}
+
+}  // namespace

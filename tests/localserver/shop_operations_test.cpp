@@ -1,0 +1,229 @@
+// The shop and the saves of the local server: prices from the sample data, purchases the player
+// cannot afford refused in "Error" with nothing changed, and the saves kept for the next load.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "localserver/SqliteConnection.h"
+#include "localserver/support/TestServer.h"
+
+namespace localserver::test {
+namespace {
+
+using nlohmann::json;
+
+class ShopOperationsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const Reply login = Json("/v1/player/DeviceAuthenticationRequest", json{{"loginType", "GUEST"},
+                                                                            {"deviceOS", "WINDOWS"},
+                                                                            {"loginUniqId", "shop-device"},
+                                                                            {"gsMigrationUserId", ""}});
+    token_ = login.envelope["data"].value("sessionToken", "");
+    ASSERT_FALSE(token_.empty());
+    ASSERT_EQ(Json("/v1/player/INIT_PLAYER_DATA", json{{"deviceUniqueIdentifier", "d"}}).envelope["code"], 200);
+  }
+
+  Reply Json(const std::string& path, const json& body) {
+    return ToReply(client_->Post(path, {{"X-Session-Token", token_}}, body.dump(), "application/json; charset=utf-8"));
+  }
+  Reply Form(const std::string& path, const httplib::Params& fields) {
+    return ToReply(client_->Post(path, {{"X-Session-Token", token_}}, fields));
+  }
+  json PlayerData() {
+    const Reply reply = Form("/v1/player/GET_PLAYER_DATA", {{"FCMToken", ""}});
+    EXPECT_EQ(reply.envelope["code"], 200);
+    return reply.envelope["data"];
+  }
+  void SetMoney(int gold, int point, int cash) {
+    SqliteConnection db(server_.DbPath().string());
+    db.Execute("UPDATE player_state SET gold = " + std::to_string(gold) + ", point = " + std::to_string(point) +
+               ", cash = " + std::to_string(cash));
+  }
+
+  TestServer server_{Setup::Config({{"sampleDataPath", std::string(TAVIX_SOURCE_DIR) + "/data"}})};
+  std::unique_ptr<httplib::Client> client_ = server_.NewClient();
+  std::string token_;
+};
+
+json Purchase(const char* goodsType, const char* itemType, const char* buy, int itemId) {
+  return {
+      {"goodsType", goodsType}, {"itemType", itemType}, {"itemName", ""}, {"buyGoodsType", buy}, {"itemID", itemId}};
+}
+json Shop(int itemId, int count, const char* select) {
+  return {{"ItemId", itemId}, {"ItemCount", count}, {"buyGoodsType", "Gold"}, {"Select", select}, {"ShopType", "Shop"}};
+}
+
+// One purchase after another from the same start; a refusal leaves the whole player data as it
+// was, a purchase changes exactly what its rule says.
+TEST_F(ShopOperationsTest, PurchasesPayTheirPriceAndRefusalsChangeNothing) {
+  struct Step {
+    const char* name;
+    int gold, point, cash;  // the balances set before the step
+    std::function<Reply()> send;
+    const char* refusal;  // nullptr: the purchase goes through
+    std::function<void(const json& reply, const json& after)> check;
+  };
+  const Step steps[] = {
+      {"speed-up", 0, 0, 1000,
+       [&] { return Json("/v1/shop/PurchaseEvent", Purchase("Speed_Up", "Speed_Up", "Cash", 2001)); }, nullptr,
+       [](const json& r, const json& after) {
+         EXPECT_EQ(r["Cash"], 0);
+         EXPECT_EQ(r["USER_CASH_ANI"], 21600);
+         EXPECT_EQ(after["USER_CASH_ANI"], 21600);
+       }},
+      {"speed-up, one ruby short", 0, 0, 999,
+       [&] { return Json("/v1/shop/PurchaseEvent", Purchase("Speed_Up", "Speed_Up", "Cash", 2001)); },
+       "NOT_ENOUGH_CASH", nullptr},
+      {"slot", 0, 0, 300, [&] { return Json("/v1/shop/PurchaseEvent", Purchase("", "SLOT", "Cash", 0)); }, nullptr,
+       [](const json& r, const json&) { EXPECT_EQ(r["USER_SLOT"], 2); }},
+      {"today's offer for points", 0, 100, 0,
+       [&] { return Json("/v1/shop/PurchaseEvent", Purchase("VORNAL", "Today", "Point", 201)); }, nullptr,
+       [](const json& r, const json&) {
+         EXPECT_EQ(r["Point"], 0);
+         ASSERT_EQ(r["Inventory"].size(), 1u);
+         EXPECT_EQ(r["Inventory"][0]["Id"], 201);
+         EXPECT_EQ(r["Inventory"][0]["itemCount"], 3);
+       }},
+      {"another day's offer", 0, 1000, 1000,
+       [&] { return Json("/v1/shop/PurchaseEvent", Purchase("VORNAL", "Today", "Point", 202)); }, "NOT_FOR_SALE",
+       nullptr},
+      {"a cash-shop costume", 0, 0, 300,
+       [&] { return Json("/v1/shop/PurchaseEvent", Purchase("SPECIAL_COSTUME", "SPECIAL_COSTUME", "Cash", 400)); },
+       nullptr, [](const json& r, const json&) { EXPECT_EQ(r["Inventory"].back()["Id"], 400); }},
+      {"street shop, two dresses", 1600, 0, 0,
+       [&] { return Json("/v1/shop/SHOP_ITEM_PURCHASE_EVENT", Shop(301, 2, "Buy")); }, nullptr,
+       [](const json& r, const json& after) {
+         EXPECT_EQ(r["Gold"], 0);
+         EXPECT_EQ(r["PlayerPurchaseItemList"]["PlayerPurchaseDatas"],
+                   json::parse(R"([{"ItemId":301,"ItemCount":2}])"));
+         EXPECT_EQ(after["USER_GOLD"], 0);
+       }},
+      {"street shop, one gold short", 1599, 0, 0,
+       [&] { return Json("/v1/shop/SHOP_ITEM_PURCHASE_EVENT", Shop(301, 2, "Buy")); }, "NOT_ENOUGH_GOLD", nullptr},
+      {"sell one dress", 0, 0, 0, [&] { return Json("/v1/shop/SHOP_ITEM_PURCHASE_EVENT", Shop(301, -1, "Sale")); },
+       nullptr, [](const json& r, const json&) { EXPECT_EQ(r["Gold"], 400); }},
+      {"sell more than held", 0, 0, 0, [&] { return Json("/v1/shop/SHOP_ITEM_PURCHASE_EVENT", Shop(301, -2, "Sale")); },
+       "NOT_ENOUGH_ITEMS", nullptr},
+      {"a chest for points", 0, 1500, 0,
+       [&] {
+         return Json("/v1/shop/GET_GACHA_EVENT", json{{"type", 1}, {"purchaseType", "POINT"}});
+       },
+       nullptr,
+       [](const json& r, const json&) {
+         EXPECT_EQ(r["Point"], 0);
+         ASSERT_EQ(r["getItemList"].size(), 1u);
+         EXPECT_EQ(r["getItemList"][0]["Id"], 1000);
+       }},
+      {"a chest not sold for rubies", 0, 0, 99999,
+       [&] {
+         return Json("/v1/shop/GET_GACHA_EVENT", json{{"type", 4}, {"purchaseType", "CASH"}});
+       },
+       "NOT_FOR_SALE", nullptr},
+      {"the free chest", 0, 0, 0,
+       [&] {
+         return Json("/v1/shop/GET_GACHA_EVENT", json{{"type", 1}, {"purchaseType", "FREE"}});
+       },
+       nullptr,
+       [](const json& r, const json& after) {
+         EXPECT_EQ(r["getItemList"][0]["Id"], 510) << "the next prize in turn";
+         EXPECT_FALSE(r["NEXT_FREEBOX_DATE"].get<std::string>().empty());
+         EXPECT_EQ(after["PLAYER_FREEBOX_TIME"], r["NEXT_FREEBOX_DATE"]);
+       }},
+      {"the free chest again", 0, 0, 0,
+       [&] {
+         return Json("/v1/shop/GET_GACHA_EVENT", json{{"type", 1}, {"purchaseType", "FREE"}});
+       },
+       "FREE_BOX_NOT_READY", nullptr},
+      {"the tutorial's relic", 0, 0, 0,
+       [&] {
+         return Json("/v1/shop/GET_GACHA_EVENT", json{{"type", 1}, {"purchaseType", "TUTORIAL_SPECIAL_ITEM"}});
+       },
+       nullptr, [](const json& r, const json&) { EXPECT_EQ(r["getItemList"][0]["Id"], 1000); }},
+      {"the tutorial's relic again", 0, 0, 0,
+       [&] {
+         return Json("/v1/shop/GET_GACHA_EVENT", json{{"type", 1}, {"purchaseType", "TUTORIAL_SPECIAL_ITEM"}});
+       },
+       "ALREADY_RECEIVED", nullptr},
+      {"a video's double speed", 0, 0, 0,
+       [&] {
+         return Form("/v1/shop/BUFF", {{"buffType", "AD_Speed"}});
+       },
+       nullptr,
+       [](const json& r, const json& after) {
+         EXPECT_EQ(r["USER_AD_ANI"], 1800);
+         EXPECT_EQ(after["USER_AD_ANI"], 1800);
+       }},
+      {"a relic off, one point short", 0, 49, 0,
+       [&] {
+         return Form("/v1/shop/BUFF", {{"buffType", "Equipment"}});
+       },
+       "NOT_ENOUGH_POINT", nullptr},
+      {"a ruby buff", 0, 0, 30,
+       [&] {
+         return Form("/v1/shop/BUFF", {{"buffType", "Cash"}});
+       },
+       nullptr, [](const json& r, const json&) { EXPECT_EQ(r["Cash"], 0); }},
+      {"a free-ruby video", 0, 0, 0,
+       [&] {
+         return Form("/v1/shop/FREE_RUBY_ADS", {{"adsType", "VIEW"}});
+       },
+       nullptr,
+       [](const json& r, const json& after) {
+         EXPECT_EQ(r["ADS_POSSIBLE"], true);
+         EXPECT_EQ(after["USER_CASH"], 10);
+         EXPECT_EQ(after["ADS_POSSIBLE_TIME"], r["ADS_POSSIBLE_TIME"]);
+       }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    SetMoney(step.gold, step.point, step.cash);
+    const json before = PlayerData();
+    const Reply reply = step.send();
+    ASSERT_EQ(reply.envelope["code"], 200) << reply.envelope;
+    const json& data = reply.envelope["data"];
+    const json after = PlayerData();
+    if (step.refusal) {
+      EXPECT_EQ(data.value("Error", ""), step.refusal);
+      EXPECT_EQ(after, before) << "a refused purchase changes nothing";
+    } else {
+      EXPECT_FALSE(data.contains("Error")) << data;
+      for (const char* key : {"Gold", "Point", "Cash", "USER_SLOT", "Inventory"}) {
+        if (reply.envelope["originalUrl"] != "/v1/shop/FREE_RUBY_ADS" &&
+            reply.envelope["originalUrl"] != "/v1/shop/BUFF") {
+          EXPECT_TRUE(data.contains(key)) << key << ": the common refresh reads every key";
+        }
+      }
+      step.check(data, after);
+    }
+  }
+  // A second free-ruby video within the hour is not granted.
+  const Reply again = Form("/v1/shop/FREE_RUBY_ADS", {{"adsType", "VIEW"}});
+  EXPECT_EQ(again.envelope["data"]["ADS_POSSIBLE"], false);
+  EXPECT_EQ(PlayerData()["USER_CASH"], 10);
+}
+
+// Bad requests are answered 400 and change nothing.
+TEST_F(ShopOperationsTest, MalformedShopRequestsAreRefused) {
+  SetMoney(100000, 100000, 100000);
+  const json before = PlayerData();
+  const std::vector<std::pair<const char*, json>> requests = {
+      {"/v1/shop/SHOP_ITEM_PURCHASE_EVENT", Shop(301, 0, "Buy")},
+      {"/v1/shop/SHOP_ITEM_PURCHASE_EVENT", Shop(301, 5, "Sale")},
+      {"/v1/shop/SHOP_ITEM_PURCHASE_EVENT", Shop(301, 1000, "Buy")},
+      {"/v1/shop/PurchaseEvent", Purchase("", "SLOT", "Gold", 0)},
+      {"/v1/shop/GET_GACHA_EVENT", json{{"type", 1}, {"purchaseType", "GIFT"}}},
+      {"/v1/player/SAVE_PLAYER_DATA", json{{"AGE", 10}}},
+  };
+  for (const auto& [path, body] : requests) {
+    SCOPED_TRACE(body.dump());
+    EXPECT_EQ(Json(path, body).envelope["code"], 400);
+  }
+  EXPECT_EQ(PlayerData(), before);
+}
+
+}  // namespace
+}  // namespace localserver::test

@@ -1,0 +1,120 @@
+// The shop's stand-ins of the screens the purchase requests call: each answers in its slot only
+// while it exists, the buff screen adds its bonuses, the shop's banner comes and goes, and the
+// rewarded-ad wrapper grants by the video's name.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/DataManager.h"
+#include "server/ServerAPIController.h"
+#include "server/ServerManager.h"
+#include "shop/Buff_.h"
+#include "shop/CashShop.h"
+#include "shop/RewardedAdManager.h"
+#include "support/GameWorld.h"
+
+namespace {
+
+class ShopScreensTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server = ServerManager::Instance();
+    ServerAPIController::SetBaseUrl("https://game.test");
+  }
+  void TearDown() override {
+    world.http().Deliver();
+    world.Frames(2);
+    ServerAPIController::serverUrl.clear();
+  }
+
+  tavix::test::GameWorld world{{.scene = "HomeScene"}};
+  DataManager* dm = world.dm;
+  ServerManager* server = nullptr;
+};
+
+// A screen puts itself into its slot when it starts and is never called once it is gone.
+TEST_F(ShopScreensTest, AScreenIsInItsSlotOnlyWhileItExists) {
+  auto& shopObject = world.canvas->CreateChild("CashShop");
+  auto& shop = shopObject.AddComponent<CashShop>();
+  EXPECT_EQ(server->screens.cashShop.Get(), nullptr) << "not before its start";
+  world.Frames(1);
+  EXPECT_EQ(server->screens.cashShop.Get(), &shop);
+  EXPECT_TRUE(shop.IsShown());
+  shopObject.SetActive(false);
+  EXPECT_FALSE(shop.IsShown());
+  shopObject.Destroy();
+  world.Frames(1);
+  EXPECT_EQ(server->screens.cashShop.Get(), nullptr);
+}
+
+// The purchase banner hides the chest's backdrop, shows the completion backdrop and hides it
+// again after the banner's time.
+TEST_F(ShopScreensTest, TheShopsBannerComesAndGoes) {
+  auto& shop = world.canvas->CreateChild("CashShop").AddComponent<CashShop>();
+  pf::GameObject& result = world.canvas->CreateChild("Result_BG");
+  pf::GameObject& complete = world.canvas->CreateChild("Complete_BG");
+  complete.SetActive(false);
+  shop.Result_BG = &result;
+  shop.completeBG = &complete;
+  world.Frames(1);
+  shop.Buy_Complete();
+  EXPECT_FALSE(result.activeSelf());
+  EXPECT_TRUE(complete.activeSelf());
+  world.Advance(CashShop::kBannerSeconds + 0.1);
+  EXPECT_FALSE(complete.activeSelf());
+}
+
+TEST_F(ShopScreensTest, ABoughtBuffAddsItsAdventureBonus) {
+  auto& buffs = world.canvas->CreateChild("Buff").AddComponent<Buff_>();
+  struct Case {
+    const char* name;
+    int DataManager::*field;
+    int bonus;
+  };
+  const Case cases[] = {
+      {"HP_MP", &DataManager::_BonusMaxHPPercent, 50},     {"HP_MP", &DataManager::_BonusMaxMPPercent, 50},
+      {"SpeedUp", &DataManager::_BonusSpeedPercent, 100},  {"Damage", &DataManager::_BonusAtkPercent, 20},
+      {"Damage", &DataManager::_BonusMagicAtkPercent, 20}, {"Hide", &DataManager::_BonusHiddingPercent, 50},
+      {"Bomb", &DataManager::_BonusSpeedPercent, 0},       {"Elixir", &DataManager::_BonusAtkPercent, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dm->*c.field = 5;
+    buffs.PurchaseCompleteBuff(c.name);
+    EXPECT_EQ(dm->*c.field, 5 + c.bonus);
+    EXPECT_TRUE(buffs.bought.contains(c.name));
+  }
+}
+
+// Without a ready video (or for a player who has paid) the reward comes at once; otherwise only
+// after the video. "Gold" adds 500 and saves the player data.
+TEST_F(ShopScreensTest, TheRewardedVideoGrantsByItsName) {
+  auto& ads = world.canvas->CreateChild("Ads").AddComponent<RewardedAdManager>();
+  world.Frames(1);
+  EXPECT_EQ(server->screens.rewardedAd.Get(), &ads);
+  int granted = 0;
+  ads.ShowRewardedVideo("FreeRuby", [&] { ++granted; });
+  EXPECT_EQ(granted, 1) << "no video ready";
+
+  ads.videoReady = true;
+  ads.ShowRewardedVideo("FreeRuby", [&] { ++granted; });
+  EXPECT_EQ(granted, 1) << "the video plays first";
+  ads.OnVideoWatched();
+  EXPECT_EQ(granted, 2);
+  ads.OnVideoWatched();
+  EXPECT_EQ(granted, 2) << "one grant per video";
+
+  dm->IAPCheck = true;
+  ads.ShowRewardedVideo("FreeRuby", [&] { ++granted; });
+  EXPECT_EQ(granted, 3) << "a paying player skips the video";
+
+  dm->Gold = 100;
+  int planner = 0;
+  ads.openPlanner = [&] { ++planner; };
+  ads.ShowRewardedVideo("Gold", nullptr);
+  EXPECT_EQ(dm->Gold, 600);
+  EXPECT_EQ(planner, 1);
+  ASSERT_FALSE(world.http().requests.empty());
+  EXPECT_EQ(world.http().requests.back().url, "https://game.test/v1/player/SAVE_PLAYER_DATA");
+}
+
+}  // namespace
