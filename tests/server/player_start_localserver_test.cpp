@@ -26,6 +26,7 @@
 #include "server/ServerAPIController.h"
 #include "server/ServerManager.h"
 #include "server/TableParsers.h"
+#include "server/support/FileBytes.h"
 #include "support/GameWorld.h"
 
 namespace {
@@ -33,11 +34,6 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using nlohmann::json;
-
-std::string Sample(const char* table) {
-  std::ifstream in(fs::path(TAVIX_SOURCE_DIR) / "data" / (std::string(table) + ".json"), std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class PlayerStart : public ::testing::Test {
  protected:
@@ -59,23 +55,23 @@ class PlayerStart : public ::testing::Test {
 
   // The tables the player-data load reads, from the sample data, through the game's parsers.
   void LoadSampleData(const char* language) {
-    auto texts = gamedata::ParseLocalizingData(Sample("LOCALIZING_DATA"));
+    auto texts = gamedata::ParseLocalizingData(SampleTable("LOCALIZING_DATA"));
     ASSERT_TRUE(texts.ok()) << texts.error;
     dm->LocalizingDictionary =
         gamedata::MergeLocalizingTexts(gamedata::DefaultLocalizingTexts(language), *texts, language);
     using Rows = nlohmann::ordered_json;
-    auto rows = [](const char* table) { return Rows::parse(Sample(table)); };
+    auto rows = [](const char* table) { return Rows::parse(SampleTable(table)); };
     const Rows items = rows("BASE_ITEM_DATA"), specials = rows("SPECIAL_ITEM_DATA"), zones = rows("CREATURE_INDUN"),
                schedules = rows("SCHEDULE_DATA"), visits = rows("SOCIAL_DATA");
     ASSERT_FALSE(server->getBaseItemData(items).Failed());
-    auto basic = gamedata::ParseBasicItemData(Sample("BASIC_ITEM_DATA"), dm->serverBaseItemClasses);
+    auto basic = gamedata::ParseBasicItemData(SampleTable("BASIC_ITEM_DATA"), dm->serverBaseItemClasses);
     ASSERT_TRUE(basic.ok());
     gamedata::AttachBasicItems(*basic, dm->serverBaseItemClasses);
     ASSERT_FALSE(server->getSpecialItem(specials).Failed());
     ASSERT_FALSE(server->getCreatureIndernData(zones).Failed());
     ASSERT_FALSE(server->ScheduleData(schedules).Failed());
     ASSERT_FALSE(server->setSocialData(visits).Failed());
-    auto events = gamedata::ParseEventData(Sample("EVENT_DATA"));
+    auto events = gamedata::ParseEventData(SampleTable("EVENT_DATA"));
     ASSERT_TRUE(events.ok());
     dm->EventClasses = std::move(*events);
     ASSERT_FALSE(dm->BalanceScheduleDatas.empty());

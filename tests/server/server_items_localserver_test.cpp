@@ -23,6 +23,7 @@
 #include "server/ServerAPIController.h"
 #include "server/ServerManager.h"
 #include "server/TableParsers.h"
+#include "server/support/FileBytes.h"
 #include "support/GameWorld.h"
 
 namespace {
@@ -30,11 +31,6 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using nlohmann::json;
-
-std::string Sample(const char* table) {
-  std::ifstream in(fs::path(TAVIX_SOURCE_DIR) / "data" / (std::string(table) + ".json"), std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class ItemsAgainstLocalServer : public ::testing::Test {
  protected:
@@ -46,8 +42,8 @@ class ItemsAgainstLocalServer : public ::testing::Test {
     server->showDialog = [this](const ServerDialog& d) { dialogs.push_back(d); };
     ServerAPIController::SetBaseUrl(ServerAPIController::LocalServerUrl(local.Port()));
     // The item catalogue, so the replies' inventories can be read.
-    ASSERT_FALSE(server->getBaseItemData(nlohmann::ordered_json::parse(Sample("BASE_ITEM_DATA"))).Failed());
-    auto basic = gamedata::ParseBasicItemData(Sample("BASIC_ITEM_DATA"), dm->serverBaseItemClasses);
+    ASSERT_FALSE(server->getBaseItemData(nlohmann::ordered_json::parse(SampleTable("BASE_ITEM_DATA"))).Failed());
+    auto basic = gamedata::ParseBasicItemData(SampleTable("BASIC_ITEM_DATA"), dm->serverBaseItemClasses);
     ASSERT_TRUE(basic.ok());
     gamedata::AttachBasicItems(*basic, dm->serverBaseItemClasses);
 

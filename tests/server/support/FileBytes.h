@@ -14,3 +14,8 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& byte
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
 }
+
+// A table of the shipped sample data, as the packer reads it (<source>/data/<key>.json).
+inline std::string SampleTable(const std::string& key) {
+  return ReadFile(std::filesystem::path(TAVIX_SOURCE_DIR) / "data" / (key + ".json"));
+}
