@@ -20,8 +20,10 @@ void ActionManager::BuildScene(pf::Scene& scene) {
   auto& canvas = scene.Create("Canvas");
   canvas.tag = "Canvas";
   canvas.AddComponent<pf::Canvas>();
-  ui::AddImage(ui::Node(canvas, "Field", ui::Fill()), pf::Color{0.20f, 0.35f, 0.22f, 1});
-  scene.Create("ActionManager").AddComponent<ActionManager>();
+  pf::GameObject& field = ui::Node(canvas, "Field", ui::Fill());
+  ui::AddImage(field, pf::Color{0.20f, 0.35f, 0.22f, 1});
+  auto& manager = scene.Create("ActionManager").AddComponent<ActionManager>();
+  manager.dayText = &ui::Label(field, "Day", ui::At({0, 0}, {1000, 120}), {56, {1, 1, 1, 1}, true});
 }
 
 void ActionManager::Start() { StartCoroutine(PlayAndReturn(), pf::StopWhen::Destroyed); }
@@ -30,7 +32,10 @@ pf::Routine ActionManager::PlayAndReturn() {
   DataManager* dm = DataManager::instance();
   const int days = dm ? dm->AdventureDay : 0;
   for (int day = 0; day < days; ++day) {
-    if (DataManager* state = DataManager::instance()) state->DayUpdate();
+    if (DataManager* state = DataManager::instance()) {
+      state->DayUpdate();
+      if (dayText) dayText->SetText(state->M_name + " " + std::to_string(state->Day));
+    }
     co_await pf::WaitForSecondsRealtime(PeriodDays::DayWaitSeconds());
   }
   if (DataManager* state = DataManager::instance()) {

@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "core/Singleton.h"
+#include "platform/Ref.h"
+#include "platform/Ui.h"
 #include "platform/Routine.h"
 #include "platform/Scene.h"
 
@@ -16,6 +18,8 @@ class ActionManager : public Singleton<ActionManager> {
 
   static void BuildScene(pf::Scene& scene);
   void Start() override;
+  // What the stand-in field shows: the adventure's day.
+  pf::Ref<pf::Text> dayText;
 
  private:
   pf::Routine PlayAndReturn();

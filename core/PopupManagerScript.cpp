@@ -6,6 +6,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
+#include "platform/Ui.h"
 
 pf::GameObject* PopupManagerScript::InstantiateOnCanvas(std::string_view popupName, std::string_view what) {
   pf::GameObject* canvas = pf::FindWithTag("Canvas");
@@ -26,6 +27,12 @@ pf::GameObject* PopupManagerScript::InstantiateOnCanvas(std::string_view popupNa
   t.SetParent(&canvas->transform(), true);
   t.localScale = {1, 1, 1};
   t.localPosition = templatePosition;
+  auto* layer = popup->GetComponent<pf::Canvas>();
+  if (!layer) layer = &popup->AddComponent<pf::Canvas>();
+  if (!layer->overrideSorting) {
+    layer->overrideSorting = true;
+    layer->sortingOrder = kSortingOrder;
+  }
   return popup;
 }
 

@@ -28,7 +28,10 @@ class PopupManagerScript : public pf::Component {
   }
   // Builds the resource under the canvas, re-parented keeping its placement at scale 1; none
   // (logged) without a canvas or such a resource. `what` names the kind in the log.
+  // It draws over the scene's own layers (the sister, a raised room, a period panel), as a
+  // dialog must.
   static pf::GameObject* InstantiateOnCanvas(std::string_view popupName, std::string_view what);
+  static constexpr int kSortingOrder = 10;
 
  private:
   static void DropUntyped(std::string_view popupName, pf::GameObject& popup);

@@ -12,6 +12,8 @@
 #include "core/UtcCountdown.h"
 #include "home/BtnManager.h"
 #include "home/DisplayPlayerStatus.h"
+#include "home/Notice_.h"
+#include "home/Recommend.h"
 #include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -112,7 +114,10 @@ void GameManger::BuildScene(pf::Scene& scene) {
   m.cha = &model.AddComponent<pf::SkeletonAnimation>();
   m.cha->color = kModel;
 
+  // A period panel covers the menu; the sister (raised to 2 by some periods) stays over it.
   m.LWork = &ui::Node(root, "LWork", ui::Fill());
+  m.LWork->AddComponent<pf::Canvas>().overrideSorting = true;
+  m.LWork->GetComponent<pf::Canvas>()->sortingOrder = 1;
   m.LWork->SetActive(false);
   m.CashShop = &ui::Node(root, "CashShop", ui::Fill());
   m.tutorialObject = &ui::Node(root, "Tutorial", ui::Fill());
@@ -166,7 +171,10 @@ void GameManger::BuildScene(pf::Scene& scene) {
 
   m.Today_popup = &OfferWindow(canvas, "Today_popup");
   m.Premium_popup = &OfferWindow(canvas, "Premium_popup");
-  m.GameNoticeEventGameObject = &OfferWindow(canvas, "Notice");
+  pf::Resources& resources = pf::Engine::Current().resources();
+  if (auto* notices = resources.Instantiate<Notice_>(Notice_::kPath, canvas))
+    m.GameNoticeEventGameObject = &notices->gameObject();
+  resources.Instantiate<Recommend>(Recommend::kPath, canvas);
 }
 
 void GameManger::Start() {

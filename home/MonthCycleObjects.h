@@ -10,6 +10,8 @@
 #include "schedule/LWprefab.h"
 #include "schedule/MainEventManager.h"
 #include "schedule/Schedule_.h"
+#include "schedule/Social_.h"
+#include "schedule/Talk_.h"
 
 template <class Events = MainEventManager>
 void BuildMonthCycleObjects(pf::Scene& scene) {
@@ -21,6 +23,8 @@ void BuildMonthCycleObjects(pf::Scene& scene) {
     if (child->activeSelf() && (hub = child->GetComponent<BtnManager>())) break;
   if (!hub) hub = &BtnManager::Build(*canvas);
   Schedule_::Build(*hub->Menu);
+  Social_::Build(*hub->Menu);
+  Talk_::Build(*hub->Menu);
   GameManger* home = host->GetComponent<GameManger>();
   if (home && home->LWork) {
     if (!home->LWork->template GetComponent<LWprefab>()) home->LWork->template AddComponent<LWprefab>();

@@ -1,7 +1,7 @@
 #pragma once
 // A stand-in of the inventory screen: what the item requests call on it (the eaten item's
-// effect, the Item tab's list and redraw). Its cells and popups are not built yet; the lists it
-// would draw are kept as data.
+// effect, the Item tab's list and redraw), a plain list of what the player owns and its close
+// button. Its cells and popups are not built yet; the lists it would draw are kept as data.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,13 +10,18 @@
 #include "core/records/SharedRecords.h"
 #include "platform/GameObject.h"
 #include "platform/Ref.h"
+#include "platform/Ui.h"
 #include "server/ItemListeners.h"
 
 class ServerManager;
 
 class Inventory_ : public pf::Component, public InventoryListener {
  public:
+  static constexpr std::string_view kPath = "Prefabs/Inventory";
+  static pf::GameObject& Build(pf::GameObject& parent);
+
   void Awake() override;
+  void OnEnable() override;
   void OnDestroy() override;
 
   // Adds MAX_VALUE of each statistic the item gives (not the adventure "_B" effects, not a bound
@@ -34,6 +39,10 @@ class Inventory_ : public pf::Component, public InventoryListener {
   std::vector<int> shownCells;
   pf::Ref<pf::GameObject> itemPopupBackdrop;
   bool isItemPopupOpen = false;
+  // The close button: what the back key does too.
+  void Close();
+  static constexpr int kListedItems = 14;
+  std::vector<pf::Ref<pf::Text>> ownedLines;
 
  private:
   pf::Ref<ServerManager> server_;

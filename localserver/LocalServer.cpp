@@ -9,6 +9,7 @@
 
 #include "localserver/Envelope.h"
 #include "localserver/HttpServer.h"
+#include "localserver/InviteOperations.h"
 #include "localserver/ItemOperations.h"
 #include "localserver/MailOperations.h"
 #include "localserver/OperationContext.h"
@@ -127,6 +128,7 @@ LocalServer::LocalServer(Options options) : options_(std::move(options)) {
   RegisterPlayerOperations(registry_);
   RegisterItemOperations(registry_);
   RegisterMailOperations(registry_);
+  RegisterInviteOperations(registry_);
   RegisterSocialOperations(registry_);
   RegisterSaveOperations(registry_);
   RegisterShopOperations(registry_);

@@ -171,6 +171,23 @@ OperationResult GameInvite(OperationContext& context) {
 
 }  // namespace
 
+void SendMail(Transaction& tx, const std::string& playerId, const OutgoingMail& mail) {
+  SeedOnce(tx, playerId);
+  tx.Prepare(
+        "INSERT INTO player_mail (player_id, mail_id, title, context, gold, point, ruby, items, end_time)"
+        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)")
+      .BindText(1, playerId)
+      .BindText(2, mail.id)
+      .BindText(3, mail.title)
+      .BindText(4, mail.context)
+      .BindInt(5, mail.gold)
+      .BindInt(6, mail.point)
+      .BindInt(7, mail.ruby)
+      .BindText(8, mail.items)
+      .BindInt(9, NowSeconds() + kMailDays * 24 * 3600)
+      .Run();
+}
+
 void RegisterMailOperations(OperationRegistry& registry) {
   registry.AddSchema(
       "CREATE TABLE IF NOT EXISTS player_mail ("

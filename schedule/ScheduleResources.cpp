@@ -3,8 +3,12 @@
 #include <string>
 
 #include "platform/Engine.h"
+#include "schedule/LWprefab.h"
+#include "schedule/ScheduleResult_Cell.h"
 #include "schedule/VRest.h"
 
 void RegisterScheduleResources(pf::Engine& engine) {
   engine.resources().AddPrefab(std::string(VRest::kPath), VRest::Build);
+  LWprefab::RegisterSkeletons(engine);
+  engine.resources().AddPrefab(std::string(ScheduleResult_Cell::kPath), ScheduleResult_Cell::Build);
 }

@@ -146,6 +146,13 @@ class RewardedAdListener {
   virtual ~RewardedAdListener() = default;
   // Grants at once, or after a watched video; granting "FreeRuby" runs onGranted.
   virtual void ShowRewardedVideo(const std::string& videoName, std::function<void()> onGranted) = 0;
+  // The same, with `onNotGranted` run when the video is closed before its end or fails: the
+  // service itself reports only grants, and a caller that must go on either way needs both.
+  virtual void ShowRewardedVideo(const std::string& videoName, std::function<void()> onGranted,
+                                 std::function<void()> onNotGranted) {
+    (void)onNotGranted;
+    ShowRewardedVideo(videoName, std::move(onGranted));
+  }
 };
 
 struct ScreenListeners {

@@ -169,8 +169,21 @@ const OperationFrame ServerOperationFrames::Recommender{
 const OperationFrame ServerOperationFrames::SetPlayerLanguage =
     Background("SetPlayerLanguage", &ServerAPIController::SET_PLAYER_LANGUAGE);
 
+// A failed load says nothing; a failed claim names its reason, the server's or the reply's.
+const OperationFrame ServerOperationFrames::GetServerInviteInfo{
+    "GetServerInviteInfo", &ServerAPIController::GET_USER_INVITE_INFO, Callback, false, true, std::nullopt,
+    std::nullopt};
+const OperationFrame ServerOperationFrames::ReceivedReward{
+    "ReceivedReward",
+    &ServerAPIController::GET_USER_INVITE_REWARD,
+    Awaited,
+    false,
+    true,
+    WithValue("167", "65343"),
+    ErrorDialog(ServerErrorField::error_result, WithValue("167", "65343"))};
+
 std::span<const OperationFrame* const> ServerOperationFrames::All() {
-  static const std::array<const OperationFrame*, 23> rows = {&PurchaseCash,
+  static const std::array<const OperationFrame*, 25> rows = {&PurchaseCash,
                                                              &BuyGacha,
                                                              &BUY_ITEM,
                                                              &SALE_ITEM,
@@ -192,6 +205,8 @@ std::span<const OperationFrame* const> ServerOperationFrames::All() {
                                                              &SavePlayerTalk,
                                                              &SERVER_ENDING_LOGGING,
                                                              &Recommender,
-                                                             &SetPlayerLanguage};
+                                                             &SetPlayerLanguage,
+                                                             &GetServerInviteInfo,
+                                                             &ReceivedReward};
   return rows;
 }

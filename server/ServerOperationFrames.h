@@ -82,6 +82,9 @@ struct ServerOperationFrames {
   static const OperationFrame SERVER_ENDING_LOGGING;
   static const OperationFrame Recommender;
   static const OperationFrame SetPlayerLanguage;
+  // The invitation screen's own requests: lock only.
+  static const OperationFrame GetServerInviteInfo;
+  static const OperationFrame ReceivedReward;
 
   // Every row, in the order above.
   static std::span<const OperationFrame* const> All();

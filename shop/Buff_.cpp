@@ -1,7 +1,31 @@
 #include "shop/Buff_.h"
 
 #include "core/DataManager.h"
+#include "home/MainManager.h"
+#include "platform/UiBuild.h"
 #include "shop/ShopScreenSlot.h"
+
+namespace ui = pf::ui;
+
+pf::GameObject& Buff_::Build(pf::GameObject& parent) {
+  constexpr pf::Color kDim{0, 0, 0, 0.6f};
+  constexpr pf::Color kPanel{0.97f, 0.94f, 0.88f, 1};
+  constexpr pf::Color kInk{0.15f, 0.12f, 0.10f, 1};
+  constexpr pf::Color kStart{0.30f, 0.55f, 0.35f, 1};
+  pf::GameObject& root = ui::Node(parent, "Buff", ui::Fill());
+  ui::AddImage(root, kDim);
+  pf::GameObject& panel = ui::Image(root, "Panel", ui::At({0, 0}, {900, 900}), kPanel).gameObject();
+  ui::Label(panel, "Title", ui::At({0, 340}, {800, 100}), {48, kInk, true}, "Adventure");
+  auto& buff = root.AddComponent<Buff_>();
+  ui::ButtonNode start =
+      ui::Button(panel, "Start", ui::At({0, -320}, {420, 130}), kStart, {44, {1, 1, 1, 1}, true}, "Start");
+  ui::OnClick(start.button, &buff, &Buff_::BattleStart);
+  return root;
+}
+
+void Buff_::BattleStart() {
+  if (MainManager* main = MainManager::instance()) main->Battle();
+}
 
 void Buff_::Start() { PutIntoSlot(&ScreenListeners::buffScreen, *this); }
 

@@ -1,5 +1,7 @@
 #include "shop/RewardedAdManager.h"
 
+#include <utility>
+
 #include "core/DataManager.h"
 #include "core/ExtensionMethods.h"
 #include "shop/ShopScreenSlot.h"
@@ -23,6 +25,19 @@ void RewardedAdManager::ShowRewardedVideo(const std::string& name, std::function
   videoShowing = true;
 }
 
+void RewardedAdManager::ShowRewardedVideo(const std::string& name, std::function<void()> onGranted,
+                                          std::function<void()> onNotGranted) {
+  notGrantedAction = std::move(onNotGranted);
+  ShowRewardedVideo(name, std::move(onGranted));
+}
+
+void RewardedAdManager::OnVideoClosed() {
+  if (!videoShowing) return;
+  videoShowing = false;
+  completeAction = nullptr;
+  if (auto action = std::exchange(notGrantedAction, nullptr)) action();
+}
+
 void RewardedAdManager::OnVideoWatched() {
   if (!videoShowing) return;
   videoShowing = false;
@@ -30,6 +45,13 @@ void RewardedAdManager::OnVideoWatched() {
 }
 
 void RewardedAdManager::Grant() {
+  notGrantedAction = nullptr;
+  if (videoName == "LeaningGold") {
+    // The learning period's missing gold: the caller's action, once.
+    videoName.clear();
+    if (auto action = std::exchange(completeAction, nullptr)) action();
+    return;
+  }
   if (videoName == "FreeRuby") {
     if (auto action = completeAction) action();
   } else if (videoName == "Gold") {

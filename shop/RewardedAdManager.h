@@ -19,8 +19,12 @@ class RewardedAdManager : public Singleton<RewardedAdManager>, public RewardedAd
   // Stores the name and the action; a player who has bought with real money, or one for whom no
   // video is ready, is granted at once, anyone else after the video has been watched.
   void ShowRewardedVideo(const std::string& videoName, std::function<void()> onGranted) override;
+  void ShowRewardedVideo(const std::string& videoName, std::function<void()> onGranted,
+                         std::function<void()> onNotGranted) override;
   // The service's report that the shown video was watched to the end.
   void OnVideoWatched();
+  // The service's report that the shown video was closed early or failed to play.
+  void OnVideoClosed();
 
   // The service as far as it was told.
   std::string userId;
@@ -29,6 +33,7 @@ class RewardedAdManager : public Singleton<RewardedAdManager>, public RewardedAd
   bool videoShowing = false;
   std::string videoName;
   std::function<void()> completeAction;
+  std::function<void()> notGrantedAction;
   // The home menu's planner (BtnManager::Menubtn(5)), opened after the "Gold" reward; set by the
   // home scene.
   std::function<void()> openPlanner;

@@ -51,9 +51,14 @@ TEST_F(HomeSceneStart, RunsItsStepsInOrderAndEndsTheFirstStart) {
   dm->environmentPlayerLanguage.clear();
   DataManager::InviteUserId = "friend";
   ServerManager::Instance()->_isCompleteFirstTalk = true;
+  // The board hides itself when there is nothing to show.
+  dm->NoticeEventClasses.push_back(std::make_shared<DataManager::NoticeEventClass>());
+  // The room takes the furniture link as it wakes; record over it before the scene starts.
+  home.world.scenes().LoadScene(GameManger::kSceneName);
+  home.world.Frames(1);  // loaded and awake; its start runs in the next frame
   Record();
-
-  GameManger& manager = home.Enter();
+  home.world.Frames(1);
+  GameManger& manager = *GameManger::instance();
   EXPECT_EQ(calls, (std::vector<std::string>{"furniture TABLE (first)", "sick (first)", "buffs (first)", "daily",
                                              "cash daily", "recommender", "language"}));
   EXPECT_FALSE(dm->FirstStart);

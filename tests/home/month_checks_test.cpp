@@ -1,15 +1,21 @@
 // The month end's checks: illness, running away, the peddler, and the endings they start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <optional>
 #include <string>
 
 #include "core/DataManager.h"
 #include "core/SoundManager.h"
 #include "home/BtnManager.h"
+#include "home/GameManger.h"
+#include "home/support/HomeSceneWorld.h"
 #include "home/MainManager.h"
 #include "platform/Scene.h"
+#include "platform/Ui.h"
 #include "schedule/Event_Talk.h"
+#include "server/ServerManager.h"
 #include "story/EndingManager.h"
 #include "support/GameWorld.h"
 
@@ -30,6 +36,7 @@ struct MonthChecks : ::testing::Test {
     main = &w.scenes().GetActiveScene().Create("MainManager").AddComponent<MainManager>();
     main->showInterstitialAd = [this] { ++interstitials; };
     hub = &BtnManager::Build(*w.canvas);
+    ServerManager::Instance()->_isCompleteFirstTalk = true;  // no first-day introduction over the checks
     talk = &Event_Talk::Build(*hub->Menu);
     w.Frames(1);
     dm->IAPCheck = true;  // no ad draws unless a test asks for them
@@ -58,7 +65,12 @@ struct MonthChecks : ::testing::Test {
     auto& source = w.sound->backgroundAudioSource;
     return source && source->clip ? source->clip->name : std::string();
   }
-  bool TalkShown() const { return talk->talkBox->activeSelf(); }
+  bool TalkShown() const { return talk->box[1]->activeSelf() || talk->box[2]->activeSelf(); }
+  // The line of the box on show, once typed.
+  std::string TalkText() {
+    w.Advance(0.5);
+    return talk->box[1]->activeSelf() ? talk->txt[0]->text() : talk->txt[1]->text();
+  }
 };
 
 struct IllnessCase {
@@ -85,14 +97,14 @@ TEST_P(Illness, FollowsStressMaladyHealthAndStrength) {
     case IllnessCase::FallsIll:
       EXPECT_TRUE(main->sick);
       EXPECT_TRUE(TalkShown());
-      EXPECT_EQ(talk->talkText->text(), "line 150") << "the first sickness line";
+      EXPECT_EQ(TalkText(), "line 150") << "the first sickness line";
       EXPECT_EQ(Music(), "bgm_main_sick");
       EXPECT_EQ(EndingShown(), std::nullopt);
       break;
     case IllnessCase::Recovers:
       EXPECT_FALSE(main->sick);
       EXPECT_TRUE(TalkShown());
-      EXPECT_EQ(talk->talkText->text(), "line 153");
+      EXPECT_EQ(TalkText(), "line 153");
       break;
     case IllnessCase::NoChange:
       EXPECT_EQ(main->sick, c.wasSick);
@@ -121,11 +133,35 @@ TEST_F(MonthChecks, TheSicknessTalkPlaysItsThreeLinesThenTheRunningAwayCheck) {
   main->checkmalady();
   for (const char* line : {"line 150", "line 151", "line 152"}) {
     ASSERT_TRUE(TalkShown());
-    EXPECT_EQ(talk->talkText->text(), line);
-    ASSERT_TRUE(w.Click("Canvas/Menu/Event_Talk/Box/Next"));
+    EXPECT_EQ(TalkText(), line);
+    ASSERT_TRUE(w.Click("Canvas/Menu/Event_Talk/MaladyBox"));
   }
   // The ending scene replaces this one, talk and all.
   EXPECT_EQ(EndingShown(), std::optional<std::optional<int>>(41));
+}
+
+// In the home scene the talks turn its cover on; their boxes must show over it and take taps.
+TEST(MonthTalksOnTheHomeScene, TheSicknessTalkShowsOverTheCover) {
+  tavix::test::HomeSceneWorld home;
+  ServerManager::Instance()->_isCompleteFirstTalk = true;
+  home.dm->LocalizingDictionary["150"] = "line 150";
+  home.dm->LocalizingDictionary["151"] = "line 151";
+  GameManger& scene = home.Enter();
+  MainManager* main = MainManager::instance();
+  if (!main) main = &home.world.scenes().GetActiveScene().Create("MainManager").AddComponent<MainManager>();
+  Event_Talk* talk = pf::FindFirst<Event_Talk>(true);
+  ASSERT_TRUE(talk);
+  main->sick = true;
+  talk->Malady_num = 0;
+  talk->Malady_Talk();
+  home.world.Advance(0.5);
+  ASSERT_TRUE(scene.WBG && scene.WBG->activeSelf());
+  const auto order = pf::ui::DrawOrder();
+  auto at = [&order](const pf::GameObject* o) { return std::find(order.begin(), order.end(), o) - order.begin(); };
+  EXPECT_GT(at(talk->box[1].Get()), at(scene.WBG.Get()));
+  ASSERT_TRUE(home.world.Click(talk->box[1]->Path()));
+  home.world.Advance(0.5);
+  EXPECT_EQ(talk->txt[0]->text(), "line 151");
 }
 
 struct RunawayCase {
@@ -147,7 +183,7 @@ TEST_P(RunningAway, FollowsMoralityAndCharacter) {
   dm->Day = 31;
   main->checkrunaway();
   auto tapThrough = [&] {
-    for (int i = 0; i < 8 && TalkShown(); ++i) ASSERT_TRUE(w.Click("Canvas/Menu/Event_Talk/Box/Next"));
+    for (int i = 0; i < 8 && TalkShown(); ++i) ASSERT_TRUE(w.Click("Canvas/Menu/Event_Talk/RunawayBox"));
   };
   switch (c.outcome) {
     case RunawayCase::RunawayEnding:
@@ -158,7 +194,7 @@ TEST_P(RunningAway, FollowsMoralityAndCharacter) {
     case RunawayCase::OneMonth: {
       const int months = c.outcome == RunawayCase::TwoMonths ? 2 : 1;
       EXPECT_EQ(main->RunAwayNum, months);
-      EXPECT_EQ(talk->talkText->text(), "line 170");
+      EXPECT_EQ(TalkText(), "line 170");
       tapThrough();
       EXPECT_EQ(dm->Month, 5 + months);
       EXPECT_EQ(Music(), "bgm_main");
@@ -166,7 +202,7 @@ TEST_P(RunningAway, FollowsMoralityAndCharacter) {
     }
     case RunawayCase::Discontent:
       EXPECT_EQ(main->RunAwayNum, 0);
-      EXPECT_EQ(talk->talkText->text(), "line 123");
+      EXPECT_EQ(TalkText(), "line 123");
       EXPECT_TRUE(dm->isRunWay);
       tapThrough();
       EXPECT_EQ(dm->Month, 5);

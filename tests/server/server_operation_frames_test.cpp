@@ -73,6 +73,9 @@ const Row kRows[] = {
     {"SERVER_ENDING_LOGGING", "/v1/ending/SERVER_ENDING_LOG_SEND", kCallback, false, false, std::nullopt},
     {"Recommender", "/v1/invite/GAME_INVITE", kCallback, false, false, std::nullopt, "error_result"},
     {"SetPlayerLanguage", "/v1/player/SET_PLAYER_LANGUAGE", kCallback, false, false, std::nullopt},
+    {"GetServerInviteInfo", "/v1/invite/GET_USER_INVITE_INFO", kCallback, false, true, std::nullopt},
+    {"ReceivedReward", "/v1/invite/GET_USER_INVITE_REWARD", kAwaited, false, true, Dialog{"167", "65343", Fill::Value},
+     "error_result", false, Dialog{"167", "65343", Fill::Value}},
 };
 
 const std::string kErrorKeys[] = {"Error", "result", "error_result", "result_error"};
@@ -252,7 +255,7 @@ TEST_F(ServerOperationFramesTest, TheCommonDialogComposesTheMessageByTheRow) {
   server->showDialog = nullptr;
   RegisterCorePopups(world.resources());
   for (const char* id : {"167", "65328", "30114"}) dm->LocalizingDictionary[id] = std::string("T") + id;
-  for (const char* id : {"65231", "65311", "65314", "65317", "65318", "65333", "65378", "65779"})
+  for (const char* id : {"65231", "65311", "65314", "65317", "65318", "65333", "65343", "65378", "65779"})
     dm->LocalizingDictionary[id] = std::string("T") + id + " {0}";
   button = &AddButton("Menu");
 

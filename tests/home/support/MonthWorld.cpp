@@ -22,22 +22,27 @@ MonthWorld::MonthWorld() {
   ServerAPIController::SetBaseUrl("https://game.test");
   ServerManager* server = ServerManager::Instance();
   server->showDialog = [this](const ServerDialog& d) { dialogs.push_back(d.messageId); };
+  server->_isCompleteFirstTalk = true;  // a player past the first-day introduction
   w.scenes().AddScene(std::string(GameManger::kSceneName), [](pf::Scene& scene) {
     GameManger::BuildScene(scene);
     // The recording hub and status panel take the places of the scene's own, which are set
     // aside before they wake.
     pf::GameObject* canvas = scene.FindRoot("Canvas");
+    int hubIndex = -1;
     for (pf::GameObject* child : canvas->CopyChildren()) {
       if (child->GetComponent<BtnManager>()) {
         child->SetActive(false);
         child->name = "Menu (set aside)";
+        hubIndex = child->transform().GetSiblingIndex();
       }
     }
     if (pf::GameObject* status = scene.FindRoot("DisplayPlayerStatus")) {
       status->SetActive(false);
       status->name = "DisplayPlayerStatus (set aside)";
     }
-    BtnManager::Build<RecordingHub>(*canvas);
+    BtnManager& hub = BtnManager::Build<RecordingHub>(*canvas);
+    // In the scene's own place, so what draws over the menu still does.
+    if (hubIndex >= 0) hub.transform().SetSiblingIndex(hubIndex + 1);
     scene.Create("DisplayPlayerStatus").AddComponent<RecordingStatus>();
     BuildMonthCycleObjects<RecordingEvents>(scene);
   });
@@ -68,6 +73,11 @@ MonthWorld::~MonthWorld() {
 }
 
 void MonthWorld::Plan(const std::vector<std::string>& kinds) {
+  // Opening the planner empties the plan, so it is opened before the periods are chosen.
+  if (Schedule_* planner = pf::FindFirst<Schedule_>(true); planner && !planner->gameObject().activeSelf()) {
+    planner->gameObject().SetActive(true);
+    w.Frames(1);
+  }
   for (int i = 0; i < static_cast<int>(kinds.size()); ++i) {
     auto row = std::make_shared<DataManager::balanceScheduleData>();
     row->ScheduleType = kinds[i];
@@ -79,9 +89,11 @@ void MonthWorld::Plan(const std::vector<std::string>& kinds) {
 bool MonthWorld::Start() {
   Schedule_* planner = pf::FindFirst<Schedule_>(true);
   if (!planner) return false;
-  planner->gameObject().SetActive(true);
-  w.Frames(1);
-  return w.Click("Canvas/Menu/Schedule/Start");
+  if (!planner->gameObject().activeSelf()) {
+    planner->gameObject().SetActive(true);
+    w.Frames(1);
+  }
+  return w.Click("Canvas/Menu/Schedule/FullScheduleBox/Start");
 }
 
 bool MonthWorld::RunUntilLogged(std::string_view entry, double seconds) {

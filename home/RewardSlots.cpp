@@ -1,0 +1,40 @@
+#include "home/RewardSlots.h"
+
+#include <array>
+
+#include "core/DataManager.h"
+#include "core/SpriteManager.h"
+
+namespace {
+
+pf::SpriteRef Sprite(const std::shared_ptr<pf::SpriteAtlas>& atlas, std::string_view name) {
+  return atlas ? atlas->GetSprite(name) : nullptr;
+}
+
+}  // namespace
+
+std::vector<RewardSlot> RewardSlots(int gold, int point, int ruby, const std::vector<RewardItem>& items,
+                                    std::size_t slotCount, const RewardTexts& texts) {
+  std::vector<RewardSlot> slots;
+  SpriteManager* sprites = SpriteManager::instance();
+  const std::array<int, 3> amounts = {gold, point, ruby};
+  static constexpr std::array<std::string_view, 3> kIcons = {"Icon_Gold", "Icon_Point", "Icon_Cash"};
+  for (int kind = 0; kind < 3 && slots.size() < slotCount; ++kind) {
+    if (amounts[kind] == 0) continue;
+    slots.push_back({sprites ? Sprite(sprites->Information_Atlas, kIcons[kind]) : nullptr,
+                     texts.currency(kind, amounts[kind]), nullptr});
+  }
+  DataManager* dm = DataManager::instance();
+  for (const RewardItem& entry : items) {
+    if (slots.size() >= slotCount) break;
+    auto item = dm ? dm->serverBaseItemClasses.Find(entry.id) : nullptr;
+    pf::SpriteRef icon = item && sprites ? Sprite(sprites->Icon_Atlas, item->IconID) : nullptr;
+    slots.push_back({std::move(icon), texts.item(item.get(), entry.count), item});
+  }
+  return slots;
+}
+
+RewardTexts PlainRewardTexts() {
+  return {[](int, int amount) { return DataManager::ChangeGold(amount); },
+          [](const ServerBaseItemClass*, int count) { return std::to_string(count); }};
+}

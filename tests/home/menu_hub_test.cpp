@@ -1,0 +1,239 @@
+// The home menu hub: which screen each entry opens and how it closes, the names a close passes,
+// the monthly visit and talk, the no-network dialog and the free-ruby video count-down.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "core/DataManager.h"
+#include "home/BtnManager.h"
+#include "home/MainManager.h"
+#include "home/support/HomeSceneWorld.h"
+#include "items/Inventory_.h"
+#include "items/Relics_.h"
+#include "platform/Scene.h"
+#include "platform/UiBuild.h"
+#include "schedule/Schedule_.h"
+#include "schedule/Social_.h"
+#include "schedule/Talk_.h"
+#include "shop/CashShop.h"
+#include "town/Out_.h"
+#include "town/Pedding_.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using tavix::test::HomeSceneWorld;
+
+struct MenuHub : ::testing::Test {
+  HomeSceneWorld home;
+  DataManager* dm = home.dm;
+  BtnManager* hub = nullptr;
+
+  void SetUp() override {
+    dm->LocalizingDictionary["65403"] = "Free rubies";
+    dm->LocalizingDictionary["65406"] = "Watch a video";
+    dm->LocalizingDictionary["65628"] = "Get";
+    dm->LocalizingDictionary["65313"] = "Check your connection.";
+    // A month with visits, so the visit screen stays open.
+    auto month = std::make_shared<DataManager::MonthlyNPCData>();
+    month->Year = dm->Year;
+    month->Month = dm->Month;
+    dm->SocialDataClasses.push_back(month);
+    ServerManager::Instance()->_isCompleteFirstTalk = true;  // past the first-day introduction
+    home.Enter();
+    // The game's home scene carries the back-key handler.
+    if (!MainManager::instance()) {
+      home.world.scenes().GetActiveScene().Create("MainManager").AddComponent<MainManager>();
+      home.world.Frames(1);
+    }
+    hub = BtnManager::instance();
+    ASSERT_TRUE(hub);
+  }
+  void Back() {
+    home.world.engine().input().SetBackHeld(true);
+    home.world.Advance(0.1);
+    home.world.engine().input().SetBackHeld(false);
+    // The key repeats no faster than once in half a second.
+    home.world.Advance(0.6);
+  }
+  bool MenuEnabled(std::string_view editorName) {
+    for (auto& entry : hub->_menuBtnClasses)
+      if (entry.EditorMenuString == editorName) return entry.MenuBtn->interactable();
+    ADD_FAILURE() << "no entry " << editorName;
+    return false;
+  }
+  std::string EntryPath(std::string_view editorName) {
+    return hub->Menu->Path() + "/MenuBar/" + std::string(editorName);
+  }
+};
+
+TEST_F(MenuHub, OnlyTemplateScreensAreDestroyedByTheirNameOnClose) {
+  struct Case {
+    const char* name;
+    bool destroyed;
+  };
+  for (const Case& c :
+       {Case{"Inventory", true}, Case{"Mail", true}, Case{"Option", true}, Case{"Buff", true}, Case{"Work", true},
+        Case{"Schedule", false}, Case{"Talk", false}, Case{"Event_Talk", false}, Case{"Information", false}}) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(BtnManager::DestroysOnClose(c.name), c.destroyed);
+  }
+  EXPECT_FALSE(BtnManager::DestroysOnClose(""));
+  EXPECT_FALSE(BtnManager::DestroysOnClose("  "));
+
+  // In the scene: a kept name leaves its screen, a template's name removes it.
+  pf::GameObject& kept = hub->Menu->CreateChild("Information");
+  pf::GameObject& made = hub->Menu->CreateChild("Inventory");
+  hub->Setable("Information");
+  hub->Setable("Inventory");
+  home.world.Frames(1);
+  EXPECT_EQ(hub->Menu->Child("Information"), &kept);
+  EXPECT_EQ(hub->Menu->Child("Inventory"), nullptr);
+  (void)made;
+}
+
+TEST_F(MenuHub, EachEntryOpensItsScreenAndTheBackKeyClosesIt) {
+  struct Case {
+    int index;
+    const char* button;  // tapped when on screen; else the entry is called as the game does
+    std::function<pf::GameObject*()> screen;
+  };
+  auto ofType = []<class T>(T*) -> std::function<pf::GameObject*()> {
+    return [] {
+      T* s = pf::FindFirst<T>(true);
+      return s ? &s->gameObject() : nullptr;
+    };
+  };
+  const Case cases[] = {
+      {0, "사교", ofType((Social_*)nullptr)},   {1, "마을", ofType((Out_*)nullptr)},
+      {2, "대화", ofType((Talk_*)nullptr)},     {3, "가방", ofType((Inventory_*)nullptr)},
+      {4, "유물", ofType((Relics_*)nullptr)},   {5, "일정", ofType((Schedule_*)nullptr)},
+      {6, nullptr, ofType((Pedding_*)nullptr)}, {7, "무료", [this] { return hub->_FreeRuby.freeRubyObject.Get(); }},
+      {8, "상점", ofType((CashShop*)nullptr)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    if (c.button) {
+      ASSERT_TRUE(home.world.Click(EntryPath(c.button)));
+    } else {
+      hub->Menubtn(c.index);
+    }
+    home.world.Frames(1);
+    pf::GameObject* screen = c.screen();
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(screen->activeInHierarchy());
+    EXPECT_FALSE(MenuEnabled("마을")) << "the menu is locked while a screen is open";
+    Back();
+    screen = c.screen();
+    if (screen) {
+      EXPECT_FALSE(screen->activeInHierarchy());
+    }
+    EXPECT_TRUE(MenuEnabled("마을"));
+    EXPECT_FALSE(hub->BBG->activeSelf());
+  }
+}
+
+TEST_F(MenuHub, TheInventoryIsMadeAnewAndItsCloseRemovesIt) {
+  auto bread = home.Own(7, "FOOD");
+  bread->name = "Honey bread";
+  bread->itemCount = 2;
+  for (bool byButton : {false, true}) {
+    SCOPED_TRACE(byButton ? "close button" : "back key");
+    hub->Menubtn(3);
+    home.world.Frames(1);
+    pf::GameObject* bag = hub->Menu->Child("Inventory");
+    ASSERT_TRUE(bag);
+    EXPECT_TRUE(hub->BBG->activeSelf()) << "the backdrop stays behind the inventory";
+    EXPECT_EQ(bag->GetComponent<Inventory_>()->ownedLines[0]->text(), "Honey bread x2");
+    if (byButton) {
+      ASSERT_TRUE(home.world.Click(hub->Menu->Path() + "/Inventory/Panel/Close"));
+      home.world.Frames(1);
+    } else {
+      Back();
+    }
+    EXPECT_EQ(hub->Menu->Child("Inventory"), nullptr);
+    EXPECT_TRUE(MenuEnabled("마을"));
+  }
+}
+
+TEST_F(MenuHub, TheBuffScreenStartsTheAdventure) {
+  hub->Menubtn(9);
+  home.world.Frames(1);
+  ASSERT_TRUE(hub->Menu->Child("Buff"));
+  ASSERT_TRUE(home.world.Click(hub->Menu->Path() + "/Buff/Panel/Start"));
+  home.world.Frames(2);
+  EXPECT_EQ(home.world.scenes().GetActiveScene().name(), "battleScene");
+}
+
+TEST_F(MenuHub, TheTownStepsBackOneLevelPerDepthBeforeItCloses) {
+  hub->Menubtn(1);
+  Out_* town = pf::FindFirst<Out_>(true);
+  ASSERT_TRUE(town);
+  town->index = 3;
+  Back();
+  EXPECT_EQ(town->index, 0);
+  EXPECT_FALSE(town->gameObject().activeSelf());
+}
+
+TEST_F(MenuHub, ThePlannerGivesWayToTheEndingInTheLastMonth) {
+  dm->Year = 1233;
+  dm->Month = 11;
+  hub->Menubtn(5);
+  Schedule_* planner = pf::FindFirst<Schedule_>(true);
+  ASSERT_TRUE(planner);
+  EXPECT_TRUE(planner->gameObject().activeSelf());
+  Back();
+  EXPECT_FALSE(planner->gameObject().activeSelf());
+}
+
+TEST_F(MenuHub, WithoutNetworkOnlyTheDialogOpens) {
+  home.world.app().reachability = pf::NetworkReachability::NotReachable;
+  ASSERT_TRUE(home.world.Click(EntryPath("사교")));
+  home.world.Frames(1);
+  EXPECT_FALSE(pf::FindFirst<Social_>(true)->gameObject().activeSelf());
+  EXPECT_TRUE(MenuEnabled("사교"));
+  EXPECT_FALSE(hub->BBG->activeSelf());
+  EXPECT_TRUE(pf::FindObject("AndroidCommonPopup"));
+}
+
+TEST_F(MenuHub, AVisitMadeThisMonthKeepsItsButtonLocked) {
+  dm->Play_Social = true;
+  hub->Menubtn(2);
+  Back();
+  EXPECT_FALSE(MenuEnabled("사교"));
+  EXPECT_TRUE(MenuEnabled("대화"));
+  EXPECT_TRUE(MenuEnabled("마을"));
+}
+
+TEST(FreeRubyWait, ShowsHoursOfTheDayAndMinutes) {
+  HomeSceneWorld home;
+  home.dm->LocalizingDictionary["65325"] = "{0}:{1}";
+  EXPECT_EQ(BtnManager::FreeRubyWaitText(1h + 5min + 30s), "01:05");
+  EXPECT_EQ(BtnManager::FreeRubyWaitText(25h), "01:00");
+  EXPECT_EQ(BtnManager::FreeRubyWaitText(0s), std::nullopt);
+  EXPECT_EQ(BtnManager::FreeRubyWaitText(-10s), std::nullopt);
+}
+
+TEST_F(MenuHub, TheVideoCountdownRunsInUniversalTime) {
+  pf::FixedClock& clock = home.world.clock();
+  // A device nine hours ahead of universal time must not shorten the wait.
+  clock.offset = 9h;
+  dm->NEXT_ADS_FREE_RUBY_TIME = clock.UtcNow() + 1h + 5min + 30s;
+  auto& cell = hub->_FreeRuby._freeAdsRubyCell;
+  EXPECT_EQ(cell.PackageNameText->text(), "Watch a video");
+  hub->Menubtn(7);
+  home.world.Frames(1);
+  EXPECT_EQ(cell.PriceText->text(), "01:05");
+  EXPECT_FALSE(cell.BuyButton->interactable());
+
+  dm->NEXT_ADS_FREE_RUBY_TIME = clock.UtcNow() - 1s;
+  hub->RefreshFreeAdsRubyTime();
+  home.world.Frames(1);
+  EXPECT_EQ(cell.PackageNameText->text(), "Free rubies");
+  EXPECT_EQ(cell.PriceText->text(), "Get");
+  EXPECT_TRUE(cell.BuyButton->interactable());
+}
+
+}  // namespace

@@ -1,0 +1,297 @@
+// The learn/work and rest panels in a home scene: a month of three real periods played from the
+// planner's start button to the month end, and the money check's three ways.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "core/CommonPopupScript.h"
+#include "core/DataManager.h"
+#include "core/ExtensionMethods.h"
+#include "core/SoundManager.h"
+#include "home/GameManger.h"
+#include "home/MainManager.h"
+#include "home/MonthCycleObjects.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+#include "schedule/LWprefab.h"
+#include "schedule/Schedule_.h"
+#include "schedule/VRest.h"
+#include "server/ServerAPIController.h"
+#include "server/ServerManager.h"
+#include "support/GameWorld.h"
+
+namespace {
+
+using Row = DataManager::balanceScheduleData;
+
+std::shared_ptr<DataManager::ScheduleCoreData> Stat(const char* name, int lo, int hi) {
+  auto row = std::make_shared<DataManager::ScheduleCoreData>();
+  row->STAT_NAME = name;
+  row->MIN_VALUE = lo;
+  row->MAX_VALUE = hi;
+  return row;
+}
+
+std::shared_ptr<Row> Schedule(const char* kind, const char* english, const char* name, int money,
+                              std::vector<std::shared_ptr<DataManager::ScheduleCoreData>> stats) {
+  auto row = std::make_shared<Row>();
+  row->ScheduleType = kind;
+  row->ScheduleEnglishName = english;
+  row->ScheduleName = name;
+  row->IconImg = english;
+  row->ScheduleSuccessAnimationName = "learn_success";
+  row->ScheduleFailAnimationName = "learn_fail";
+  row->ScheduleSkeletonData = "schedule_1";
+  auto level = std::make_shared<DataManager::ScheduleManageData>();
+  level->REQUIRE_COUNT = 0;
+  level->LEARNING_MONEY = money;
+  level->SchedulePlayerStat = std::move(stats);
+  auto counter = std::make_shared<DataManager::ScheduleClassData>();
+  counter->Class_NAME = english;
+  counter->Num = 1;
+  level->scheduleClasse = {counter};
+  row->ScheduleManageData = {level};
+  return row;
+}
+
+// A fake rewarded-video service: grants, or reports the video closed, as told.
+struct FakeAds : RewardedAdListener {
+  enum class Outcome { Grant, Close } outcome = Outcome::Grant;
+  std::vector<std::string> names;
+  void ShowRewardedVideo(const std::string& name, std::function<void()> onGranted) override {
+    ShowRewardedVideo(name, std::move(onGranted), nullptr);
+  }
+  void ShowRewardedVideo(const std::string& name, std::function<void()> onGranted,
+                         std::function<void()> onNotGranted) override {
+    names.push_back(name);
+    if (outcome == Outcome::Grant) {
+      if (onGranted) onGranted();
+    } else if (onNotGranted) {
+      onNotGranted();
+    }
+  }
+};
+
+class PeriodPanels : public ::testing::Test {
+ protected:
+  tavix::test::GameWorld w{{.scene = "TitleScene"}};
+  DataManager& dm = *w.dm;
+  MainManager* main = nullptr;
+  bool monthEnded = false;
+  FakeAds ads;
+
+  void SetUp() override {
+    w.scenes().DontDestroyOnLoad(dm.gameObject());
+    w.scenes().DontDestroyOnLoad(w.sound->gameObject());
+    main = &w.scenes().GetActiveScene().Create("MainManager").AddComponent<MainManager>();
+    main->showInterstitialAd = [this] { monthEnded = true; };
+    ServerAPIController::SetBaseUrl("https://game.test");
+    w.scenes().AddScene(std::string(GameManger::kSceneName), [](pf::Scene& scene) {
+      GameManger::BuildScene(scene);
+      BuildMonthCycleObjects(scene);
+    });
+    dm.Year = 1230;
+    dm.Age = 13;
+    dm.Month = 2;
+    dm.Day = 28;
+    dm.MaxAbilityCount = 2000;
+    dm.PlayerStat->Morality = 40;
+    dm.PlayerStat->Character = 40;
+    dm.normalSpeedTime = 1;
+    dm.Gold = 1000;
+    w.scenes().LoadScene(GameManger::kSceneName);
+    w.Frames(3);
+    ServerManager::Instance()->screens.rewardedAd.Set(&ads);
+    main = MainManager::instance();
+    main->showInterstitialAd = [this] { monthEnded = true; };
+  }
+  void TearDown() override {
+    ServerManager::Instance()->screens.rewardedAd.Set(nullptr);
+    for (int i = 0; i < 4; ++i) {
+      w.http().Deliver();
+      w.Frames(2);
+    }
+    ServerAPIController::serverUrl.clear();
+  }
+
+  std::vector<std::shared_ptr<Row>> plan;
+  void Plan(const std::vector<std::shared_ptr<Row>>& rows) {
+    dm.BalanceScheduleDatas = rows;
+    plan = rows;
+  }
+  // The planner opened, the three periods chosen, its start button.
+  bool Start() {
+    Schedule_* planner = pf::FindFirst<Schedule_>(true);
+    if (!planner) return false;
+    planner->gameObject().SetActive(true);
+    w.Frames(1);
+    for (int i = 0; i < static_cast<int>(plan.size()); ++i) planner->Choose(i, plan[i]);
+    planner->StartClick();
+    return ExtensionMethods::_isAction;
+  }
+  LWprefab* Panel() { return pf::FindFirst<LWprefab>(true); }
+  // The plan handed to the home scene's period player (the month end then runs at period 3) as the planner's start
+  // does, without the planner's own rules on what may be chosen.
+  void PlayPlan() {
+    for (int i = 0; i < static_cast<int>(plan.size()); ++i) {
+      dm.WorkScheduleScheduleList[i].BalanceScheduleData = plan[i];
+      dm.WorkScheduleSaveLastScheduleList[i].BalanceScheduleData = plan[i];
+    }
+    ExtensionMethods::_isAction = true;
+    MainManager::instance()->RegisterScheduleEndAction();
+    MainManager::instance()->PlayAnim(0);
+  }
+};
+
+TEST_F(PeriodPanels, AMonthOfThreeRealPeriodsPlaysFromTheStartButtonToTheMonthEnd) {
+  w.engine().random().Seed(3);
+  dm.SCHEDULE_SUCCESS_BONUS_PERCENT = 100;  // every day succeeds
+  Plan({Schedule("배우기", "Theology", "92001", -50, {Stat("Faith", 2, 2), Stat("Stress", 1, 1)}),
+        Schedule("일하기", "Cafee", "92005", 40, {Stat("HouseKeeping", 1, 1)}),
+        Schedule("요양", "Rest", "92007", -30, {Stat("Stress", -1, -1), Stat("Health", 1, 1)})});
+  dm.PlayerStat->Stress = 50;
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(w.RunUntil([&] { return monthEnded; }, 200)) << "the month end shows its advertisement last";
+  w.Frames(1);
+  EXPECT_EQ(dm.Month, 3);
+  EXPECT_EQ(dm.Day, 31) << "10 + 10 + 11 days of March";
+  EXPECT_EQ(dm.Gold, 1000 - 500 + 400 - 30);
+  EXPECT_EQ(dm.PlayerStat->Faith, 20);
+  EXPECT_EQ(dm.PlayerStat->HouseKeeping, 10);
+  EXPECT_EQ(dm.PlayerStat->Health, 11);
+  EXPECT_EQ(dm.PlayerStat->Stress, 50 + 10 - 11);
+  EXPECT_EQ(dm.PlayerClass->Theology, 1);
+  EXPECT_EQ(dm.PlayerClass->Cafee, 1);
+  EXPECT_EQ(dm.PlayerPlay->C_Learning, 1);
+  EXPECT_EQ(dm.PlayerPlay->C_Work, 1);
+  EXPECT_TRUE(dm.playerBattleGetItem->PurchaseItem.empty()) << "no drops configured, no mixed item";
+  EXPECT_FALSE(ExtensionMethods::_isAction);
+  EXPECT_EQ(pf::FindObject("Work"), nullptr);
+  ASSERT_TRUE(Panel());
+  EXPECT_FALSE(Panel()->gameObject().activeSelf());
+}
+
+struct MoneyCase {
+  const char* name;
+  enum { OkGranted, OkClosed, Cancel } choice;
+  int goldAfter;
+  int failedDays;
+};
+
+class MoneyCheck : public PeriodPanels, public ::testing::WithParamInterface<MoneyCase> {};
+
+TEST_P(MoneyCheck, ALearningPeriodThatCannotBePaidAsksFirst) {
+  const MoneyCase& c = GetParam();
+  dm.SCHEDULE_SUCCESS_BONUS_PERCENT = 100;
+  dm.Gold = 120;
+  Plan({Schedule("배우기", "Theology", "92001", -50, {}), Schedule("일하기", "Cafee", "92005", 0, {}),
+        Schedule("일하기", "Cafee", "92005", 0, {})});
+  ads.outcome = c.choice == MoneyCase::OkClosed ? FakeAds::Outcome::Close : FakeAds::Outcome::Grant;
+  ASSERT_TRUE(Start());
+  ASSERT_TRUE(w.RunUntil([&] { return w.Find("Canvas/AndroidCommonPopup") != nullptr; }, 30));
+  EXPECT_EQ(Panel()->period()->weekGold, -500);
+  ASSERT_TRUE(w.Click(c.choice == MoneyCase::Cancel ? "Canvas/AndroidCommonPopup/Panel/Cancel"
+                                                    : "Canvas/AndroidCommonPopup/Panel/OK"));
+  ASSERT_TRUE(w.RunUntil(
+      [&] { return Panel()->period() && Panel()->period()->nowPlayCount == 10 && !Panel()->isAlreadyStart; }, 60));
+  EXPECT_EQ(Panel()->period()->failedCount, c.failedDays);
+  EXPECT_EQ(dm.Gold, c.goldAfter);
+  if (c.choice != MoneyCase::Cancel) {
+    EXPECT_THAT(ads.names, ::testing::ElementsAre("LeaningGold"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, MoneyCheck,
+    ::testing::Values(MoneyCase{"OkWithAGrant", MoneyCase::OkGranted, 120, 0},
+                      // A closed video plays on as after Cancel: two days paid, eight failed unpaid.
+                      MoneyCase{"OkWithAClosedVideo", MoneyCase::OkClosed, 20, 8},
+                      MoneyCase{"Cancel", MoneyCase::Cancel, 20, 8}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PeriodPanels, ThePeriodsDropsReachTheGainsList) {
+  dm.SCHEDULE_SUCCESS_BONUS_PERCENT = 100;
+  auto food = std::make_shared<ServerBaseItemClass>();
+  food->Id = 201;
+  food->name = "food";
+  dm.serverBaseItemClasses.Add(201, food);
+  auto drop = std::make_shared<DataManager::GameDropItemClass>();
+  drop->itemId = 201;
+  drop->itemDropPercent = 101;
+  drop->itemCount = 2;
+  dm._scheduleDropItemClasses = {drop};
+  Plan({Schedule("일하기", "Cafee", "92005", 40, {}), Schedule("일하기", "Cafee", "92005", 40, {}),
+        Schedule("일하기", "Cafee", "92005", 40, {})});
+  PlayPlan();
+  ASSERT_TRUE(w.RunUntil([&] { return MainManager::instance()->Playint == 3; }, 200));
+  ASSERT_EQ(dm.playerBattleGetItem->PurchaseItem.size(), 1u);
+  EXPECT_EQ(dm.playerBattleGetItem->PurchaseItem[0]->ItemCount, 6);
+  EXPECT_EQ(dm.Gold, 1000 + 40 * 31);
+}
+
+TEST_F(PeriodPanels, TheThirdPeriodOfFebruaryHasEightDays) {
+  dm.Month = 1;
+  dm.Day = 31;
+  Plan({Schedule("일하기", "Cafee", "92005", 0, {}), Schedule("일하기", "Cafee", "92005", 0, {}),
+        Schedule("일하기", "Cafee", "92005", 0, {})});
+  PlayPlan();
+  ASSERT_TRUE(w.RunUntil([&] { return MainManager::instance()->Playint == 3; }, 200));
+  EXPECT_EQ(dm.Month, 2);
+  EXPECT_EQ(dm.Day, 28);
+}
+
+TEST_F(PeriodPanels, TheStartButtonStartsTheDaysAtOnceAndTheTimerThenDoesNothing) {
+  Plan({Schedule("일하기", "Cafee", "92005", 0, {}), Schedule("일하기", "Cafee", "92005", 0, {}),
+        Schedule("일하기", "Cafee", "92005", 0, {})});
+  PlayPlan();
+  w.Frames(2);
+  Panel()->PlaySetting();  // the start box's OK
+  EXPECT_TRUE(Panel()->isAlreadyStart);
+  ASSERT_TRUE(Panel()->period());
+  EXPECT_EQ(Panel()->period()->nowPlayCount, 1);
+  w.Advance(3.5);
+  EXPECT_EQ(Panel()->period()->nowPlayCount, 4) << "one day a second, started once";
+}
+
+TEST_F(PeriodPanels, ARestPeriodThatCannotBePaidLetsItsDaysPassAtOnceAndWaitsForOK) {
+  dm.Gold = 10;
+  Plan({Schedule("요양", "Rest", "92007", -30, {Stat("Health", 1, 1)}), Schedule("일하기", "Cafee", "92005", 0, {}),
+        Schedule("일하기", "Cafee", "92005", 0, {})});
+  PlayPlan();
+  w.Advance(3.5);  // the start box's day length and 2 s
+  EXPECT_EQ(dm.Day, 10) << "all ten days have passed";
+  EXPECT_EQ(dm.Gold, 10);
+  EXPECT_EQ(dm.PlayerStat->Health, 0);
+  w.Advance(10);
+  pf::GameObject* panel = pf::FindObject("Work");
+  ASSERT_NE(panel, nullptr) << "no automatic end";
+  panel->GetComponent<VRest>()->EndSetting();  // the end box's OK
+  w.Frames(2);
+  EXPECT_EQ(pf::FindObject("Work"), nullptr);
+  EXPECT_EQ(MainManager::instance()->Playint, 1);
+}
+
+TEST_F(PeriodPanels, TravelSetsItsPictureFlagAndChangesOnAllButTheFirstDay) {
+  Plan({Schedule("여행", "Travel", "43227", -20, {Stat("Sensibility", 1, 1)}),
+        Schedule("자유시간", "Free", "43226", -999, {Stat("Luck", 1, 1)}),
+        Schedule("일하기", "Cafee", "92005", 0, {})});
+  PlayPlan();
+  ASSERT_TRUE(w.RunUntil([&] { return MainManager::instance()->Playint == 3; }, 200));
+  EXPECT_TRUE(dm.PlayerTravel->Valley_13) << "age 13";
+  EXPECT_EQ(dm.PlayerStat->Sensibility, 9) << "travel: N - 1 changes";
+  EXPECT_EQ(dm.PlayerStat->Luck, 10) << "free time: N changes, never charged";
+  EXPECT_EQ(dm.Gold, 1000 - 20);
+}
+
+TEST(RestPictures, ByTravelNameAndAgeBand) {
+  EXPECT_EQ(VRest::TravelPicture("43226", 12), "Flower_garden_11");
+  EXPECT_EQ(VRest::TravelPicture("43227", 13), "Valley_13");
+  EXPECT_EQ(VRest::TravelPicture("43228", 16), "Halloween_15");
+  EXPECT_EQ(VRest::TravelPicture("43229", 17), "Spa_17");
+  EXPECT_EQ(VRest::TravelPicture("92007", 13), "");
+  EXPECT_EQ(VRest::RestPrefix(12), "Rest_Age11_");
+  EXPECT_EQ(VRest::RestPrefix(13), "Rest_Age13_");
+  EXPECT_EQ(VRest::RestPrefix(16), "Rest_Age15_");
+  EXPECT_EQ(VRest::RestPrefix(17), "Rest_Age17_");
+}
+
+}  // namespace
