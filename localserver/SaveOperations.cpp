@@ -69,6 +69,13 @@ OperationResult SavePlayerData(OperationContext& context) {
   auto& tx = context.Tx();
   const std::string& playerId = context.PlayerId();
   if (!HasState(tx, playerId)) return NoState();
+  // The month's visit and talk are spent per month: a save in another month frees them again.
+  tx.Prepare(
+        "UPDATE player_state SET play_social = 0, play_talk = 0 WHERE player_id = ?1 AND (year != ?2 OR month != ?3)")
+      .BindText(1, playerId)
+      .BindInt(2, year)
+      .BindInt(3, month)
+      .Run();
   tx.Prepare(
         "UPDATE player_state SET age = ?2, year = ?3, month = ?4, day = ?5, gold = ?6, cloth = ?7,"
         " player_stat = ?8, player_data = ?9, player_class = ?10, player_travelill = ?11, battle_data = ?12,"

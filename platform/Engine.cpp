@@ -44,7 +44,10 @@ bool Engine::HasCurrent() { return g_current.load() != nullptr; }
 
 bool Engine::quitting() const { return (services_.app && services_.app->QuitRequested()) || backend_.CloseRequested(); }
 
-void Engine::Register(Component& c) { components_.push_back(&c); }
+void Engine::Register(Component& c) {
+  components_.push_back(&c);
+  unstarted_.push_back(&c);
+}
 
 void Engine::QueueDestroy(GameObject& o) { destroyQueue_.push_back(Ref<GameObject>(&o)); }
 
@@ -85,6 +88,7 @@ ConstructionScope::~ConstructionScope() noexcept(false) {
 
 void Engine::FlushPendingDestroys() {
   // Hooks may destroy more objects; keep going until nothing is left (bounded).
+  bool erased = false;
   for (int round = 0; round < 16 && !destroyQueue_.empty(); ++round) {
     auto queue = std::move(destroyQueue_);
     destroyQueue_.clear();
@@ -100,22 +104,46 @@ void Engine::FlushPendingDestroys() {
     for (GameObject* o : roots) o->Teardown();
     for (GameObject* o : roots) o->MarkDead();
     // Forget the components before their memory goes.
-    for (Component*& c : components_)
-      if (c && c->Life().expired()) c = nullptr;
+    for (auto* list : {&components_, &unstarted_, &updaters_, &lateUpdaters_})
+      for (Component*& c : *list)
+        if (c && c->Life().expired()) {
+          c = nullptr;
+          erased = true;
+        }
     for (GameObject* o : roots) auto freed = o->Detach();
   }
-  std::erase(components_, nullptr);
+  if (erased)
+    for (auto* list : {&components_, &unstarted_, &updaters_, &lateUpdaters_}) std::erase(*list, nullptr);
 }
 
 void Engine::RunStarts() {
-  const std::size_t n = components_.size();
-  for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
-    Component* c = components_[i];
-    if (!c || c->startCalled_ || c->destroyed_ || !c->awakeCalled_ || !c->isActiveAndEnabled()) continue;
+  const std::uint64_t epoch = GameObject::hierarchyEpoch_.load(std::memory_order_relaxed);
+  if (epoch == startsEpoch_ && unstarted_.size() == startsSize_) return;
+  // Components added by a Start wait for the next frame.
+  const std::size_t n = unstarted_.size();
+  bool startedAny = false;
+  for (std::size_t i = 0; i < n && i < unstarted_.size(); ++i) {
+    Component* c = unstarted_[i];
+    if (!c || c->startCalled_) {
+      unstarted_[i] = nullptr;
+      startedAny = true;
+      continue;
+    }
+    if (c->destroyed_ || !c->awakeCalled_ || !c->isActiveAndEnabled()) continue;
     c->startCalled_ = true;
+    unstarted_[i] = nullptr;
+    startedAny = true;
+    // Updated from this frame on, in the order they started.
+    updaters_.push_back(c);
+    lateUpdaters_.push_back(c);
     c->Start();
   }
+  if (startedAny) std::erase(unstarted_, nullptr);
+  // A Start may itself change the hierarchy: then the next frame looks again.
+  startsEpoch_ = startedAny ? 0 : epoch;
+  startsSize_ = unstarted_.size();
 }
+
 
 void Engine::DispatchPointer() { pointer_.Dispatch(input_); }
 
@@ -189,13 +217,21 @@ void Engine::Step(std::int64_t dtMicros) {
   // 6. UI events
   DispatchPointer();
   // 7. update
-  {
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
-      Component* c = components_[i];
-      if (c && c->startCalled_ && !c->destroyed_ && c->isActiveAndEnabled()) c->Update();
+  // One update phase over `list`; those found to have no such phase leave the list after it.
+  auto RunPhase = [](std::vector<Component*>& list, bool Component::*none, auto run) {
+    const std::size_t n = list.size();
+    bool dropped = false;
+    for (std::size_t i = 0; i < n && i < list.size(); ++i) {
+      Component* c = list[i];
+      if (!c) continue;
+      run(*c);
+      dropped = dropped || c->*none;
     }
-  }
+    if (dropped) std::erase_if(list, [none](Component* c) { return c && c->*none; });
+  };
+  RunPhase(updaters_, &Component::noUpdate_, [](Component& c) {
+    if (c.startCalled_ && !c.destroyed_ && c.isActiveAndEnabled()) c.Update();
+  });
   // 8. observers
   observers_.Tick();
   // 9. routines
@@ -203,13 +239,9 @@ void Engine::Step(std::int64_t dtMicros) {
   // 10. tweens
   tweens_.Tick(time_.deltaTime, time_.unscaledDeltaTime);
   // 12. late update
-  {
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
-      Component* c = components_[i];
-      if (c && c->startCalled_ && !c->destroyed_ && c->isActiveAndEnabled()) c->LateUpdate();
-    }
-  }
+  RunPhase(lateUpdaters_, &Component::noLateUpdate_, [](Component& c) {
+    if (c.startCalled_ && !c.destroyed_ && c.isActiveAndEnabled()) c.LateUpdate();
+  });
   // 13. render
   Camera::PreCullAll();
   backend_.Render(*this);

@@ -148,6 +148,13 @@ class Engine {
   Random random_;
 
   std::vector<Component*> components_;  // awake order; null once destroyed
+  std::vector<Component*> unstarted_;   // registered, Start not yet run; null once destroyed
+  // Those with their own Update / LateUpdate (so far as known): the phases walk only these.
+  std::vector<Component*> updaters_, lateUpdaters_;
+  // The hierarchy epoch and list size at the last pass over the unstarted ones: nothing can have
+  // become startable while both stay.
+  std::uint64_t startsEpoch_ = 0;
+  std::size_t startsSize_ = 0;
   std::vector<Ref<Component>> deferred_;
   std::vector<Ref<GameObject>> destroyQueue_;
   int constructionDepth_ = 0;

@@ -208,15 +208,19 @@ std::string GameObject::Path() const {
 }
 
 bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (!o->activeSelf_) return false;
-  return true;
+  const std::uint64_t epoch = hierarchyEpoch_.load(std::memory_order_relaxed);
+  if (activeEpoch_ != epoch) {
+    activeCached_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy());
+    activeEpoch_ = epoch;
+  }
+  return activeCached_;
 }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   bool parentActive = !parent_ || parent_->activeInHierarchy();
   activeSelf_ = active;
+  HierarchyChanged();
   if (parentActive && !pendingDestroy_) PropagateActive(active);
 }
 
@@ -277,6 +281,7 @@ std::unique_ptr<GameObject> GameObject::Detach() {
     std::unique_ptr<GameObject> self = std::move(*it);
     list.erase(it);
     parent_ = nullptr;
+    HierarchyChanged();
     return self;
   }
   if (scene_) {
@@ -290,6 +295,7 @@ std::unique_ptr<GameObject> GameObject::Detach() {
 void GameObject::Adopt(std::unique_ptr<GameObject> child, int index) {
   child->parent_ = this;
   child->scene_ = nullptr;
+  HierarchyChanged();
   if (index < 0 || index > static_cast<int>(children_.size())) children_.push_back(std::move(child));
   else children_.insert(children_.begin() + index, std::move(child));
 }
@@ -329,6 +335,7 @@ void GameObject::MarkDead() {
 void Component::SetEnabled(bool e) {
   if (enabled_ == e) return;
   enabled_ = e;
+  GameObject::HierarchyChanged();  // whether it may start
   if (destroyed_ || !gameObject_->activeInHierarchy()) return;
   if (e) {
     if (!awakeCalled_) {

@@ -5,6 +5,8 @@
 // accessors that read like fields camelCase, as the engines we mimic spell them (`transform()`,
 // `gameObject()`, `activeSelf()`, `children()`); the game's own names exactly as its documents
 // spell them. No two names differ only in case: a copying form says so (`CopyChildren()`).
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -137,6 +139,12 @@ class GameObject : public Object {
   std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
   bool pendingDestroy_ = false;
+  // activeInHierarchy is asked for every component every frame: each object keeps its answer
+  // until any object's activity or parent changes (the epoch moves on).
+  static void HierarchyChanged() { hierarchyEpoch_.fetch_add(1, std::memory_order_relaxed); }
+  static inline std::atomic<std::uint64_t> hierarchyEpoch_{1};
+  mutable std::uint64_t activeEpoch_ = 0;
+  mutable bool activeCached_ = false;
 };
 
 // A behaviour on a game object. The engine calls the hooks: Awake once when the object first
@@ -170,8 +178,10 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // A behaviour without its own Update or LateUpdate is taken off that phase once it has run
+  // the empty one: most components of a screen have neither, and the phases visit every one.
+  virtual void Update() { noUpdate_ = true; }
+  virtual void LateUpdate() { noLateUpdate_ = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -184,6 +194,8 @@ class Component : public Object {
   bool startCalled_ = false;
   bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
   bool destroyed_ = false;
+  bool noUpdate_ = false;
+  bool noLateUpdate_ = false;
 };
 
 // ---- templates -------------------------------------------------------------------------------

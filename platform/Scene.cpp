@@ -29,6 +29,7 @@ GameObject* Scene::FindRoot(std::string_view objectName) const {
 void Scene::AddRoot(std::unique_ptr<GameObject> o, int index) {
   o->scene_ = this;
   o->parent_ = nullptr;
+  GameObject::HierarchyChanged();
   if (index < 0 || index > static_cast<int>(roots_.size())) roots_.push_back(std::move(o));
   else roots_.insert(roots_.begin() + index, std::move(o));
 }

@@ -158,5 +158,25 @@ TEST_F(ItemOperationsTest, VisitAndTalkSavesKeepOnlyKnownIntegerStatistics) {
             200);
 }
 
+TEST_F(ItemOperationsTest, TheMonthsVisitAndTalkAreFreedByASaveInAnotherMonth) {
+  ASSERT_EQ(Json("/v1/player/SAVE_PLAYER_SOCIAL", R"({"playerStat":{},"playerNpcNum":{},"playerLastSocialDate":"x"})")["code"],
+            200);
+  ASSERT_EQ(Json("/v1/player/SAVE_PLAYER_TALK", R"({"playerStat":{},"playerLastTalkDate":"x"})")["code"], 200);
+  const json before = PlayerData();
+  auto save = [this, &before](int month) {
+    json body = {{"AGE", before["USER_AGE"]}, {"YEAR", before["USER_YEAR"]}, {"MONTH", month},
+                 {"DAY", 1}, {"GOLD", 100}, {"CLOTH", 0}, {"EQUIPMENT", "false"}, {"jsonStatString", json::object()},
+                 {"jsonDataString", json::object()}, {"jsonClassString", json::object()},
+                 {"jsonTravelString", json::object()}, {"jsonBattleDataString", json::object()},
+                 {"jsonMainEventDataString", json::object()}};
+    EXPECT_EQ(Json("/v1/player/SAVE_PLAYER_DATA", body.dump())["code"], 200);
+    const json data = PlayerData();
+    return std::make_pair(data["PLAY_SOCIAL"].get<bool>(), data["PLAY_TALK"].get<bool>());
+  };
+  const int month = before["USER_MONTH"];
+  EXPECT_EQ(save(month), std::make_pair(true, true)) << "the same month keeps them spent";
+  EXPECT_EQ(save(month % 12 + 1), std::make_pair(false, false));
+}
+
 }  // namespace
 }  // namespace localserver::test

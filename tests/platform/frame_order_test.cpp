@@ -58,6 +58,22 @@ struct Phases : pf::Component {
   }
 };
 
+// An engine on the marking back end with an empty scene "Test" loaded.
+struct MarkedEngine {
+  Marks marks;
+  MarkingBackend backend{marks};
+  pf::FakeAppServices app;
+  pf::MemoryPreferenceStore prefs;
+  pf::FixedClock clock;
+  pf::Engine engine{backend, pf::Services{&app, &prefs, &clock, nullptr}};
+  MarkedEngine() {
+    backend.engine = &engine;
+    engine.scenes().AddScene("Test", [](pf::Scene&) {});
+    engine.scenes().LoadScene("Test");
+    engine.scenes().ApplyPending();
+  }
+};
+
 TEST(FrameOrder, OneFrameRunsItsPhasesInTheEnginesOrder) {
   const std::vector<std::string> order = {
       "clock",             // time moves first
@@ -76,16 +92,9 @@ TEST(FrameOrder, OneFrameRunsItsPhasesInTheEnginesOrder) {
       "scene loads",    // loads asked for this frame apply last
   };
 
-  Marks marks;
-  MarkingBackend backend(marks);
-  pf::FakeAppServices app;
-  pf::MemoryPreferenceStore prefs;
-  pf::FixedClock clock;
-  pf::Engine engine(backend, pf::Services{&app, &prefs, &clock, nullptr});
-  backend.engine = &engine;
-  engine.scenes().AddScene("Test", [](pf::Scene&) {});
-  engine.scenes().LoadScene("Test");
-  engine.scenes().ApplyPending();
+  MarkedEngine world;
+  Marks& marks = world.marks;
+  pf::Engine& engine = world.engine;
 
   // Everything below waits for the next frame's phases.
   auto& canvas = engine.scenes().GetActiveScene().Create("Canvas");
@@ -113,6 +122,48 @@ TEST(FrameOrder, OneFrameRunsItsPhasesInTheEnginesOrder) {
 
   engine.Step(kFrame);
   EXPECT_EQ(marks.seen, order);
+}
+
+struct Counting : pf::Component {
+  int starts = 0, updates = 0, lateUpdates = 0;
+  void Start() override { ++starts; }
+  void Update() override { ++updates; }
+  void LateUpdate() override { ++lateUpdates; }
+};
+
+// The engine walks only what can start or update; what becomes able to later must still be met:
+// a component enabled after idle frames, one whose object is switched on, one switched off and
+// on again, and one added from another's Start.
+TEST(FrameOrder, WhatBecomesActiveLaterStillStartsAndUpdates) {
+  MarkedEngine world;
+  pf::Engine& engine = world.engine;
+  pf::Scene& scene = engine.scenes().GetActiveScene();
+
+  auto& disabled = scene.Create("Disabled").AddComponent<Counting>();
+  disabled.SetEnabled(false);
+  auto& hidden = scene.Create("Hidden");
+  auto& underHidden = hidden.CreateChild("Child").AddComponent<Counting>();
+  hidden.SetActive(false);
+  auto& toggled = scene.Create("Toggled").AddComponent<Counting>();
+  scene.Create("Plain").AddComponent<pf::Component>();  // has no phases of its own
+  for (int i = 0; i < 3; ++i) engine.Step(kFrame);
+  EXPECT_EQ(disabled.starts + underHidden.starts, 0);
+  EXPECT_EQ(toggled.updates, 3);
+
+  disabled.SetEnabled(true);  // a frame of its own: nothing else changes in it
+  engine.Step(kFrame);
+  hidden.SetActive(true);
+  toggled.gameObject().SetActive(false);
+  engine.Step(kFrame);
+  toggled.gameObject().SetActive(true);
+  engine.Step(kFrame);
+  EXPECT_EQ(disabled.starts, 1);
+  EXPECT_EQ(disabled.updates, 3);
+  EXPECT_EQ(disabled.lateUpdates, 3);
+  EXPECT_EQ(underHidden.starts, 1);
+  EXPECT_EQ(underHidden.updates, 2);
+  EXPECT_EQ(underHidden.lateUpdates, 2);
+  EXPECT_EQ(toggled.updates, 5) << "not while its object was off";
 }
 
 }  // namespace

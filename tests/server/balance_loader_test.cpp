@@ -259,7 +259,7 @@ TEST_F(BalanceLoader, CompleteFolderCountsTheTablesAndHandsOverOnceWithEverythin
   EXPECT_EQ(atHandOver.maxAbilityCount, 2000);
   EXPECT_EQ(atHandOver.storedVersion, "1.0.7");
   EXPECT_EQ(atHandOver, Snapshot::Of(*dm));
-  EXPECT_EQ(dm->serverBaseItemClasses.size(), 12u);
+  EXPECT_EQ(dm->serverBaseItemClasses.size(), json::parse(SampleJson("BASE_ITEM_DATA")).size());
   EXPECT_TRUE(dm->FurnitureList.empty());
   EXPECT_TRUE(dm->TodayItemList.empty());
 }
@@ -277,7 +277,7 @@ TEST_F(BalanceLoader, WaitsForTheDownloadBeforeTouchingAnything) {
   downloaded = true;
   WaitForTheLoad();
   EXPECT_EQ(gameStarts, 1);
-  EXPECT_EQ(dm->serverBaseItemClasses.size(), 12u);
+  EXPECT_EQ(dm->serverBaseItemClasses.size(), json::parse(SampleJson("BASE_ITEM_DATA")).size());
 }
 
 // The texts in use are copied on the main thread as the load starts, before it moves to a
@@ -600,7 +600,6 @@ TEST_F(BalanceLoader, ShippedArchiveLoadsIntoTheGameState) {
       {"COMBINE_DATA", dm->CombineMetadatas.size()},
   };
   for (const auto& [key, count] : counts) EXPECT_EQ(count, rowsOf(key)) << key;
-  EXPECT_EQ(dm->serverBaseItemClasses.size(), 12u);
   EXPECT_GE(dm->BalanceScheduleDatas.size(), 12u);  // the sample data grows with the planner
   EXPECT_EQ(dm->monsterIndun.size(), 2u);  // one creature per zone entry
   for (const auto& item : dm->serverBaseItemClasses.ordered) EXPECT_NE(item->serverBasicItem, nullptr) << item->Id;

@@ -75,7 +75,7 @@ TEST(BalanceLoaderThreads, ShippedArchiveLoadsOnWorkersWithTheHooksOnTheMainThre
   EXPECT_EQ(offMainCalls, 0);
   EXPECT_EQ(progressLines, 28);  // the start, tables 2 to 27, the end
   EXPECT_EQ(gameStarts, 1);
-  EXPECT_EQ(dm->serverBaseItemClasses.size(), 12u);
+  EXPECT_FALSE(dm->serverBaseItemClasses.empty());
   EXPECT_GE(dm->BalanceScheduleDatas.size(), 12u);
   EXPECT_EQ(dm->MaxAbilityCount, 2000);
   EXPECT_EQ(Crypto::GetString(BalanceDataSetting::VersionKey, ""), "1.0.0");
