@@ -1,11 +1,13 @@
-// One month of the home scene: three learning periods through the stand-in panels with the day
-// wait set to zero (so one frame a day), the month end with its checks, and the saves it starts
-// against the local server on loopback, until the equipment save has its answer. Target: under
-// 20 ms a month (the "months_per_s" counter).
+// One month of the home scene, planned in the planner and played by the learn/work and rest panels
+// with the day wait set to zero (level rows, prices, rolls and statistic changes), the month end
+// with its checks, and the saves it starts against the local server on loopback, until the
+// equipment save has its answer: three learning periods, and learning, work and rest. Target:
+// under 20 ms a month ("months_per_s").
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -89,7 +91,15 @@ class CountingClient : public pf::HttpClient {
   pf::HttpClient& inner_;
 };
 
-void BM_MonthOfThreePeriods(benchmark::State& state) {
+// A period of the plan: its kind, name, daily money and the statistic it raises.
+struct Period {
+  const char* kind;
+  const char* english;
+  int money;
+  const char* stat;
+};
+
+void PlayMonths(benchmark::State& state, const std::array<Period, 3>& periods) {
   static Setup setup;
   if (!setup.ok) {
     state.SkipWithError("the local server or its player could not be set up");
@@ -125,8 +135,30 @@ void BM_MonthOfThreePeriods(benchmark::State& state) {
   world.scenes().LoadScene("mainScene");
   world.Frames(3);
 
-  auto row = std::make_shared<DataManager::balanceScheduleData>();
-  row->ScheduleType = "배우기";
+  auto make = [&](const char* kind, const char* english, int money, const char* stat) {
+    auto row = std::make_shared<DataManager::balanceScheduleData>();
+    row->ScheduleType = kind;
+    row->ScheduleEnglishName = english;
+    row->ScheduleName = english;
+    row->IconImg = english;
+    auto level = std::make_shared<DataManager::ScheduleManageData>();
+    level->REQUIRE_COUNT = 0;
+    level->LEARNING_MONEY = money;
+    auto change = std::make_shared<DataManager::ScheduleCoreData>();
+    change->STAT_NAME = stat;
+    change->MIN_VALUE = 1;
+    change->MAX_VALUE = 2;
+    level->SchedulePlayerStat = {change};
+    row->ScheduleManageData = {level};
+    dm.BalanceScheduleDatas.push_back(row);
+    return row;
+  };
+  std::array<std::shared_ptr<DataManager::balanceScheduleData>, 3> rows;
+  for (int i = 0; i < 3; ++i) {
+    const Period& p = periods[i];
+    rows[i] = make(p.kind, p.english, p.money, p.stat);
+  }
+  dm.Gold = 1'000'000;
   long long months = 0;
   for (auto _ : state) {
     const int saved = http.equipmentSaves;
@@ -135,9 +167,9 @@ void BM_MonthOfThreePeriods(benchmark::State& state) {
       state.SkipWithError("no planner");
       break;
     }
-    for (int i = 0; i < 3; ++i) planner->Choose(i, row);
+    for (int i = 0; i < 3; ++i) planner->Choose(i, rows[i]);
     planner->StartClick();
-    const auto giveUp = Steady::now() + std::chrono::seconds(5);
+    const auto giveUp = Steady::now() + std::chrono::seconds(20);
     while (http.equipmentSaves == saved && Steady::now() < giveUp) {
       world.Frames(1);
       // Answers come from the client's thread: a short wait instead of spinning.
@@ -153,6 +185,15 @@ void BM_MonthOfThreePeriods(benchmark::State& state) {
   world.engine().services().http = nullptr;
   ServerAPIController::serverUrl.clear();
 }
+void BM_MonthOfLearning(benchmark::State& state) {
+  const Period learning{"배우기", "Theology", -5, "Faith"};
+  PlayMonths(state, {learning, learning, learning});
+}
+void BM_MonthOfThreePeriods(benchmark::State& state) {
+  PlayMonths(state, {Period{"배우기", "Theology", -5, "Faith"}, Period{"일하기", "Cafee", 10, "HouseKeeping"},
+                     Period{"요양", "Rest", -3, "Health"}});
+}
+BENCHMARK(BM_MonthOfLearning)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MonthOfThreePeriods)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -119,20 +119,9 @@ pf::Routine Cell_Mail::CountDown(TimePoint time) {
 }
 
 void Cell_Mail::IconSetting(const std::vector<MailItemClass>& itemClasses, int gold, int point, int ruby) {
-  for (ItemClass& slot : mailItemClass) {
-    if (!slot.itemSlotObject) continue;
-    slot.itemSlotObject->gameObject().SetActive(false);
-    slot.itemSlotObject->onClick.RemoveAllListeners();
-  }
   std::vector<RewardItem> items;
   for (const MailItemClass& item : itemClasses) items.push_back({item.ItemID, item.ItemCount});
-  const auto filled = RewardSlots(gold, point, ruby, items, mailItemClass.size(), PlainRewardTexts());
-  for (std::size_t i = 0; i < filled.size(); ++i) {
-    ItemClass& slot = mailItemClass[i];
-    if (slot.itemSlotObject) slot.itemSlotObject->gameObject().SetActive(true);
-    if (slot.itemIcon) slot.itemIcon->sprite = filled[i].icon;
-    if (slot.itemText) slot.itemText->SetText(filled[i].text);
-  }
+  ShowRewardSlots(mailItemClass, gold, point, ruby, items);
 }
 
 // ---- Mail_ ----

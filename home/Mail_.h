@@ -9,6 +9,7 @@
 
 #include "core/Singleton.h"
 #include "core/records/PlayerRecords.h"
+#include "home/RewardSlots.h"
 #include "platform/GameObject.h"
 #include "platform/Routine.h"
 #include "platform/Ui.h"
@@ -19,11 +20,7 @@ class Cell_Mail : public pf::Component {
  public:
   using MailItemClass = PlayerRecordTypes::MailItemClass;
   using TimePoint = std::chrono::system_clock::time_point;
-  struct ItemClass {
-    pf::Ref<pf::Button> itemSlotObject;
-    pf::Ref<pf::Image> itemIcon;
-    pf::Ref<pf::Text> itemText;
-  };
+  using ItemClass = RewardSlotView;
   // The time left as the cell shows it: whole days, else hours and minutes, each cut towards
   // zero (a mail that ended two hours ago has -2 hours).
   struct TimeLeft {

@@ -115,20 +115,9 @@ void Cell_Recommend::Setting(const std::string& title, int playerInviteCount, in
 }
 
 void Cell_Recommend::IconSetting(const std::vector<Item>& itemClasses, int gold, int point, int ruby) {
-  for (ItemClass& slot : mailItemClass) {
-    if (!slot.itemSlotObject) continue;
-    slot.itemSlotObject->gameObject().SetActive(false);
-    slot.itemSlotObject->onClick.RemoveAllListeners();
-  }
   std::vector<RewardItem> items;
   for (const Item& item : itemClasses) items.push_back({item.Id, item.Count});
-  const auto filled = RewardSlots(gold, point, ruby, items, mailItemClass.size(), PlainRewardTexts());
-  for (std::size_t i = 0; i < filled.size(); ++i) {
-    ItemClass& slot = mailItemClass[i];
-    if (slot.itemSlotObject) slot.itemSlotObject->gameObject().SetActive(true);
-    if (slot.itemIcon) slot.itemIcon->sprite = filled[i].icon;
-    if (slot.itemText) slot.itemText->SetText(filled[i].text);
-  }
+  ShowRewardSlots(mailItemClass, gold, point, ruby, items);
 }
 
 void Cell_Recommend::MarkReceived() {

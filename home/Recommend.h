@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Singleton.h"
+#include "home/RewardSlots.h"
 #include "platform/GameObject.h"
 #include "platform/Routine.h"
 #include "platform/Ui.h"
@@ -17,11 +18,7 @@
 // One reward row.
 class Cell_Recommend : public pf::Component {
  public:
-  struct ItemClass {
-    pf::Ref<pf::Button> itemSlotObject;
-    pf::Ref<pf::Image> itemIcon;
-    pf::Ref<pf::Text> itemText;
-  };
+  using ItemClass = RewardSlotView;
   static constexpr int kSlotCount = 4;
 
   pf::Ref<pf::Text> mailTitleText;

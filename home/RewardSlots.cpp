@@ -38,3 +38,19 @@ RewardTexts PlainRewardTexts() {
   return {[](int, int amount) { return DataManager::ChangeGold(amount); },
           [](const ServerBaseItemClass*, int count) { return std::to_string(count); }};
 }
+
+void ShowRewardSlots(std::vector<RewardSlotView>& slots, int gold, int point, int ruby,
+                     const std::vector<RewardItem>& items) {
+  for (RewardSlotView& slot : slots) {
+    if (!slot.itemSlotObject) continue;
+    slot.itemSlotObject->gameObject().SetActive(false);
+    slot.itemSlotObject->onClick.RemoveAllListeners();
+  }
+  const auto filled = RewardSlots(gold, point, ruby, items, slots.size(), PlainRewardTexts());
+  for (std::size_t i = 0; i < filled.size(); ++i) {
+    RewardSlotView& slot = slots[i];
+    if (slot.itemSlotObject) slot.itemSlotObject->gameObject().SetActive(true);
+    if (slot.itemIcon) slot.itemIcon->sprite = filled[i].icon;
+    if (slot.itemText) slot.itemText->SetText(filled[i].text);
+  }
+}

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "core/records/SharedRecords.h"
+#include "platform/Ref.h"
 #include "platform/Resources.h"
+#include "platform/Ui.h"
 
 struct RewardSlot {
   pf::SpriteRef icon;
@@ -33,3 +35,14 @@ std::vector<RewardSlot> RewardSlots(int gold, int point, int ruby, const std::ve
 
 // The plain texts of the mail and invitation rows: amounts as "1.5K", counts in decimal.
 RewardTexts PlainRewardTexts();
+
+// One slot of a reward row on screen: its button, picture and caption.
+struct RewardSlotView {
+  pf::Ref<pf::Button> itemSlotObject;
+  pf::Ref<pf::Image> itemIcon;
+  pf::Ref<pf::Text> itemText;
+};
+
+// Hides every slot (and drops its taps), then shows the plain rewards in as many as they fill.
+void ShowRewardSlots(std::vector<RewardSlotView>& slots, int gold, int point, int ruby,
+                     const std::vector<RewardItem>& items);

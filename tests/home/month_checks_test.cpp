@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "core/CommonPopupScript.h"
 #include "core/DataManager.h"
+#include "core/PopupManagerScript.h"
 #include "core/SoundManager.h"
 #include "home/BtnManager.h"
 #include "home/GameManger.h"
@@ -162,6 +164,22 @@ TEST(MonthTalksOnTheHomeScene, TheSicknessTalkShowsOverTheCover) {
   ASSERT_TRUE(home.world.Click(talk->box[1]->Path()));
   home.world.Advance(0.5);
   EXPECT_EQ(talk->txt[0]->text(), "line 151");
+}
+
+// A dialog shows over the sister even while a talk or a period raises her over the home screen.
+TEST(MonthTalksOnTheHomeScene, ADialogShowsOverTheRaisedSister) {
+  tavix::test::HomeSceneWorld home;
+  ServerManager::Instance()->_isCompleteFirstTalk = true;
+  GameManger& scene = home.Enter();
+  MainManager::SetSisterSortingOrder(2);
+  auto* dialog = PopupManagerScript::Show<CommonPopupScript>(true, true);
+  ASSERT_TRUE(dialog);
+  home.world.Frames(1);
+  const auto order = pf::ui::DrawOrder();
+  auto at = [&order](const pf::GameObject* o) { return std::find(order.begin(), order.end(), o) - order.begin(); };
+  pf::GameObject* panel = dialog->gameObject().Find("Panel");
+  ASSERT_TRUE(panel && scene.cha);
+  EXPECT_GT(at(panel), at(&scene.cha->gameObject()));
 }
 
 struct RunawayCase {

@@ -21,6 +21,7 @@
 #include "server/ServerAPIController.h"
 #include "server/ServerManager.h"
 #include "support/GameWorld.h"
+#include "support/LocalServerWorld.h"
 
 namespace {
 
@@ -30,12 +31,8 @@ using nlohmann::json;
 class InvitationFlow : public ::testing::Test {
  protected:
   void SetUp() override {
-    curl = std::make_unique<pf::CurlHttpClient>(
-        [e = &world.engine()](std::function<void()> fn) { e->Post(std::move(fn)); });
-    world.engine().services().http = curl.get();
     server = ServerManager::Instance();
     server->showDialog = [this](const ServerDialog& d) { dialogs.push_back(d); };
-    ServerAPIController::SetBaseUrl(ServerAPIController::LocalServerUrl(local.Port()));
     for (auto [id, text] : {std::pair{"65633", "{0} friends"},
                             {"65634", "{0} friends reward"},
                             {"65635", "Not yet"},
@@ -98,9 +95,9 @@ class InvitationFlow : public ::testing::Test {
     ASSERT_TRUE(Pump([&] { return Row(0).gameObject().activeSelf(); })) << world.Dump(true);
   }
 
-  localserver::test::TestServer local;
-  tavix::test::GameWorld world{{.scene = "HomeScene"}};
-  std::unique_ptr<pf::CurlHttpClient> curl;  // declared after the world: goes first
+  tavix::test::LocalServerWorld net;
+  localserver::test::TestServer& local = net.local;
+  tavix::test::GameWorld& world = net.world;
   DataManager* dm = world.dm;
   ServerManager* server = nullptr;
   std::unique_ptr<httplib::Client> client;

@@ -19,6 +19,7 @@
 #include "server/ServerAPIController.h"
 #include "server/ServerManager.h"
 #include "support/GameWorld.h"
+#include "support/LocalServerWorld.h"
 
 namespace {
 
@@ -28,20 +29,11 @@ using nlohmann::json;
 class MonthEvent : public ::testing::Test {
  protected:
   void SetUp() override {
-    curl = std::make_unique<pf::CurlHttpClient>(
-        [e = &world.engine()](std::function<void()> fn) { e->Post(std::move(fn)); });
-    world.engine().services().http = curl.get();
     server = ServerManager::Instance();
     server->showDialog = [this](const ServerDialog& d) { dialogs.push_back(d.messageId); };
-    ServerAPIController::SetBaseUrl(ServerAPIController::LocalServerUrl(local.Port()));
     client = local.NewClient();
-    const json login = {{"loginType", "GUEST"},
-                        {"deviceOS", "WINDOWS"},
-                        {"loginUniqId", "0123456789abcdef0123456789abcdef"},
-                        {"gsMigrationUserId", ""}};
-    const auto reply = local.PostJson("/v1/player/DeviceAuthenticationRequest", login.dump());
-    ASSERT_EQ(reply.envelope.value("code", 0), 200) << reply.envelope;
-    token = reply.envelope["data"]["sessionToken"];
+    token = local.GuestLogin();
+    ASSERT_FALSE(token.empty());
     server->SetSessionToken(token);
     headers = {{"X-Session-Token", token}};
     auto result =
@@ -69,9 +61,9 @@ class MonthEvent : public ::testing::Test {
     return true;
   }
 
-  localserver::test::TestServer local;
-  tavix::test::GameWorld world{{.scene = "HomeScene"}};
-  std::unique_ptr<pf::CurlHttpClient> curl;  // declared after the world: goes first
+  tavix::test::LocalServerWorld net;
+  localserver::test::TestServer& local = net.local;
+  tavix::test::GameWorld& world = net.world;
   DataManager* dm = world.dm;
   ServerManager* server = nullptr;
   MainEventManager* events = nullptr;

@@ -17,6 +17,7 @@
 #include "schedule/VRest.h"
 #include "server/ServerAPIController.h"
 #include "server/ServerManager.h"
+#include "platform/Ui.h"
 #include "support/GameWorld.h"
 
 namespace {
@@ -85,6 +86,7 @@ class PeriodPanels : public ::testing::Test {
     main = &w.scenes().GetActiveScene().Create("MainManager").AddComponent<MainManager>();
     main->showInterstitialAd = [this] { monthEnded = true; };
     ServerAPIController::SetBaseUrl("https://game.test");
+    ServerManager::Instance()->_isCompleteFirstTalk = true;  // no first-day introduction over the panels
     w.scenes().AddScene(std::string(GameManger::kSceneName), [](pf::Scene& scene) {
       GameManger::BuildScene(scene);
       BuildMonthCycleObjects(scene);
@@ -111,6 +113,14 @@ class PeriodPanels : public ::testing::Test {
       w.Frames(2);
     }
     ServerAPIController::serverUrl.clear();
+  }
+
+  // A tap through the hit test on the middle of `panel`'s button at `path`.
+  void TapOn(pf::GameObject& panel, std::string_view path) {
+    pf::GameObject* button = panel.Find(path);
+    ASSERT_TRUE(button) << path;
+    const pf::Rect r = pf::ui::EffectiveRect(*button);
+    w.Tap({r.x + r.w / 2, r.y + r.h / 2});
   }
 
   std::vector<std::shared_ptr<Row>> plan;
@@ -244,7 +254,7 @@ TEST_F(PeriodPanels, TheStartButtonStartsTheDaysAtOnceAndTheTimerThenDoesNothing
         Schedule("일하기", "Cafee", "92005", 0, {})});
   PlayPlan();
   w.Frames(2);
-  Panel()->PlaySetting();  // the start box's OK
+  TapOn(Panel()->gameObject(), "StartBox/OK");
   EXPECT_TRUE(Panel()->isAlreadyStart);
   ASSERT_TRUE(Panel()->period());
   EXPECT_EQ(Panel()->period()->nowPlayCount, 1);
@@ -264,8 +274,8 @@ TEST_F(PeriodPanels, ARestPeriodThatCannotBePaidLetsItsDaysPassAtOnceAndWaitsFor
   w.Advance(10);
   pf::GameObject* panel = pf::FindObject("Work");
   ASSERT_NE(panel, nullptr) << "no automatic end";
-  panel->GetComponent<VRest>()->EndSetting();  // the end box's OK
-  w.Frames(2);
+  TapOn(*panel, "EndBox/OK");
+  w.Frames(1);
   EXPECT_EQ(pf::FindObject("Work"), nullptr);
   EXPECT_EQ(MainManager::instance()->Playint, 1);
 }

@@ -18,6 +18,7 @@
 #include "server/ServerAPIController.h"
 #include "server/ServerManager.h"
 #include "support/GameWorld.h"
+#include "support/LocalServerWorld.h"
 
 namespace {
 
@@ -27,21 +28,12 @@ using nlohmann::json;
 class MonthEndSave : public ::testing::Test {
  protected:
   void SetUp() override {
-    curl = std::make_unique<pf::CurlHttpClient>(
-        [e = &world.engine()](std::function<void()> fn) { e->Post(std::move(fn)); });
-    world.engine().services().http = curl.get();
     server = ServerManager::Instance();
     server->showDialog = [this](const ServerDialog& d) { dialogs.push_back(d); };
-    ServerAPIController::SetBaseUrl(ServerAPIController::LocalServerUrl(local.Port()));
 
     client = local.NewClient();
-    const json login = {{"loginType", "GUEST"},
-                        {"deviceOS", "WINDOWS"},
-                        {"loginUniqId", "0123456789abcdef0123456789abcdef"},
-                        {"gsMigrationUserId", ""}};
-    const auto reply = local.PostJson("/v1/player/DeviceAuthenticationRequest", login.dump());
-    ASSERT_EQ(reply.envelope.value("code", 0), 200) << reply.envelope;
-    token = reply.envelope["data"]["sessionToken"];
+    token = local.GuestLogin();
+    ASSERT_FALSE(token.empty());
     server->SetSessionToken(token);
     headers = {{"X-Session-Token", token}};
     auto code = [](const httplib::Result& r) { return r ? json::parse(r->body).value("code", 0) : 0; };
@@ -69,9 +61,9 @@ class MonthEndSave : public ::testing::Test {
     return result ? json::parse(result->body)["data"] : json();
   }
 
-  localserver::test::TestServer local;
-  tavix::test::GameWorld world{{.scene = "HomeScene"}};
-  std::unique_ptr<pf::CurlHttpClient> curl;  // declared after the world: goes first
+  tavix::test::LocalServerWorld net;
+  localserver::test::TestServer& local = net.local;
+  tavix::test::GameWorld& world = net.world;
   DataManager* dm = world.dm;
   ServerManager* server = nullptr;
   std::unique_ptr<httplib::Client> client;

@@ -25,6 +25,7 @@
 #include "server/TableParsers.h"
 #include "server/support/FileBytes.h"
 #include "support/GameWorld.h"
+#include "support/LocalServerWorld.h"
 
 namespace {
 
@@ -35,31 +36,22 @@ using nlohmann::json;
 class ItemsAgainstLocalServer : public ::testing::Test {
  protected:
   void SetUp() override {
-    curl = std::make_unique<pf::CurlHttpClient>(
-        [e = &world.engine()](std::function<void()> fn) { e->Post(std::move(fn)); });
-    world.engine().services().http = curl.get();
     server = ServerManager::Instance();
     server->showDialog = [this](const ServerDialog& d) { dialogs.push_back(d); };
-    ServerAPIController::SetBaseUrl(ServerAPIController::LocalServerUrl(local.Port()));
     // The item catalogue, so the replies' inventories can be read.
     ASSERT_FALSE(server->getBaseItemData(nlohmann::ordered_json::parse(SampleTable("BASE_ITEM_DATA"))).Failed());
     auto basic = gamedata::ParseBasicItemData(SampleTable("BASIC_ITEM_DATA"), dm->serverBaseItemClasses);
     ASSERT_TRUE(basic.ok());
     gamedata::AttachBasicItems(*basic, dm->serverBaseItemClasses);
 
-    const json login = {{"loginType", "GUEST"},
-                        {"deviceOS", "WINDOWS"},
-                        {"loginUniqId", "0123456789abcdef0123456789abcdef"},
-                        {"gsMigrationUserId", ""}};
-    const auto reply = local.PostJson("/v1/player/DeviceAuthenticationRequest", login.dump());
-    ASSERT_EQ(reply.envelope.value("code", 0), 200) << reply.envelope;
-    token = reply.envelope["data"]["sessionToken"];
+    token = local.GuestLogin();
+    ASSERT_FALSE(token.empty());
     server->SetSessionToken(token);
     ASSERT_EQ(Post("/v1/player/INIT_PLAYER_DATA", R"({"deviceUniqueIdentifier":"d"})").value("code", 0), 200);
   }
   void TearDown() override {
     world.engine().services().http = nullptr;
-    curl.reset();
+    net.curl.reset();
     world.Frames(2);
     ServerAPIController::serverUrl.clear();
     ExtensionMethods::_isAction = false;
@@ -90,9 +82,9 @@ class ItemsAgainstLocalServer : public ::testing::Test {
     return 0;
   }
 
-  localserver::test::TestServer local;
-  tavix::test::GameWorld world{{.scene = "HomeScene"}};
-  std::unique_ptr<pf::CurlHttpClient> curl;  // declared after the world: goes first
+  tavix::test::LocalServerWorld net;
+  localserver::test::TestServer& local = net.local;
+  tavix::test::GameWorld& world = net.world;
   DataManager* dm = world.dm;
   ServerManager* server = nullptr;
   std::vector<ServerDialog> dialogs;

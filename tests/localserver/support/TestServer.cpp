@@ -76,6 +76,19 @@ Reply TestServer::PostForm(const std::string& path, const httplib::Params& field
   return ToReply(client_->Post(path, fields));
 }
 
+std::string TestServer::GuestLogin(const std::string& deviceId) {
+  const nlohmann::json login = {
+      {"loginType", "GUEST"}, {"deviceOS", "WINDOWS"}, {"loginUniqId", deviceId}, {"gsMigrationUserId", ""}};
+  const Reply reply = PostJson("/v1/player/DeviceAuthenticationRequest", login.dump());
+  std::string token;
+  if (reply.envelope.is_object() && reply.envelope.value("code", 0) == 200) {
+    const auto data = reply.envelope.find("data");
+    if (data != reply.envelope.end() && data->is_object()) token = data->value("sessionToken", std::string());
+  }
+  if (token.empty()) ADD_FAILURE() << "guest log-in refused: " << reply.envelope;
+  return token;
+}
+
 std::vector<LogRow> TestServer::LogRows() const {
   SqliteConnection connection(dbPath_.string());
   auto statement = connection.Prepare("SELECT log_type, log_message FROM system_log ORDER BY id");

@@ -57,6 +57,8 @@ class TestServer {
   Reply PostJson(const std::string& path, const std::string& body, const httplib::Headers& headers = {});
   Reply PostEmpty(const std::string& path, const httplib::Headers& headers = {});
   Reply PostForm(const std::string& path, const httplib::Params& fields);
+  // A guest log-in of `deviceId`: its session token, or empty (with a test failure) when refused.
+  std::string GuestLogin(const std::string& deviceId = "0123456789abcdef0123456789abcdef");
 
   std::vector<LogRow> LogRows() const;
   std::vector<std::pair<std::string, std::string>> SessionRows() const;
