@@ -4,12 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/RatioReporter.h"
+#include "bench/support/SampleGameState.h"
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -27,16 +25,9 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using json = nlohmann::json;
-using OJson = nlohmann::ordered_json;
 
-const fs::path kSourceDir = fs::path(__FILE__).parent_path().parent_path();
-
-std::string Sample(const char* table) {
-  std::ifstream in(kSourceDir / "data" / (std::string(table) + ".json"), std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using tavix::bench::SampleTable;
 
 // A player some years in: every key of the reply, the inventory of every sample item.
 std::string ReplyBody(const DataManager& dm) {
@@ -77,31 +68,9 @@ std::string ReplyBody(const DataManager& dm) {
   return json{{"code", 200}, {"message", "OK"}, {"data", data}}.dump();
 }
 
-struct Fixture {
-  Fixture() {
-    auto settings = BuiltInCipherSettings();
-    if (!settings) throw std::runtime_error(settings.error);
-    Crypto::Configure(*settings.settings);
-    Crypto::SetStore(&world.prefs());
-    world.NewScene("TitleScene");
-    dm = &world.scenes().GetActiveScene().Create("DataManager").AddComponent<DataManager>();
-    server = ServerManager::Instance();
-    world.Frames(1);
-
-    auto texts = gamedata::ParseLocalizingData(Sample("LOCALIZING_DATA"));
-    if (!texts.ok()) throw std::runtime_error(texts.error);
-    dictionary = gamedata::MergeLocalizingTexts(gamedata::DefaultLocalizingTexts("kr"), *texts, "kr");
-    dm->LocalizingDictionary = dictionary;
-    const OJson items = OJson::parse(Sample("BASE_ITEM_DATA")), specials = OJson::parse(Sample("SPECIAL_ITEM_DATA")),
-                zones = OJson::parse(Sample("CREATURE_INDUN")), plans = OJson::parse(Sample("SCHEDULE_DATA"));
-    if (server->getBaseItemData(items).Failed()) throw std::runtime_error("BASE_ITEM_DATA did not load");
-    auto basic = gamedata::ParseBasicItemData(Sample("BASIC_ITEM_DATA"), dm->serverBaseItemClasses);
-    if (!basic.ok()) throw std::runtime_error(basic.error);
-    gamedata::AttachBasicItems(*basic, dm->serverBaseItemClasses);
-    if (server->getSpecialItem(specials).Failed() || server->getCreatureIndernData(zones).Failed() ||
-        server->ScheduleData(plans).Failed())
-      throw std::runtime_error("the sample tables did not load");
-    auto events = gamedata::ParseEventData(Sample("EVENT_DATA"));
+struct Fixture : tavix::bench::SampleGameState {
+  Fixture() : SampleGameState("TitleScene", /*withSchedules=*/true) {
+    auto events = gamedata::ParseEventData(SampleTable("EVENT_DATA"));
     if (!events.ok()) throw std::runtime_error(events.error);
     dm->EventClasses = std::move(*events);
     schedules = dm->BalanceScheduleDatas;
@@ -109,8 +78,6 @@ struct Fixture {
     body = ReplyBody(*dm);
     data = json::parse(body)["data"];
   }
-  ~Fixture() { Crypto::SetStore(nullptr); }
-
   // The state of a load that has just read its tables: texts and table texts not yet personalised.
   void Reset() {
     dm->LocalizingDictionary = dictionary;
@@ -127,10 +94,6 @@ struct Fixture {
     server->ApplyExistingPlayerData(reply);
   }
 
-  pf::testing::HeadlessWorld world;
-  DataManager* dm = nullptr;
-  ServerManager* server = nullptr;
-  gamedata::LocalizingDictionary dictionary;
   std::vector<std::shared_ptr<DataManager::balanceScheduleData>> schedules;
   std::vector<std::shared_ptr<EventClass>> eventRows;
   std::string body;

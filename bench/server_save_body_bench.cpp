@@ -4,12 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/RatioReporter.h"
+#include "bench/support/SampleGameState.h"
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -26,40 +24,12 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using json = nlohmann::json;
-using OJson = nlohmann::ordered_json;
 
-const fs::path kSourceDir = fs::path(__FILE__).parent_path().parent_path();
+using tavix::bench::SampleTable;
 
-std::string Sample(const char* table) {
-  std::ifstream in(kSourceDir / "data" / (std::string(table) + ".json"), std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-struct Fixture {
-  Fixture() {
-    auto settings = BuiltInCipherSettings();
-    if (!settings) throw std::runtime_error(settings.error);
-    Crypto::Configure(*settings.settings);
-    Crypto::SetStore(&world.prefs());
-    world.NewScene("HomeScene");
-    dm = &world.scenes().GetActiveScene().Create("DataManager").AddComponent<DataManager>();
-    server = ServerManager::Instance();
-    world.Frames(1);
-
-    auto texts = gamedata::ParseLocalizingData(Sample("LOCALIZING_DATA"));
-    if (!texts.ok()) throw std::runtime_error(texts.error);
-    dm->LocalizingDictionary = gamedata::MergeLocalizingTexts(gamedata::DefaultLocalizingTexts("kr"), *texts, "kr");
-    const OJson items = OJson::parse(Sample("BASE_ITEM_DATA")), specials = OJson::parse(Sample("SPECIAL_ITEM_DATA")),
-                zones = OJson::parse(Sample("CREATURE_INDUN"));
-    if (server->getBaseItemData(items).Failed()) throw std::runtime_error("BASE_ITEM_DATA did not load");
-    auto basic = gamedata::ParseBasicItemData(Sample("BASIC_ITEM_DATA"), dm->serverBaseItemClasses);
-    if (!basic.ok()) throw std::runtime_error(basic.error);
-    gamedata::AttachBasicItems(*basic, dm->serverBaseItemClasses);
-    if (server->getSpecialItem(specials).Failed() || server->getCreatureIndernData(zones).Failed())
-      throw std::runtime_error("the sample tables did not load");
-
+struct Fixture : tavix::bench::SampleGameState {
+  Fixture() : SampleGameState("HomeScene", /*withSchedules=*/false) {
     json data = json::parse(R"({
       "PLAYER_NAME": "P", "SISTER_NAME": "S", "PLAYER_GENDER": "WOMAN",
       "USER_AGE": 14, "USER_YEAR": 1229, "USER_MONTH": 11, "USER_DAY": 30, "USER_GOLD": 84210, "USER_CHACLOTH": 301,
@@ -91,11 +61,6 @@ struct Fixture {
     }
     if (dm->PlayerEquipment.size() != 2) throw std::logic_error("the worn items are missing");
   }
-  ~Fixture() { Crypto::SetStore(nullptr); }
-
-  pf::testing::HeadlessWorld world;
-  DataManager* dm = nullptr;
-  ServerManager* server = nullptr;
 };
 
 Fixture& Shared() {

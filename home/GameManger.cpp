@@ -243,6 +243,9 @@ void GameManger::Start() {
   if (dm->environmentPlayerLanguage.empty() && links.setPlayerLanguage) links.setPlayerLanguage();
 }
 
+void GameManger::RequestInviterReward() { ServerManager::Instance()->Recommender(); }
+void GameManger::RequestPlayerLanguage() { ServerManager::Instance()->SetPlayerLanguage(); }
+
 void GameManger::OnDestroy() {
   freeBoxRoutine_.Stop();
   if (!server_) return;

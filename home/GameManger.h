@@ -26,21 +26,24 @@ class GameManger : public Singleton<GameManger>, public HomeSceneListener, publi
   static constexpr std::string_view kSceneName = "mainScene";
   static constexpr std::string_view kObjectName = "GameManager";
 
+  // The server client's requests of the scene start (the defaults of their links).
+  static void RequestInviterReward();
+  static void RequestPlayerLanguage();
   // Screens of other folders that the home scene reaches before they exist as classes; each is
   // skipped while unset. Set once by whoever brings the screen (or by a test).
   struct Links {
     std::function<void(const std::string& kind, const std::string& resource)> furnitureSetting;  // the room
     std::function<void(std::function<void()> completeAction)> dailyReward;                       // free attendance
     std::function<void()> cashDailyReward;                                                       // paid attendance
-    std::function<void()> recommender;        // the inviter's reward request
-    std::function<void()> setPlayerLanguage;  // the language request
+    std::function<void()> recommender = &RequestInviterReward;       // the inviter's reward request
+    std::function<void()> setPlayerLanguage = &RequestPlayerLanguage;  // the language request
     std::function<void()> checkmalady;        // the month end's illness check
     std::function<void(bool)> setSick;        // the home controller's sickness flag
     std::function<void(bool)> setCheckMonth;  // the home controller's relic-month flag
     std::function<void()> showEnding;         // the regular ending, without an id
     std::function<void()> buffStart;          // the home controller's four buff count-downs
   };
-  static inline Links links;
+  static Links links;
 
   // ---- widgets, wired by the builder ----
   bool _isActiveConversation = false;
@@ -121,3 +124,5 @@ class GameManger : public Singleton<GameManger>, public HomeSceneListener, publi
   pf::RoutineHandle freeBoxRoutine_;
   pf::Ref<ServerManager> server_;
 };
+
+inline GameManger::Links GameManger::links{};

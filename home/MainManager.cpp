@@ -187,20 +187,24 @@ void MainManager::RestartBuff(Buff buff) {
     slot = StartCoroutine(BuffCountdown(buff), pf::StopWhen::Destroyed);
     return;
   }
+  EndBuff(*dm, buff);
+}
+
+void MainManager::EndBuff(DataManager& dm, Buff buff) {
   switch (buff) {
     case Buff::SpeedX2:
-      dm->_isUseSpeedBuffx2 = false;
+      dm._isUseSpeedBuffx2 = false;
       break;
     case Buff::SpeedX3:
-      dm->_isUseSpeedBuffx3 = false;
+      dm._isUseSpeedBuffx3 = false;
       break;
     case Buff::PointUp:
-      dm->_isUsePointUpBuff30 = false;
-      dm->_isUsePointUpBuff50 = false;
+      dm._isUsePointUpBuff30 = false;
+      dm._isUsePointUpBuff50 = false;
       break;
     case Buff::Package:
-      dm->_isUsePointUpBuff20 = false;
-      dm->_isUsePointUpBuff50 = false;
+      dm._isUsePointUpBuff20 = false;
+      dm._isUsePointUpBuff50 = false;
       break;
   }
 }
@@ -258,22 +262,7 @@ pf::Routine MainManager::BuffCountdown(Buff buff) {
   }
   // Drawn while the flags still stand at time 0: the grey "off" icon.
   RefreshBuffIcons();
-  switch (buff) {
-    case Buff::SpeedX2:
-      dm->_isUseSpeedBuffx2 = false;
-      break;
-    case Buff::SpeedX3:
-      dm->_isUseSpeedBuffx3 = false;
-      break;
-    case Buff::PointUp:
-      dm->_isUsePointUpBuff30 = false;
-      dm->_isUsePointUpBuff50 = false;
-      break;
-    case Buff::Package:
-      dm->_isUsePointUpBuff20 = false;
-      dm->_isUsePointUpBuff50 = false;
-      break;
-  }
+  EndBuff(*dm, buff);
 }
 
 // ---- the month ----

@@ -100,6 +100,8 @@ class MainManager : public Singleton<MainManager>, public SpeedBuffListener, pub
   void RestartBuff(Buff buff);
   pf::Routine BuffCountdown(Buff buff);
   static void RefreshBuffIcons();
+  // The flags of a buff whose time has run out.
+  static void EndBuff(DataManager& dm, Buff buff);
   pf::Routine BackKeyLoop();
   pf::Routine UnlockBackKey();
   void MakeQuitDialog();

@@ -53,25 +53,31 @@ std::string IsoTime(std::int64_t seconds) {
 
 OperationResult NoState() { return OperationResult::Failure(409, "Conflict: no game state"); }
 
+// One mail into the box (a seed or an outgoing one: the same fields).
+template <class Mail>
+void InsertMail(Transaction& tx, const std::string& playerId, const Mail& mail, std::int64_t endTime) {
+  tx.Prepare(
+        "INSERT INTO player_mail (player_id, mail_id, title, context, gold, point, ruby, items, end_time)"
+        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)")
+      .BindText(1, playerId)
+      .BindText(2, mail.id)
+      .BindText(3, mail.title)
+      .BindText(4, mail.context)
+      .BindInt(5, mail.gold)
+      .BindInt(6, mail.point)
+      .BindInt(7, mail.ruby)
+      .BindText(8, mail.items)
+      .BindInt(9, endTime)
+      .Run();
+}
+
 void SeedOnce(Transaction& tx, const std::string& playerId) {
   auto seeded = tx.Prepare("SELECT 1 FROM player_mail WHERE player_id = ?1 LIMIT 1");
   seeded.BindText(1, playerId);
   if (seeded.Step()) return;
   const std::int64_t endTime = NowSeconds() + kMailDays * 24 * 3600;
   for (const SeedMail& mail : kSeedMails) {
-    tx.Prepare(
-          "INSERT INTO player_mail (player_id, mail_id, title, context, gold, point, ruby, items, end_time)"
-          " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)")
-        .BindText(1, playerId)
-        .BindText(2, mail.id)
-        .BindText(3, mail.title)
-        .BindText(4, mail.context)
-        .BindInt(5, mail.gold)
-        .BindInt(6, mail.point)
-        .BindInt(7, mail.ruby)
-        .BindText(8, mail.items)
-        .BindInt(9, endTime)
-        .Run();
+    InsertMail(tx, playerId, mail, endTime);
   }
 }
 
@@ -173,19 +179,7 @@ OperationResult GameInvite(OperationContext& context) {
 
 void SendMail(Transaction& tx, const std::string& playerId, const OutgoingMail& mail) {
   SeedOnce(tx, playerId);
-  tx.Prepare(
-        "INSERT INTO player_mail (player_id, mail_id, title, context, gold, point, ruby, items, end_time)"
-        " VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)")
-      .BindText(1, playerId)
-      .BindText(2, mail.id)
-      .BindText(3, mail.title)
-      .BindText(4, mail.context)
-      .BindInt(5, mail.gold)
-      .BindInt(6, mail.point)
-      .BindInt(7, mail.ruby)
-      .BindText(8, mail.items)
-      .BindInt(9, NowSeconds() + kMailDays * 24 * 3600)
-      .Run();
+  InsertMail(tx, playerId, mail, NowSeconds() + kMailDays * 24 * 3600);
 }
 
 void RegisterMailOperations(OperationRegistry& registry) {

@@ -34,9 +34,6 @@ class RewardedAdManager : public Singleton<RewardedAdManager>, public RewardedAd
   std::string videoName;
   std::function<void()> completeAction;
   std::function<void()> notGrantedAction;
-  // The home menu's planner (BtnManager::Menubtn(5)), opened after the "Gold" reward; set by the
-  // home scene.
-  std::function<void()> openPlanner;
 
  private:
   void Grant();

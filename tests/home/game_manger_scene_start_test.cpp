@@ -12,6 +12,7 @@
 #include "core/ExtensionMethods.h"
 #include "home/GameManger.h"
 #include "home/support/HomeSceneWorld.h"
+#include "server/ServerAPIController.h"
 #include "server/ServerManager.h"
 
 namespace {
@@ -68,6 +69,17 @@ TEST_F(HomeSceneStart, RunsItsStepsInOrderAndEndsTheFirstStart) {
   ASSERT_TRUE(manager.GameNoticeEventGameObject);
   EXPECT_TRUE(manager.GameNoticeEventGameObject->activeSelf()) << "the notice board opens on the first start";
   EXPECT_FALSE(manager.CashShop->activeSelf());
+}
+
+TEST_F(HomeSceneStart, AsksTheServerClientToStoreALanguageNotStoredYet) {
+  ServerAPIController::SetBaseUrl("https://game.test");
+  dm->environmentPlayerLanguage.clear();
+  home.Enter();
+  home.world.Frames(2);
+  const auto& requests = home.world.http().requests;
+  EXPECT_TRUE(std::any_of(requests.begin(), requests.end(),
+                          [](const auto& r) { return r.url.ends_with("SET_PLAYER_LANGUAGE"); }));
+  ServerAPIController::serverUrl.clear();
 }
 
 TEST_F(HomeSceneStart, SkipsTheRequestsAndAttendanceTheirConditionsRuleOut) {

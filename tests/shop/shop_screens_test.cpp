@@ -6,6 +6,8 @@
 #include <string>
 
 #include "core/DataManager.h"
+#include "home/BtnManager.h"
+#include "schedule/Schedule_.h"
 #include "server/ServerAPIController.h"
 #include "server/ServerManager.h"
 #include "shop/Buff_.h"
@@ -108,11 +110,13 @@ TEST_F(ShopScreensTest, TheRewardedVideoGrantsByItsName) {
   EXPECT_EQ(granted, 3) << "a paying player skips the video";
 
   dm->Gold = 100;
-  int planner = 0;
-  ads.openPlanner = [&] { ++planner; };
+  BtnManager& hub = BtnManager::Build(*world.canvas);
+  Schedule_& planner = Schedule_::Build(*hub.Menu);
+  world.Frames(1);
+  ASSERT_FALSE(planner.gameObject().activeSelf());
   ads.ShowRewardedVideo("Gold", nullptr);
   EXPECT_EQ(dm->Gold, 600);
-  EXPECT_EQ(planner, 1);
+  EXPECT_TRUE(planner.gameObject().activeSelf()) << "the planner opens after the reward";
   ASSERT_FALSE(world.http().requests.empty());
   EXPECT_EQ(world.http().requests.back().url, "https://game.test/v1/player/SAVE_PLAYER_DATA");
 }

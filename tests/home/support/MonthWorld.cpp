@@ -58,6 +58,7 @@ MonthWorld::MonthWorld() {
   dm->PlayerStat->Morality = 40;
   dm->PlayerStat->Character = 40;
   dm->normalSpeedTime = 1;
+  dm->environmentPlayerLanguage = "kr";  // stored already: the scene start asks for nothing
   w.scenes().LoadScene(GameManger::kSceneName);
   w.Frames(3);
   monthLog.clear();
