@@ -69,7 +69,12 @@ Vec2 Middle(Rect r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 
 bool HeadlessWorld::Click(std::string_view path) {
   GameObject* o = Find(path);
-  auto* button = o ? o->GetComponent<Button>() : nullptr;
+  return o && Click(*o);
+}
+
+bool HeadlessWorld::Click(GameObject& target) {
+  GameObject* o = &target;
+  auto* button = o->GetComponent<Button>();
   if (!button) return false;
   // Taken now: the click may destroy the button before the frame ends.
   const auto life = button->Life();

@@ -47,6 +47,8 @@ class HeadlessWorld {
   // a player would: false when there is no such button or the tap does not click it (locked,
   // hidden, covered by something drawn over it, or away from where it is drawn).
   bool Click(std::string_view path);
+  // The same for a button known by its object (when a path would be ambiguous between scenes).
+  bool Click(GameObject& button);
   // Presses the button past the hit test, in the next frame's main-queue drain; for the rare
   // test about a button no player can reach. False when it cannot be clicked then.
   bool PressDirect(std::string_view path);

@@ -17,7 +17,6 @@
 #include "schedule/VRest.h"
 #include "server/ServerAPIController.h"
 #include "server/ServerManager.h"
-#include "platform/Ui.h"
 #include "support/GameWorld.h"
 
 namespace {
@@ -113,14 +112,6 @@ class PeriodPanels : public ::testing::Test {
       w.Frames(2);
     }
     ServerAPIController::serverUrl.clear();
-  }
-
-  // A tap through the hit test on the middle of `panel`'s button at `path`.
-  void TapOn(pf::GameObject& panel, std::string_view path) {
-    pf::GameObject* button = panel.Find(path);
-    ASSERT_TRUE(button) << path;
-    const pf::Rect r = pf::ui::EffectiveRect(*button);
-    w.Tap({r.x + r.w / 2, r.y + r.h / 2});
   }
 
   std::vector<std::shared_ptr<Row>> plan;
@@ -254,7 +245,8 @@ TEST_F(PeriodPanels, TheStartButtonStartsTheDaysAtOnceAndTheTimerThenDoesNothing
         Schedule("일하기", "Cafee", "92005", 0, {})});
   PlayPlan();
   w.Frames(2);
-  TapOn(Panel()->gameObject(), "StartBox/OK");
+  pf::GameObject* start = Panel()->gameObject().Find("StartBox/OK");
+  ASSERT_TRUE(start && w.Click(*start));
   EXPECT_TRUE(Panel()->isAlreadyStart);
   ASSERT_TRUE(Panel()->period());
   EXPECT_EQ(Panel()->period()->nowPlayCount, 1);
@@ -274,7 +266,8 @@ TEST_F(PeriodPanels, ARestPeriodThatCannotBePaidLetsItsDaysPassAtOnceAndWaitsFor
   w.Advance(10);
   pf::GameObject* panel = pf::FindObject("Work");
   ASSERT_NE(panel, nullptr) << "no automatic end";
-  TapOn(*panel, "EndBox/OK");
+  pf::GameObject* end = panel->Find("EndBox/OK");
+  ASSERT_TRUE(end && w.Click(*end));
   w.Frames(1);
   EXPECT_EQ(pf::FindObject("Work"), nullptr);
   EXPECT_EQ(MainManager::instance()->Playint, 1);
