@@ -22,6 +22,7 @@
 #include "platform/UiBuild.h"
 #include "server/GoogleServiceManager.h"
 #include "server/ServerManager.h"
+#include "shop/DailyRewardManager.h"
 
 namespace ui = pf::ui;
 
@@ -175,6 +176,19 @@ void GameManger::BuildScene(pf::Scene& scene) {
   if (auto* notices = resources.Instantiate<Notice_>(Notice_::kPath, canvas))
     m.GameNoticeEventGameObject = &notices->gameObject();
   resources.Instantiate<Recommend>(Recommend::kPath, canvas);
+  // Last on the canvas: the attendance draws over the menu and the day's offers.
+  m.dailyRewardPopup = DailyRewardManager::Build(canvas).GetComponent<DailyRewardManager>();
+  m.CashDailyRewardPopup = CashDailyRewardManager::Build(canvas).GetComponent<CashDailyRewardManager>();
+}
+
+void GameManger::ShowDailyReward(std::function<void()> completeAction) {
+  GameManger* manager = instance();
+  if (manager && manager->dailyRewardPopup) manager->dailyRewardPopup->Setting(std::move(completeAction));
+}
+
+void GameManger::ShowCashDailyReward() {
+  GameManger* manager = instance();
+  if (manager && manager->CashDailyRewardPopup) manager->CashDailyRewardPopup->Setting();
 }
 
 void GameManger::Start() {

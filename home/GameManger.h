@@ -18,6 +18,8 @@
 #include "server/ItemListeners.h"
 #include "server/ScreenListeners.h"
 
+class CashDailyRewardManager;
+class DailyRewardManager;
 class ServerManager;
 
 class GameManger : public Singleton<GameManger>, public HomeSceneListener, public TutorialListener {
@@ -29,12 +31,15 @@ class GameManger : public Singleton<GameManger>, public HomeSceneListener, publi
   // The server client's requests of the scene start (the defaults of their links).
   static void RequestInviterReward();
   static void RequestPlayerLanguage();
+  // The scene's attendance popups, free then paid (the defaults of their links).
+  static void ShowDailyReward(std::function<void()> completeAction);
+  static void ShowCashDailyReward();
   // Screens of other folders that the home scene reaches before they exist as classes; each is
   // skipped while unset. Set once by whoever brings the screen (or by a test).
   struct Links {
     std::function<void(const std::string& kind, const std::string& resource)> furnitureSetting;  // the room
-    std::function<void(std::function<void()> completeAction)> dailyReward;                       // free attendance
-    std::function<void()> cashDailyReward;                                                       // paid attendance
+    std::function<void(std::function<void()> completeAction)> dailyReward = &ShowDailyReward;  // free attendance
+    std::function<void()> cashDailyReward = &ShowCashDailyReward;                              // paid attendance
     std::function<void()> recommender = &RequestInviterReward;       // the inviter's reward request
     std::function<void()> setPlayerLanguage = &RequestPlayerLanguage;  // the language request
     std::function<void()> checkmalady;        // the month end's illness check
@@ -70,6 +75,8 @@ class GameManger : public Singleton<GameManger>, public HomeSceneListener, publi
   pf::Ref<pf::GameObject> Premium_popup, Today_popup;
   pf::Ref<pf::GameObject> GameNoticeEventGameObject;
   pf::Ref<pf::GameObject> tutorialObject;
+  pf::Ref<DailyRewardManager> dailyRewardPopup;
+  pf::Ref<CashDailyRewardManager> CashDailyRewardPopup;
   pf::Ref<pf::Button> Dev_EndingBtn;
   std::string LastModelAgeString;
   pf::Ref<pf::Text> FreeBoxTimeText;

@@ -12,6 +12,7 @@
 #include "home/Recommend.h"
 #include "home/SisterSkeletons.h"
 #include "home/userInformation.h"
+#include "items/InventoryPopup.h"
 #include "items/Inventory_.h"
 #include "platform/Engine.h"
 #include "shop/Buff_.h"
@@ -31,5 +32,7 @@ void RegisterHomeResources(pf::Engine& engine) {
   // Screens of later subsystems the menu opens, as stand-ins until they are built.
   engine.resources().AddPrefab(std::string(Inventory_::kPath), Inventory_::Build);
   engine.resources().AddPrefab(std::string(Buff_::kPath), Buff_::Build);
+  // The item dialog every screen shows an item in.
+  engine.resources().AddPrefab(std::string(InventoryPopup::kPath), InventoryPopup::Build);
   RegisterSisterSkeletons(engine);
 }

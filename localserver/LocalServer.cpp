@@ -7,6 +7,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "localserver/AttendanceOperations.h"
 #include "localserver/Envelope.h"
 #include "localserver/HttpServer.h"
 #include "localserver/InviteOperations.h"
@@ -132,6 +133,7 @@ LocalServer::LocalServer(Options options) : options_(std::move(options)) {
   RegisterSocialOperations(registry_);
   RegisterSaveOperations(registry_);
   RegisterShopOperations(registry_);
+  RegisterAttendanceOperations(registry_);
 }
 
 LocalServer::~LocalServer() { Stop(); }

@@ -22,10 +22,10 @@
 #include "server/ServerManager.h"
 #include "support/GameWorld.h"
 #include "support/LocalServerWorld.h"
+#include "support/PumpUntil.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using nlohmann::json;
 
 class InvitationFlow : public ::testing::Test {
@@ -79,13 +79,7 @@ class InvitationFlow : public ::testing::Test {
     ASSERT_EQ(json::parse(r->body).value("code", 0), 200) << r->body;
   }
   bool Pump(const std::function<bool()>& done, double wallSeconds = 10) {
-    const auto deadline = Clock::now() + std::chrono::duration<double>(wallSeconds);
-    while (!done()) {
-      if (Clock::now() > deadline) return false;
-      world.Frames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return tavix::test::PumpUntil(world, done, wallSeconds);
   }
   std::string Text(const std::string& path) { return world.Find(path)->GetComponent<pf::Text>()->text(); }
   Cell_Recommend& Row(int i) { return *screen->_CellRecommends[i]; }

@@ -20,10 +20,10 @@
 #include "server/ServerManager.h"
 #include "support/GameWorld.h"
 #include "support/LocalServerWorld.h"
+#include "support/PumpUntil.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using nlohmann::json;
 
 class MonthEvent : public ::testing::Test {
@@ -52,13 +52,7 @@ class MonthEvent : public ::testing::Test {
     ServerAPIController::serverUrl.clear();
   }
   bool Pump(const std::function<bool()>& done, double wallSeconds = 10) {
-    const auto deadline = Clock::now() + std::chrono::duration<double>(wallSeconds);
-    while (!done()) {
-      if (Clock::now() > deadline) return false;
-      world.Advance(0.05);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return tavix::test::PumpUntil(world, done, wallSeconds, 0.05);
   }
 
   tavix::test::LocalServerWorld net;

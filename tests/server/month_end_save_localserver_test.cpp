@@ -19,10 +19,10 @@
 #include "server/ServerManager.h"
 #include "support/GameWorld.h"
 #include "support/LocalServerWorld.h"
+#include "support/PumpUntil.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using nlohmann::json;
 
 class MonthEndSave : public ::testing::Test {
@@ -47,13 +47,7 @@ class MonthEndSave : public ::testing::Test {
   void TearDown() override { ServerAPIController::serverUrl.clear(); }
 
   bool Pump(const std::function<bool()>& done, double wallSeconds = 10) {
-    const auto deadline = Clock::now() + std::chrono::duration<double>(wallSeconds);
-    while (!done()) {
-      if (Clock::now() > deadline) return false;
-      world.Frames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return tavix::test::PumpUntil(world, done, wallSeconds);
   }
   json PlayerData() {
     auto result = client->Post("/v1/player/GET_PLAYER_DATA", headers, httplib::Params{{"FCMToken", ""}});

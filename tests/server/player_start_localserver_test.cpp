@@ -28,11 +28,11 @@
 #include "server/TableParsers.h"
 #include "server/support/FileBytes.h"
 #include "support/GameWorld.h"
+#include "support/PumpUntil.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 using nlohmann::json;
 
 class PlayerStart : public ::testing::Test {
@@ -104,13 +104,7 @@ class PlayerStart : public ::testing::Test {
 
   // Frames until `done`, bounded by wall time (the requests run on real sockets).
   bool Pump(const std::function<bool()>& done, double wallSeconds = 10) {
-    const auto deadline = Clock::now() + std::chrono::duration<double>(wallSeconds);
-    while (!done()) {
-      if (Clock::now() > deadline) return false;
-      world.Frames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return tavix::test::PumpUntil(world, done, wallSeconds);
   }
   std::string Scene() { return world.scenes().GetActiveScene().name(); }
   bool InScene(const char* name) {

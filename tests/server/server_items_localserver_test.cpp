@@ -26,11 +26,11 @@
 #include "server/support/FileBytes.h"
 #include "support/GameWorld.h"
 #include "support/LocalServerWorld.h"
+#include "support/PumpUntil.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 using nlohmann::json;
 
 class ItemsAgainstLocalServer : public ::testing::Test {
@@ -68,13 +68,7 @@ class ItemsAgainstLocalServer : public ::testing::Test {
 
   // Frames until `done`, bounded by wall time (the requests run on real sockets).
   bool Pump(const std::function<bool()>& done, double wallSeconds = 10) {
-    const auto deadline = Clock::now() + std::chrono::duration<double>(wallSeconds);
-    while (!done()) {
-      if (Clock::now() > deadline) return false;
-      world.Frames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return tavix::test::PumpUntil(world, done, wallSeconds);
   }
   int Held(int itemId) {
     for (const auto& item : dm->PlayerInventoryItemClass)

@@ -25,6 +25,7 @@
 #include "server/ServerManager.h"
 #include "server/support/ServerManagerTestAccess.h"
 #include "support/GameWorld.h"
+#include "support/PumpUntil.h"
 
 namespace {
 
@@ -73,13 +74,7 @@ class ServerLoopbackTest : public ::testing::Test {
   }
   // Frames until `done`, bounded by wall time (the transfers run on real sockets).
   bool Pump(const std::function<bool()>& done, double wallSeconds = 10) {
-    const auto deadline = Clock::now() + std::chrono::duration<double>(wallSeconds);
-    while (!done()) {
-      if (Clock::now() > deadline) return false;
-      world.Frames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return tavix::test::PumpUntil(world, done, wallSeconds);
   }
   ServerCommonRsp Exchange(pf::HttpRequest request) {
     std::optional<ServerCommonRsp> got;

@@ -1,6 +1,8 @@
 #pragma once
 // The home scene as the game enters it: a game world whose game state and sprite atlases survive
-// the load of "mainScene", with the scene's links to other folders replaced by recorders.
+// the load of "mainScene", with the scene's links to other folders replaced by recorders. The
+// attendance is left out: its request, unanswered here, would hold the busy flag and the back
+// key (its own tests answer it).
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +20,8 @@ class HomeSceneWorld {
  public:
   explicit HomeSceneWorld(GameWorldOptions options = {.scene = "TitleScene"}) : world(options) {
     GameManger::links = {};
+    GameManger::links.dailyReward = nullptr;
+    GameManger::links.cashDailyReward = nullptr;
     DataManager::InviteUserId.clear();
     DataManager::RecommendUserId.clear();
     for (const char* name : {"Icon_Atlas", "NPC_Atlas"}) {

@@ -23,6 +23,9 @@ MonthWorld::MonthWorld() {
   ServerManager* server = ServerManager::Instance();
   server->showDialog = [this](const ServerDialog& d) { dialogs.push_back(d.messageId); };
   server->_isCompleteFirstTalk = true;  // a player past the first-day introduction
+  // The attendance of the scene start is not part of a month (its own tests play it).
+  GameManger::links.dailyReward = nullptr;
+  GameManger::links.cashDailyReward = nullptr;
   w.scenes().AddScene(std::string(GameManger::kSceneName), [](pf::Scene& scene) {
     GameManger::BuildScene(scene);
     // The recording hub and status panel take the places of the scene's own, which are set
@@ -71,6 +74,7 @@ MonthWorld::~MonthWorld() {
     w.Frames(2);
   }
   ServerAPIController::serverUrl.clear();
+  GameManger::links = {};
 }
 
 void MonthWorld::Plan(const std::vector<std::string>& kinds) {

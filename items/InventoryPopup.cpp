@@ -1,0 +1,139 @@
+#include "items/InventoryPopup.h"
+
+#include "core/CompositeFormat.h"
+#include "core/DataManager.h"
+#include "core/ExtensionMethods.h"
+#include "core/PopupManagerScript.h"
+#include "core/SoundManager.h"
+#include "core/SpriteManager.h"
+#include "core/Reflect.h"
+#include "items/Inventory_.h"
+#include "platform/Scene.h"
+#include "platform/UiBuild.h"
+
+namespace ui = pf::ui;
+
+namespace {
+
+constexpr pf::Color kDim{0, 0, 0, 0.6f};
+constexpr pf::Color kPanel{0.98f, 0.95f, 0.90f, 1};
+constexpr pf::Color kInk{0.20f, 0.16f, 0.14f, 1};
+constexpr pf::Color kLight{1, 1, 1, 1};
+constexpr pf::Color kOk{0.95f, 0.55f, 0.3f, 1};
+constexpr pf::Color kCancel{0.6f, 0.6f, 0.6f, 1};
+constexpr pf::Color kIconBack{0.88f, 0.83f, 0.76f, 1};
+
+std::string Localized(std::string_view id) { return ExtensionMethods::GetLocalizingText(id).value_or(""); }
+
+void SetLabel(const pf::Ref<pf::Text>& label, const InventoryPopup::OptionalText& text) {
+  if (label) label->SetText(text.value_or(std::string()));
+}
+
+void PlayButtonSound() {
+  if (SoundManager* sound = SoundManager::instance()) sound->SetPopupBtnAudioSource();
+}
+
+}  // namespace
+
+pf::GameObject& InventoryPopup::Build(pf::GameObject& parent) {
+  pf::GameObject& root = ui::Node(parent, "Inventorypop", ui::Fill());
+  ui::AddImage(root, kDim);  // dims the scene behind and takes its touches
+  auto& dialog = root.AddComponent<InventoryPopup>();
+  pf::GameObject& panel = ui::Image(root, "Panel", ui::At({0, 0}, {860, 900}), kPanel).gameObject();
+  dialog.title = &ui::Label(panel, "Title", ui::At({-120, 360}, {560, 80}), {46, kInk, true});
+  ui::Image(panel, "IconBack", ui::At({0, 190}, {220, 220}), kIconBack);
+  dialog.Icon = &ui::Image(panel, "Icon", ui::At({0, 190}, {180, 180}), ui::ImageLook{kLight, nullptr, false});
+  dialog.stat = &ui::Label(panel, "Stat", ui::At({0, 30}, {780, 70}), {32, kInk});
+  dialog.message = &ui::Label(panel, "Message", ui::At({0, -130}, {780, 220}), {34, kInk});
+  const ui::TextStyle label{42, kLight, true};
+  ui::ButtonNode ok = ui::Button(panel, "OK", ui::At({190, -360}, {320, 110}), kOk, label);
+  ui::ButtonNode cancel = ui::Button(panel, "Cancel", ui::At({-190, -360}, {320, 110}), kCancel, label);
+  dialog.okButtonText = &ok.label;
+  dialog.CancelButtonText = &cancel.label;
+  dialog.okGameObject = &ok.gameObject();
+  dialog.closeGameObject = &cancel.gameObject();
+  ui::OnClick(ok.button, &dialog, &InventoryPopup::OnOKButton);
+  ui::OnClick(cancel.button, &dialog, &InventoryPopup::OnCloseButton);
+  return root;
+}
+
+void InventoryPopup::SetPopup(OptionalText title, pf::SpriteRef image, const std::shared_ptr<ServerBasicItem>& stat,
+                              OptionalText message, OptionalText okText, std::function<void()> okCallback,
+                              OptionalText cancel, std::function<void()> cancelCallback, bool autoDestoryObeject,
+                              bool alignAutoCenter, bool isMainInventory) {
+  if (isMainInventory) {
+    for (Inventory_* inventory : pf::FindAll<Inventory_>()) inventory->isItemPopupOpen = true;
+  }
+  this->alignAutoCenter = alignAutoCenter;
+  autoDestoryObject = autoDestoryObeject;
+  SetText(std::move(title), std::move(image), stat, std::move(message));
+  SetButton(std::move(okText), std::move(okCallback), std::move(cancel), std::move(cancelCallback));
+}
+
+std::vector<InventoryPopup::PreviewEntry> InventoryPopup::StatCheck(const std::shared_ptr<ServerBasicItem>& stat) {
+  std::vector<PreviewEntry> entries;
+  DataManager* dm = DataManager::instance();
+  if (!stat || !stat->StatClass || !dm || !dm->PlayerStat) return entries;
+  reflect::ForEachField(*stat->StatClass, [&](std::string_view name, const StatData& bound) {
+    // Only what the sister has: the adventure's "_B" effects bear no statistic of hers.
+    if (!dm->PlayerStat->Find(name)) return;
+    if (bound.MAX_VALUE == 0) return;
+    entries.push_back({std::string(name), bound.MAX_VALUE, bound.MIN_VALUE});
+  });
+  return entries;
+}
+
+std::string InventoryPopup::PreviewLine(const std::vector<PreviewEntry>& entries) {
+  std::string line;
+  for (const PreviewEntry& entry : entries) {
+    const char* format = entry.MAX_VALUE < 0 ? "{0} <color=red>{1}</color> " : "{0} <color=#00ff30>+{1}</color> ";
+    line += CompositeFormat::Format(format, Localized(entry.STAT_NAME), entry.MAX_VALUE);
+  }
+  return line;
+}
+
+void InventoryPopup::SetText(OptionalText title, pf::SpriteRef icon, const std::shared_ptr<ServerBasicItem>& stat,
+                             OptionalText message) {
+  SetLabel(this->title, title);
+  if (Icon) Icon->sprite = std::move(icon);
+  if (this->stat) this->stat->SetText(PreviewLine(StatCheck(stat)));
+  SetLabel(this->message, message);
+}
+
+void InventoryPopup::SetButton(OptionalText okText, std::function<void()> okCallback, OptionalText cancel,
+                               std::function<void()> cancelCallback) {
+  SetLabel(okButtonText, okText);
+  SetLabel(CancelButtonText, cancel);
+  this->okCallback = std::move(okCallback);
+  this->cancelCallback = std::move(cancelCallback);
+  const bool hasCancel = static_cast<bool>(this->cancelCallback);
+  if (closeGameObject) closeGameObject->SetActive(hasCancel);
+  if (hasCancel) return;
+  // Alone on its line, the title is centred.
+  if (title) ExtensionMethods::SetLocalPositionX(title->transform(), 0);
+  if (alignAutoCenter && okGameObject) ExtensionMethods::SetLocalPositionX(okGameObject->transform(), 0);
+}
+
+void InventoryPopup::OnOKButton() {
+  PlayButtonSound();
+  // A copy: the action may fill this dialog anew and replace the field while it runs.
+  if (auto action = okCallback) action();
+  if (autoDestoryObject) gameObject().Destroy();
+}
+
+void InventoryPopup::OnCloseButton() {
+  PlayButtonSound();
+  if (auto action = cancelCallback) action();
+  if (autoDestoryObject) gameObject().Destroy();
+}
+
+InventoryPopup* InventoryPopup::ShowItem(const ServerBaseItemClass& item) {
+  auto* dialog = PopupManagerScript::Show<InventoryPopup>(true, false);
+  if (!dialog) return nullptr;
+  SpriteManager* sprites = SpriteManager::instance();
+  pf::SpriteRef icon =
+      sprites && sprites->Icon_Atlas ? sprites->Icon_Atlas->GetSprite(item.IconID) : pf::SpriteRef{};
+  dialog->SetPopup(Localized(item.name), std::move(icon), item.serverBasicItem, Localized(item.context),
+                   Localized("30114"), [] {}, std::nullopt, nullptr, true, true, false);
+  return dialog;
+}

@@ -1,0 +1,68 @@
+// The item dialog: its preview of what an item does to the sister, and its buttons as the caller
+// gives them.
+#include "items/InventoryPopup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/DataManager.h"
+#include "core/PopupManagerScript.h"
+#include "support/GameWorld.h"
+
+namespace {
+
+class ItemDialog : public ::testing::Test {
+ protected:
+  ItemDialog() {
+    for (auto [id, text] : {std::pair{"Health", "체력"}, {"Stress", "스트레스"}, {"Int", "지능"}})
+      dm->LocalizingDictionary[id] = text;
+  }
+  tavix::test::GameWorld world;
+  DataManager* dm = world.dm;
+};
+
+TEST_F(ItemDialog, ThePreviewNamesEachStatisticOfTheSisterTheItemChanges) {
+  auto item = std::make_shared<ServerBasicItem>();
+  item->StatClass->Health.MAX_VALUE = 10;
+  item->StatClass->Stress = {-5, -5};
+  item->StatClass->Int.MIN_VALUE = 4;  // no upper bound: no change shown
+  item->StatClass->Health_B.MAX_VALUE = 30;  // an adventure effect, no statistic of hers
+  const auto entries = InventoryPopup::StatCheck(item);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].STAT_NAME, "Health");
+  EXPECT_EQ(entries[1].STAT_NAME, "Stress");
+  EXPECT_EQ(entries[1].MIN_VALUE, -5);
+  EXPECT_EQ(InventoryPopup::PreviewLine(entries),
+            "체력 <color=#00ff30>+10</color> 스트레스 <color=red>-5</color> ");
+  EXPECT_TRUE(InventoryPopup::StatCheck(nullptr).empty());
+}
+
+TEST_F(ItemDialog, ASingleButtonIsCentredAndEachButtonRunsItsActionThenCloses) {
+  struct Case {
+    bool withCancel;
+    bool centred;
+    bool cancelShown;
+    float okX;
+  };
+  const Case cases[] = {{false, true, false, 0}, {false, false, false, 190}, {true, true, true, 190}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.withCancel << c.centred);
+    auto* dialog = PopupManagerScript::Show<InventoryPopup>(true, false);
+    ASSERT_NE(dialog, nullptr);
+    int oks = 0, cancels = 0;
+    dialog->SetPopup("Bread", nullptr, nullptr, "Fresh", "OK", [&] { ++oks; }, "Cancel",
+                     c.withCancel ? std::function<void()>([&] { ++cancels; }) : nullptr, true, c.centred, false);
+    EXPECT_EQ(dialog->closeGameObject->activeSelf(), c.cancelShown);
+    EXPECT_EQ(dialog->okGameObject->transform().localPosition.x, c.okX);
+    EXPECT_EQ(dialog->title->transform().localPosition.x == 0, !c.withCancel) << "a lone title is centred";
+    EXPECT_EQ(dialog->stat->text(), "");
+    ASSERT_TRUE(world.Click(c.withCancel ? *dialog->closeGameObject : *dialog->okGameObject));
+    world.Frames(1);
+    EXPECT_EQ(oks + cancels, 1);
+    EXPECT_EQ(cancels, c.withCancel ? 1 : 0);
+    EXPECT_TRUE(pf::FindAll<InventoryPopup>().empty()) << "removed after its button";
+  }
+}
+
+}  // namespace
