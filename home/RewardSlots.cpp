@@ -4,6 +4,8 @@
 
 #include "core/DataManager.h"
 #include "core/SpriteManager.h"
+#include "items/InventoryPopup.h"
+#include "platform/UiBuild.h"
 
 namespace {
 
@@ -52,5 +54,9 @@ void ShowRewardSlots(std::vector<RewardSlotView>& slots, int gold, int point, in
     if (slot.itemSlotObject) slot.itemSlotObject->gameObject().SetActive(true);
     if (slot.itemIcon) slot.itemIcon->sprite = filled[i].icon;
     if (slot.itemText) slot.itemText->SetText(filled[i].text);
+    // An item slot shows the item in the item dialog when pressed.
+    if (slot.itemSlotObject && filled[i].item)
+      pf::ui::Listen(slot.itemSlotObject->onClick, slot.itemSlotObject.Get(),
+                     [item = filled[i].item] { InventoryPopup::ShowItem(*item); });
   }
 }

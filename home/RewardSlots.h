@@ -43,6 +43,7 @@ struct RewardSlotView {
   pf::Ref<pf::Text> itemText;
 };
 
-// Hides every slot (and drops its taps), then shows the plain rewards in as many as they fill.
+// Hides every slot (and drops its taps), then shows the plain rewards in as many as they fill;
+// a press on an item slot opens the item dialog.
 void ShowRewardSlots(std::vector<RewardSlotView>& slots, int gold, int point, int ruby,
                      const std::vector<RewardItem>& items);

@@ -1,6 +1,8 @@
 #include "platform/sdl/RichText.h"
 
+#include <array>
 #include <string_view>
+#include <utility>
 
 #include "platform/Ui.h"
 
@@ -25,6 +27,22 @@ bool RichText::ParseHexColor(std::string_view hex, Color& out) {
   }
   out = {channel[0], channel[1], channel[2], channel[3]};
   return true;
+}
+
+bool RichText::ParseColor(std::string_view value, Color& out) {
+  if (value.starts_with('#')) return ParseHexColor(value, out);
+  // The colour names rich text knows besides "#RRGGBB"; the game's texts use some ("red").
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 22> kNames = {{
+      {"aqua", "#00ffff"},     {"black", "#000000"},   {"blue", "#0000ff"},   {"brown", "#a52a2a"},
+      {"cyan", "#00ffff"},     {"darkblue", "#0000a0"}, {"fuchsia", "#ff00ff"}, {"green", "#008000"},
+      {"grey", "#808080"},     {"lightblue", "#add8e6"}, {"lime", "#00ff00"},  {"magenta", "#ff00ff"},
+      {"maroon", "#800000"},   {"navy", "#000080"},    {"olive", "#808000"},  {"orange", "#ffa500"},
+      {"purple", "#800080"},   {"red", "#ff0000"},     {"silver", "#c0c0c0"}, {"teal", "#008080"},
+      {"white", "#ffffff"},    {"yellow", "#ffff00"},
+  }};
+  for (const auto& [name, hex] : kNames)
+    if (value == name) return ParseHexColor(hex, out);
+  return false;
 }
 
 std::vector<TextRun> RichText::Parse(const std::string& s, Color base, bool bold, bool richText) {
@@ -60,7 +78,7 @@ std::vector<TextRun> RichText::Parse(const std::string& s, Color base, bool bold
             if (value.size() >= 2 && (value.front() == '"' || value.front() == '\''))
               value = value.substr(1, value.size() - 2);
             // An unreadable colour keeps the current one, but still pairs with its </color>.
-            if (RichText::ParseHexColor(value, c)) c.a *= base.a;
+            if (RichText::ParseColor(value, c)) c.a *= base.a;
             colors.push_back(c);
           } else if (body == "/color") {
             if (colors.size() > 1) colors.pop_back();

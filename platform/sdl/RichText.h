@@ -20,6 +20,8 @@ class RichText {
   static std::vector<TextRun> Parse(const std::string& utf8, Color base, bool bold, bool richText);
   // "#RRGGBB" or "#RRGGBBAA"; false for anything else.
   static bool ParseHexColor(std::string_view hex, Color& out);
+  // A hex colour or one of rich text's colour names ("red", "green", ...); false for anything else.
+  static bool ParseColor(std::string_view value, Color& out);
 };
 
 }  // namespace pf::sdl

@@ -13,6 +13,7 @@
 #include "home/BtnManager.h"
 #include "home/MailReceivedPopup.h"
 #include "home/support/HomeSceneWorld.h"
+#include "items/InventoryPopup.h"
 #include "server/ServerAPIController.h"
 
 namespace {
@@ -143,6 +144,18 @@ TEST_F(Mailbox, ACellShowsTheMoneyFirstThenAsManyItemsAsItsSlotsHold) {
   }
   EXPECT_EQ(Text(cell + "Receive/Text"), "Receive");
   EXPECT_EQ(Text("Canvas/Menu/Mail/Panel/NameBar"), "Mailbox");
+
+  // A money slot takes no press; an item slot shows its item with a lone OK.
+  ASSERT_TRUE(world.Click(cell + "Item0"));
+  EXPECT_TRUE(pf::FindAll<InventoryPopup>().empty());
+  ASSERT_TRUE(world.Click(cell + "Item2"));
+  auto dialogs = pf::FindAll<InventoryPopup>();
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0]->title->text(), "Bread");
+  EXPECT_FALSE(dialogs[0]->closeGameObject->activeSelf());
+  ASSERT_TRUE(world.Click(*dialogs[0]->okGameObject));
+  world.Frames(1);
+  EXPECT_TRUE(pf::FindAll<InventoryPopup>().empty());
 }
 
 TEST_F(Mailbox, CollectingAMailRemovesItsCellAndShowsWhatItHeld) {

@@ -40,7 +40,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Tags that are not drawn vanish as StripTags makes them vanish; an unreadable colour
         // keeps the current one.
         RunCase{"<i>it</i><size=40>big</size>", true, {{"itbig", kBase, false}}},
-        RunCase{"<color=red>n</color>", true, {{"n", kBase, false}}},
+        RunCase{"<color=reddish>n</color>", true, {{"n", kBase, false}}},
+        // Colour names as rich text knows them.
+        RunCase{"<color=red>-5</color> <color=green>+1</color>",
+                true,
+                {{"-5", {1, 0, 0, 1}, false}, {" ", kBase, false}, {"+1", {0, 128 / 255.f, 0, 1}, false}}},
         RunCase{"a < b > c", true, {{"a < b > c", kBase, false}}},
         RunCase{"</color>stray", true, {{"stray", kBase, false}}},
         RunCase{"<color=#FF0000>x</color>", false, {{"<color=#FF0000>x</color>", kBase, false}}}));
