@@ -13,6 +13,7 @@
 #include "home/BtnManager.h"
 #include "home/MailReceivedPopup.h"
 #include "home/support/HomeSceneWorld.h"
+#include "support/Replies.h"
 #include "items/InventoryPopup.h"
 #include "server/ServerAPIController.h"
 
@@ -23,13 +24,7 @@ using namespace std::chrono_literals;
 
 constexpr const char* kList = "Canvas/Menu/Mail/Panel/List/Viewport/Content/";
 
-pf::HttpResponse Ok(const json& data) {
-  pf::HttpResponse response;
-  response.hasResponse = true;
-  response.status = 200;
-  response.body = json{{"code", 200}, {"message", "OK"}, {"data", data}}.dump();
-  return response;
-}
+using tavix::test::OkReply;
 
 std::string Utc(std::chrono::system_clock::time_point t) {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(t);
@@ -78,7 +73,7 @@ class Mailbox : public ::testing::Test {
   Mail_* OpenWith(json mails) {
     Mail_* mail = Mail_::Open(*BtnManager::instance()->Menu);
     world.Frames(1);
-    world.http().QueueResponse(Ok({{"playerMailData", std::move(mails)}}));
+    world.http().QueueResponse(OkReply({{"playerMailData", std::move(mails)}}));
     world.http().Deliver();
     world.Frames(2);
     return mail;
@@ -164,7 +159,7 @@ TEST_F(Mailbox, CollectingAMailRemovesItsCellAndShowsWhatItHeld) {
   ASSERT_TRUE(world.Click(std::string(kList) + "Slot0/Receive")) << world.Dump(true);
   world.Frames(1);
   ASSERT_EQ(world.http().requests.back().url, "https://game.test/v1/mail/GET_MAIL_ITEM");
-  world.http().QueueResponse(Ok({{"Gold", 1500}, {"Point", 10}, {"Cash", 0}, {"Inventory", json::array()}}));
+  world.http().QueueResponse(OkReply({{"Gold", 1500}, {"Point", 10}, {"Cash", 0}, {"Inventory", json::array()}}));
   world.http().Deliver();
   world.Frames(2);
   EXPECT_EQ(world.Find(std::string(kList) + "Slot0"), nullptr);
@@ -193,7 +188,7 @@ TEST_F(Mailbox, TheCloseButtonWaitsForTheListAndThenClosesTheMailbox) {
   world.Frames(1);
   EXPECT_FALSE(world.Click("Canvas/Menu/Mail/Panel/Close")) << "no list yet";
   // A failed request never fills the list: the close button stays off.
-  world.http().QueueResponse(Ok(nullptr));
+  world.http().QueueResponse(OkReply(nullptr));
   world.http().Deliver();
   world.Frames(2);
   EXPECT_FALSE(world.Click("Canvas/Menu/Mail/Panel/Close"));

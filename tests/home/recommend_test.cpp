@@ -10,6 +10,7 @@
 
 #include "home/BtnManager.h"
 #include "home/support/HomeSceneWorld.h"
+#include "support/Replies.h"
 #include "server/ServerAPIController.h"
 
 namespace {
@@ -19,13 +20,7 @@ using json = nlohmann::json;
 constexpr const char* kPanel = "Canvas/Recommend/Panel/";
 constexpr const char* kRows = "Canvas/Recommend/Panel/List/Viewport/Content/";
 
-pf::HttpResponse Ok(const json& data) {
-  pf::HttpResponse response;
-  response.hasResponse = true;
-  response.status = 200;
-  response.body = json{{"code", 200}, {"message", "OK"}, {"data", data}}.dump();
-  return response;
-}
+using tavix::test::OkReply;
 
 json Reward(int count, int gold = 0, int point = 0, int ruby = 0, json items = json::array()) {
   return {{"RequireInviteCount", count}, {"Gold", gold}, {"Point", point}, {"Ruby", ruby}, {"Items", items}};
@@ -83,7 +78,7 @@ class Invitations : public ::testing::Test {
 TEST_F(Invitations, RowsComeInOrderOfTheirCountAndShowWhetherTheyCanBeClaimed) {
   const json invited =
       json::array({{{"PLAYER_ID", "a"}}, {{"PLAYER_ID", "b"}}, {{"PLAYER_ID", "c"}}, {{"PLAYER_ID", "d"}}});
-  ShowWith(Ok({{"INVITE_USER_INFO", invited},
+  ShowWith(OkReply({{"INVITE_USER_INFO", invited},
                {"INVITE_ALREADY_RECEIVED_REWARD_LIST", json::array({{{"RECEIVED_DATE", "x"}, {"INVITE_COUNT", 10}}})},
                {"SERVER_INVITE_REWARD", json::array({Reward(10), Reward(3), Reward(5)})}}));
   EXPECT_EQ(Text(std::string(kPanel) + "Count"), "4 invited");
@@ -105,7 +100,7 @@ TEST_F(Invitations, RowsComeInOrderOfTheirCountAndShowWhetherTheyCanBeClaimed) {
 }
 
 TEST_F(Invitations, WithoutTheListOfFriendsNoneCountAndOnlyANothingRewardCanBeClaimed) {
-  ShowWith(Ok({{"SERVER_INVITE_REWARD", json::array({Reward(1), Reward(0)})}}));
+  ShowWith(OkReply({{"SERVER_INVITE_REWARD", json::array({Reward(1), Reward(0)})}}));
   EXPECT_EQ(Text(std::string(kPanel) + "Count"), "0 invited");
   EXPECT_EQ(Row(0, "Receive/Text"), "Claim") << "0 needed";
   EXPECT_EQ(Row(1, "Receive/Text"), "Not yet");
@@ -119,7 +114,7 @@ TEST_F(Invitations, SlotsTakeTheMoneyThatIsThereThenItemsUntilTheyRunOut) {
   }
   const json items =
       json::array({{{"Id", 201}, {"Count", 2}}, {{"Id", 202}, {"Count", 3}}, {{"Id", 203}, {"Count", 4}}});
-  ShowWith(Ok({{"SERVER_INVITE_REWARD", json::array({Reward(1, 0, 500, 10, items)})}}));
+  ShowWith(OkReply({{"SERVER_INVITE_REWARD", json::array({Reward(1, 0, 500, 10, items)})}}));
   const std::string shown[] = {"500", "10", "2", "3"};
   for (int i = 0; i < Cell_Recommend::kSlotCount; ++i)
     EXPECT_EQ(Row(0, "Item" + std::to_string(i) + "/Text"), shown[i]);
@@ -133,7 +128,7 @@ TEST_F(Invitations, AFailedLoadLeavesTheRowsHiddenAndSaysNothing) {
 }
 
 TEST_F(Invitations, ShareHandsTheShortLinkToTheShareSheetAndAFailedLinkSharesNothing) {
-  ShowWith(Ok({}));
+  ShowWith(OkReply({}));
   ASSERT_TRUE(world.Click(std::string(kPanel) + "Share"));
   ASSERT_EQ(links.requests.size(), 1u);
   const auto& link = links.requests[0];
@@ -159,7 +154,7 @@ TEST_F(Invitations, ShareHandsTheShortLinkToTheShareSheetAndAFailedLinkSharesNot
 TEST_F(Invitations, ClosingTheScreenGivesTheMenuBack) {
   BtnManager* menu = BtnManager::instance();
   menu->BBGSet();  // the menu given over to a screen
-  ShowWith(Ok({}));
+  ShowWith(OkReply({}));
   ASSERT_TRUE(world.Click(std::string(kPanel) + "Close"));
   EXPECT_FALSE(world.Find("Canvas/Recommend")->activeSelf());
   EXPECT_FALSE(menu->BBG->activeSelf()) << "the menu is enabled again";

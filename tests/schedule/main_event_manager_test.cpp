@@ -13,19 +13,13 @@
 #include "server/ServerAPIController.h"
 #include "server/ServerManager.h"
 #include "support/GameWorld.h"
+#include "support/Replies.h"
 
 namespace {
 
 using tavix::test::GameWorld;
 
-pf::HttpResponse Ok() {
-  pf::HttpResponse r;
-  r.hasResponse = true;
-  r.status = 200;
-  r.statusText = "OK";
-  r.body = R"({"code":200,"message":"OK","data":{}})";
-  return r;
-}
+using tavix::test::OkReply;
 
 std::shared_ptr<EventClass> Row(int id, std::vector<eventConversation> lines) {
   auto row = std::make_shared<EventClass>();
@@ -90,7 +84,7 @@ struct Panel : ::testing::Test {
   bool PanelShown() const { return events->eventGameObject && events->eventGameObject->activeSelf(); }
   void Answer() {
     for (int i = 0; i < 8; ++i) {
-      w.http().QueueResponse(Ok());
+      w.http().QueueResponse(OkReply());
       w.http().Deliver();
       w.Frames(2);
     }
@@ -211,11 +205,11 @@ TEST_F(Panel, RewardsGoldStatsItemsRecordSaveThenHandBack) {
   EXPECT_EQ(dm.Gold, -100) << "no floor";
   EXPECT_EQ(dm.PlayerStat->Int, 95) << "the last rule given decides";
   EXPECT_EQ(Record(40), 0) << "recorded after the items";
-  w.http().QueueResponse(Ok());
+  w.http().QueueResponse(OkReply());
   w.http().Deliver();
   w.Frames(2);
   EXPECT_EQ(Record(40), 0);
-  w.http().QueueResponse(Ok());
+  w.http().QueueResponse(OkReply());
   w.http().Deliver();
   w.Frames(2);
   EXPECT_EQ(Record(40), 1);

@@ -15,6 +15,7 @@
 #include "home/GameManger.h"
 #include "home/MainManager.h"
 #include "home/support/HomeSceneWorld.h"
+#include "support/Replies.h"
 #include "items/InventoryPopup.h"
 #include "server/ServerAPIController.h"
 
@@ -22,13 +23,7 @@ namespace {
 
 using json = nlohmann::json;
 
-pf::HttpResponse Ok(const json& data) {
-  pf::HttpResponse response;
-  response.hasResponse = true;
-  response.status = 200;
-  response.body = json{{"code", 200}, {"message", "OK"}, {"data", data}}.dump();
-  return response;
-}
+using tavix::test::OkReply;
 
 json Day(int day, int gold, int point, int ruby, json items = json::array()) {
   return {{"Day", day}, {"Gold", gold}, {"Point", point}, {"Ruby", ruby}, {"Items", std::move(items)}};
@@ -142,7 +137,7 @@ TEST_F(Attendance, TheFreeCalendarComesFirstThenThePaidOneIsAsked) {
   Back();
   EXPECT_TRUE(free.gameObject().activeInHierarchy());
 
-  Answer(Ok(Reply("DAILY_REWARD", "BASE_DAILY_REWARD", 2)));
+  Answer(OkReply(Reply("DAILY_REWARD", "BASE_DAILY_REWARD", 2)));
   EXPECT_EQ(Urls(), (std::vector<std::string>{"DAILY_REWARD", "CASH_DAILY_REWARD"}))
       << "the paid request follows a reply without error";
   EXPECT_TRUE(InSight(free));
@@ -184,7 +179,7 @@ TEST_F(Attendance, TheFreeCalendarComesFirstThenThePaidOneIsAsked) {
   EXPECT_LT(free.TodayRewardResultText->color.a, 0.1f) << "and back, without end";
 
   CashDailyRewardManager& paid = *manager.CashDailyRewardPopup;
-  Answer(Ok(Reply("CASH_DAILY_REWARD", "CASH_BASE_DAILY_REWARD", 4)));
+  Answer(OkReply(Reply("CASH_DAILY_REWARD", "CASH_BASE_DAILY_REWARD", 4)));
   EXPECT_TRUE(InSight(paid));
   EXPECT_EQ(Text(paid.NameBarText), "Premium attendance");
   EXPECT_EQ(Text(paid.ResetDayText), "27 days left");
@@ -208,7 +203,7 @@ TEST_F(Attendance, RepliesThatCloseThePopupUnseen) {
   };
   const Case cases[] = {
       {"no reply", pf::HttpResponse{}, false, ""},
-      {"already taken today", Ok(Reply("DAILY_REWARD", "BASE_DAILY_REWARD", 2, true)), true, "27 days to go"},
+      {"already taken today", OkReply(Reply("DAILY_REWARD", "BASE_DAILY_REWARD", 2, true)), true, "27 days to go"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -222,17 +217,17 @@ TEST_F(Attendance, RepliesThatCloseThePopupUnseen) {
     EXPECT_EQ(Urls().size(), c.paidAsked ? 2u : 1u) << "the paid request only after a reply without error";
     if (c.paidAsked) {
       EXPECT_EQ(Text(free.TodayRewardResultText), "");
-      Answer(Ok(Reply("CASH_DAILY_REWARD", "CASH_BASE_DAILY_REWARD", 1)));
+      Answer(OkReply(Reply("CASH_DAILY_REWARD", "CASH_BASE_DAILY_REWARD", 1)));
     }
     EXPECT_FALSE(ExtensionMethods::_isAction);
   }
 
   // The paid popup closes on a refusal in "error_result" too.
   GameManger& manager = Enter();
-  Answer(Ok(Reply("DAILY_REWARD", "BASE_DAILY_REWARD", 1)));
+  Answer(OkReply(Reply("DAILY_REWARD", "BASE_DAILY_REWARD", 1)));
   json refusal = Reply("CASH_DAILY_REWARD", "CASH_BASE_DAILY_REWARD", 1);
   refusal["error_result"] = "NO_MONTHLY_PACKAGE";
-  Answer(Ok(refusal));
+  Answer(OkReply(refusal));
   EXPECT_FALSE(manager.CashDailyRewardPopup->gameObject().activeSelf());
   EXPECT_TRUE(InSight(*manager.dailyRewardPopup));
 }
@@ -240,14 +235,14 @@ TEST_F(Attendance, RepliesThatCloseThePopupUnseen) {
 TEST_F(Attendance, ASecondShowingShowsOnlyItsOwnDaysAndACellOpensItsItem) {
   GameManger& manager = Enter();
   DailyRewardManager& free = *manager.dailyRewardPopup;
-  Answer(Ok(Reply("DAILY_REWARD", "BASE_DAILY_REWARD", 3)));
-  Answer(Ok(Reply("CASH_DAILY_REWARD", "CASH_BASE_DAILY_REWARD", 1)));
+  Answer(OkReply(Reply("DAILY_REWARD", "BASE_DAILY_REWARD", 3)));
+  Answer(OkReply(Reply("CASH_DAILY_REWARD", "CASH_BASE_DAILY_REWARD", 1)));
   manager.CashDailyRewardPopup->OkBtn();  // it lies over the free one
 
   json shorter = Reply("DAILY_REWARD", "BASE_DAILY_REWARD", 1);
   shorter["BASE_DAILY_REWARD"] = json::array({Day(1, 0, 0, 0, json::array({{{"Id", 201}, {"Count", 1}}}))});
   free.Setting();
-  Answer(Ok(shorter));
+  Answer(OkReply(shorter));
   ASSERT_EQ(free._dailyRewardClasses.size(), 1u);
   EXPECT_EQ(Icon(Slot(free, 0)), "Icon_201");
   EXPECT_FALSE(Slot(free, 1).Check->gameObject().activeInHierarchy()) << "day 2 of the first reply is gone";
