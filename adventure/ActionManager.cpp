@@ -6,7 +6,6 @@
 #include "core/SoundManager.h"
 #include "home/GameManger.h"
 #include "home/MainManager.h"
-#include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/UiBuild.h"
 #include "schedule/PeriodDays.h"
@@ -14,12 +13,8 @@
 namespace ui = pf::ui;
 
 void ActionManager::BuildScene(pf::Scene& scene) {
-  auto& camera = scene.Create("Main Camera");
-  camera.tag = "MainCamera";
-  camera.AddComponent<pf::Camera>();
-  auto& canvas = scene.Create("Canvas");
-  canvas.tag = "Canvas";
-  canvas.AddComponent<pf::Canvas>();
+  pf::ui::MainCamera(scene);
+  auto& canvas = pf::ui::RootCanvas(scene);
   pf::GameObject& field = ui::Node(canvas, "Field", ui::Fill());
   ui::AddImage(field, pf::Color{0.20f, 0.35f, 0.22f, 1});
   auto& manager = scene.Create("ActionManager").AddComponent<ActionManager>();

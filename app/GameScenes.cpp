@@ -6,8 +6,8 @@
 #include "core/SoundManager.h"
 #include "core/SpriteManager.h"
 #include "home/MainManager.h"
-#include "platform/Camera.h"
 #include "platform/Engine.h"
+#include "platform/UiBuild.h"
 #include "schedule/ScheduleResources.h"
 #include "server/AndroidPermissionsUsage.h"
 #include "server/ServerManager.h"
@@ -30,10 +30,7 @@ void BuildTitleScene(pf::SceneManager& scenes, const GameScenesOptions& options,
   scenes.DontDestroyOnLoad(host);
   auto& home = scene.Create("MainManager").AddComponent<MainManager>();
 
-  auto& camera = scene.Create("Main Camera");
-  camera.tag = "MainCamera";
-  camera.AddComponent<pf::Camera>();
-  camera.AddComponent<CameraSafeArea>();
+  pf::ui::MainCamera(scene).AddComponent<CameraSafeArea>();
   SoundManager::CreateHost(scene);
   SpriteManager::Create(scene);
 
@@ -43,9 +40,7 @@ void BuildTitleScene(pf::SceneManager& scenes, const GameScenesOptions& options,
   ads.AddComponent<RewardedAdManager>();
   scenes.DontDestroyOnLoad(ads);
 
-  auto& canvas = scene.Create("Canvas");
-  canvas.tag = "Canvas";
-  canvas.AddComponent<pf::Canvas>();
+  auto& canvas = pf::ui::RootCanvas(scene);
   ServerManager& server = TitleScreen::Build(scene, canvas, options.cloud);
   server.offerWallInit = [] {
     if (auto* offerWall = OfferWallManager::instance()) offerWall->Init();

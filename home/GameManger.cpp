@@ -14,7 +14,6 @@
 #include "home/DisplayPlayerStatus.h"
 #include "home/Notice_.h"
 #include "home/Recommend.h"
-#include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Observe.h"
@@ -69,14 +68,9 @@ pf::GameObject& OfferWindow(pf::GameObject& parent, std::string name) {
 }  // namespace
 
 void GameManger::BuildScene(pf::Scene& scene) {
-  auto& camera = scene.Create("Main Camera");
-  camera.tag = "MainCamera";
-  camera.AddComponent<pf::Camera>();
-  camera.AddComponent<CameraSafeArea>();
+  pf::ui::MainCamera(scene).AddComponent<CameraSafeArea>();
 
-  auto& canvas = scene.Create("Canvas");
-  canvas.tag = "Canvas";
-  canvas.AddComponent<pf::Canvas>();
+  auto& canvas = pf::ui::RootCanvas(scene);
   pf::GameObject& root = ui::Node(canvas, "Home", ui::Fill());
   ui::AddImage(root, kBackground);
 

@@ -105,8 +105,6 @@ struct Period {
   std::int64_t receivedCount = 0;
 };
 
-OperationResult NoState() { return OperationResult::Failure(409, "Conflict: no game state"); }
-
 std::chrono::sys_days Today() { return std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()); }
 
 // "yyyy-MM-dd", which also orders as text.
@@ -174,7 +172,7 @@ nlohmann::json Calendar(std::span<const DayReward> days) {
 OperationResult Attend(OperationContext& context, const AttendanceKind& kind) {
   auto& tx = context.Tx();
   const std::string& playerId = context.PlayerId();
-  if (!PlayerStore::HasState(tx, playerId)) return NoState();
+  if (!PlayerStore::HasState(tx, playerId)) return OperationResult::NoState();
   if (kind.paid && MonthlyPackage(tx, playerId) <= 0)
     return OperationResult::Ok({{"error_result", "NO_MONTHLY_PACKAGE"}});
 

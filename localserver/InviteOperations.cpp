@@ -8,6 +8,7 @@
 #include "localserver/MailOperations.h"
 #include "localserver/OperationContext.h"
 #include "localserver/PlayerStore.h"
+#include "localserver/UtcTime.h"
 
 namespace localserver {
 
@@ -26,17 +27,6 @@ constexpr std::array<InviteReward, 4> kRewards = {{
     {10, 0, 1000, 500, R"([{"Id":202,"Count":1}])"},
 }};
 
-std::string IsoNow() {
-  const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm utc{};
-  gmtime_r(&t, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  return text;
-}
-
-OperationResult NoState() { return OperationResult::Failure(409, "Conflict: no game state"); }
-
 std::int64_t InvitedCount(Transaction& tx, const std::string& playerId) {
   auto s = tx.Prepare("SELECT COUNT(*) FROM player WHERE recommend_user_id = ?1");
   s.BindText(1, playerId);
@@ -45,7 +35,7 @@ std::int64_t InvitedCount(Transaction& tx, const std::string& playerId) {
 
 OperationResult GetUserInviteInfo(OperationContext& context) {
   auto& tx = context.Tx();
-  if (!PlayerStore::HasState(tx, context.PlayerId())) return NoState();
+  if (!PlayerStore::HasState(tx, context.PlayerId())) return OperationResult::NoState();
   nlohmann::json invited = nlohmann::json::array();
   auto friends = tx.Prepare("SELECT id FROM player WHERE recommend_user_id = ?1 ORDER BY rowid");
   friends.BindText(1, context.PlayerId());
@@ -72,7 +62,7 @@ OperationResult GetUserInviteInfo(OperationContext& context) {
 OperationResult GetUserInviteReward(OperationContext& context) {
   const std::int64_t count = context.Integer("attemptInviteCount");
   auto& tx = context.Tx();
-  if (!PlayerStore::HasState(tx, context.PlayerId())) return NoState();
+  if (!PlayerStore::HasState(tx, context.PlayerId())) return OperationResult::NoState();
   auto refuse = [](const char* reason) { return OperationResult::Ok({{"error_result", reason}}); };
   const InviteReward* reward = nullptr;
   for (const InviteReward& r : kRewards)
@@ -85,7 +75,7 @@ OperationResult GetUserInviteReward(OperationContext& context) {
   tx.Prepare("INSERT INTO player_invite_reward (player_id, invite_count, received_date) VALUES (?1, ?2, ?3)")
       .BindText(1, context.PlayerId())
       .BindInt(2, count)
-      .BindText(3, IsoNow())
+      .BindText(3, UtcTextFromNow(0))
       .Run();
   SendMail(tx, context.PlayerId(),
            {"INVITE_" + std::to_string(count), "Invitation reward",

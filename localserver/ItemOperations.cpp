@@ -20,8 +20,6 @@ std::int64_t ItemId(OperationContext& context, const char* key) {
   return id;
 }
 
-OperationResult NoState() { return OperationResult::Failure(409, "Conflict: no game state"); }
-
 // A refused use: the error field the client reads, the unchanged balances and inventory.
 OperationResult Refused(OperationContext& context, const char* key, const char* reason) {
   nlohmann::json data = nlohmann::json::object();
@@ -34,7 +32,7 @@ OperationResult UseItemEvent(OperationContext& context) {
   const std::int64_t itemId = ItemId(context, "itemId");
   const std::int64_t count = context.Integer("itemCount");
   if (std::llabs(count) > kMaxCountChange) throw RequestError("itemCount is out of range");
-  if (!PlayerStore::HasState(context.Tx(), context.PlayerId())) return NoState();
+  if (!PlayerStore::HasState(context.Tx(), context.PlayerId())) return OperationResult::NoState();
   if (count < 0 && ItemStore::Held(context.Tx(), context.PlayerId(), itemId) < -count) {
     return Refused(context, "result", "NOT_ENOUGH_ITEM");
   }
@@ -49,7 +47,7 @@ OperationResult UseItemEvent(OperationContext& context) {
 OperationResult SpecialItemReinforce(OperationContext& context) {
   const std::int64_t itemId = ItemId(context, "upgradeTargetItemId");
   auto& tx = context.Tx();
-  if (!PlayerStore::HasState(tx, context.PlayerId())) return NoState();
+  if (!PlayerStore::HasState(tx, context.PlayerId())) return OperationResult::NoState();
   auto row = tx.Prepare("SELECT item_count, upgrade_count FROM player_inventory WHERE player_id = ?1 AND item_id = ?2");
   row.BindText(1, context.PlayerId()).BindInt(2, itemId);
   if (!row.Step()) return Refused(context, "result", "NOT_HELD");

@@ -9,6 +9,7 @@
 #include "localserver/OperationContext.h"
 #include "localserver/PlayerStore.h"
 #include "localserver/RequestError.h"
+#include "localserver/UtcTime.h"
 
 namespace localserver {
 
@@ -37,21 +38,6 @@ struct Coupon {
 
 // The fixed codes of this server, each usable once per player.
 constexpr std::array<Coupon, 2> kCoupons = {{{"TAVIX-GOLD", 1000, 0, 0}, {"TAVIX-RUBY", 0, 0, 10}}};
-
-std::int64_t NowSeconds() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
-std::string IsoTime(std::int64_t seconds) {
-  const std::time_t t = static_cast<std::time_t>(seconds);
-  std::tm utc{};
-  gmtime_r(&t, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  return text;
-}
-
-OperationResult NoState() { return OperationResult::Failure(409, "Conflict: no game state"); }
 
 // One mail into the box (a seed or an outgoing one: the same fields).
 template <class Mail>
@@ -83,7 +69,7 @@ void SeedOnce(Transaction& tx, const std::string& playerId) {
 
 OperationResult GetTimeEvent(OperationContext& context) {
   auto& tx = context.Tx();
-  if (!PlayerStore::HasState(tx, context.PlayerId())) return NoState();
+  if (!PlayerStore::HasState(tx, context.PlayerId())) return OperationResult::NoState();
   SeedOnce(tx, context.PlayerId());
   auto s = tx.Prepare(
       "SELECT mail_id, title, context, gold, point, ruby, items, end_time FROM player_mail"
@@ -97,7 +83,7 @@ OperationResult GetTimeEvent(OperationContext& context) {
                      {"Gold", s.ColumnInt(3)},
                      {"Point", s.ColumnInt(4)},
                      {"Ruby", s.ColumnInt(5)},
-                     {"endTime", IsoTime(s.ColumnInt(7))},
+                     {"endTime", UtcText(s.ColumnInt(7))},
                      {"Items", nlohmann::json::parse(s.ColumnText(6))},
                      {"SelectedItems", nlohmann::json::array()}});
   }
@@ -108,7 +94,7 @@ OperationResult GetMailItem(OperationContext& context) {
   const std::string& mailId = context.FormField("mailId");
   if (mailId.size() > kMaxIdBytes) throw RequestError("mailId is too long");
   auto& tx = context.Tx();
-  if (!PlayerStore::HasState(tx, context.PlayerId())) return NoState();
+  if (!PlayerStore::HasState(tx, context.PlayerId())) return OperationResult::NoState();
   auto s = tx.Prepare(
       "SELECT gold, point, ruby, items FROM player_mail"
       " WHERE player_id = ?1 AND mail_id = ?2 AND received = 0 AND end_time > ?3");
@@ -135,7 +121,7 @@ OperationResult GetMailItem(OperationContext& context) {
 OperationResult UseCoupon(OperationContext& context) {
   const std::string& code = context.Text("couponNumber");
   auto& tx = context.Tx();
-  if (!PlayerStore::HasState(tx, context.PlayerId())) return NoState();
+  if (!PlayerStore::HasState(tx, context.PlayerId())) return OperationResult::NoState();
   const Coupon* coupon = nullptr;
   for (const Coupon& c : kCoupons)
     if (c.code == code) coupon = &c;

@@ -30,6 +30,8 @@ struct OperationResult {
   static OperationResult Ok(nlohmann::json data = nlohmann::json::object()) { return {200, "OK", std::move(data)}; }
   // Any code other than 200 rolls the request's transaction back; the reply carries no data.
   static OperationResult Failure(int code, std::string message) { return {code, std::move(message), nullptr}; }
+  // Asked before INIT_PLAYER_DATA has made the player's game state.
+  static OperationResult NoState() { return Failure(409, "Conflict: no game state"); }
 };
 
 using OperationHandler = std::function<OperationResult(OperationContext&)>;

@@ -42,8 +42,6 @@ bool HasState(Transaction& tx, const std::string& playerId) {
   return s.Step();
 }
 
-OperationResult NoState() { return OperationResult::Failure(409, "Conflict: the player has no game state"); }
-
 json GameConfig(Transaction& tx) {
   auto s = tx.Prepare("SELECT value FROM server_document WHERE key = 'GAME_CONFIG'");
   if (!s.Step()) return json::parse(PlayerRecords::DefaultGameConfig().dump());
@@ -68,7 +66,7 @@ OperationResult SavePlayerData(OperationContext& context) {
   const json& events = ObjectMember(context, "jsonMainEventDataString");
   auto& tx = context.Tx();
   const std::string& playerId = context.PlayerId();
-  if (!HasState(tx, playerId)) return NoState();
+  if (!HasState(tx, playerId)) return OperationResult::NoState();
   // The month's visit and talk are spent per month: a save in another month frees them again.
   tx.Prepare(
         "UPDATE player_state SET play_social = 0, play_talk = 0 WHERE player_id = ?1 AND (year != ?2 OR month != ?3)")
@@ -125,7 +123,7 @@ OperationResult SavePlayerEquipmentData(OperationContext& context) {
   }
   auto& tx = context.Tx();
   const std::string& playerId = context.PlayerId();
-  if (!HasState(tx, playerId)) return NoState();
+  if (!HasState(tx, playerId)) return OperationResult::NoState();
   tx.Prepare("UPDATE player_state SET cloth = ?2, player_stat = ?3 WHERE player_id = ?1")
       .BindText(1, playerId)
       .BindInt(2, cloth)

@@ -12,6 +12,7 @@
 #include "localserver/RequestError.h"
 #include "localserver/ServerConfig.h"
 #include "localserver/ShopCatalog.h"
+#include "localserver/UtcTime.h"
 
 namespace localserver {
 
@@ -50,18 +51,6 @@ const std::vector<Chest>& Chests() {
 // A refusal the client shows: the reply succeeds, nothing is written.
 OperationResult Refused(const char* reason) { return OperationResult::Ok({{"Error", reason}}); }
 
-OperationResult NoState() { return OperationResult::Failure(409, "Conflict: the player has no game state"); }
-
-// "YYYY-MM-DDTHH:MM:SSZ", which also orders as text.
-std::string UtcText(std::int64_t secondsFromNow) {
-  const std::time_t at = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()) + secondsFromNow;
-  std::tm utc{};
-  gmtime_r(&at, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  return text;
-}
-
 std::shared_ptr<const ShopCatalog> Catalog(OperationContext& context) {
   return ShopCatalog::Of(ServerConfig::Get(context.Tx(), ServerConfig::SampleDataPath));
 }
@@ -79,7 +68,7 @@ OperationResult Purchase(OperationContext& context) {
   if (buyGoodsType != "Cash" && buyGoodsType != "Point") throw RequestError("buyGoodsType must be Cash or Point");
   auto& tx = context.Tx();
   auto wallet = PlayerInventory::ReadWallet(tx, context.PlayerId());
-  if (!wallet) return NoState();
+  if (!wallet) return OperationResult::NoState();
   const auto catalog = Catalog(context);
 
   std::int64_t price = 0;
@@ -122,7 +111,7 @@ OperationResult Gacha(OperationContext& context) {
   auto& tx = context.Tx();
   const std::string& playerId = context.PlayerId();
   auto wallet = PlayerInventory::ReadWallet(tx, playerId);
-  if (!wallet) return NoState();
+  if (!wallet) return OperationResult::NoState();
   const auto catalog = Catalog(context);
 
   std::vector<std::int64_t> prizes;
@@ -137,10 +126,10 @@ OperationResult Gacha(OperationContext& context) {
     if (!chest) return Refused("NO_SUCH_CHEST");
     if (purchaseType == "FREE") {
       if (chest->packageId != 1) return Refused("NOT_FOR_SALE");
-      const std::string now = UtcText(0);
+      const std::string now = UtcTextFromNow(0);
       if (wallet->freeBoxTime && !wallet->freeBoxTime->empty() && *wallet->freeBoxTime > now)
         return Refused("FREE_BOX_NOT_READY");
-      wallet->freeBoxTime = UtcText(kFreeBoxSeconds);
+      wallet->freeBoxTime = UtcTextFromNow(kFreeBoxSeconds);
     } else if (purchaseType == "POINT" || purchaseType == "CASH") {
       const bool cash = purchaseType == "CASH";
       const std::int64_t price = cash ? chest->cash : chest->point;
@@ -187,7 +176,7 @@ OperationResult ShopItem(OperationContext& context) {
   auto& tx = context.Tx();
   const std::string& playerId = context.PlayerId();
   auto wallet = PlayerInventory::ReadWallet(tx, playerId);
-  if (!wallet) return NoState();
+  if (!wallet) return OperationResult::NoState();
   const CatalogItem* item = Catalog(context)->Item(itemId);
   if (!item) return Refused("NO_SUCH_ITEM");
 
@@ -218,7 +207,7 @@ OperationResult Buff(OperationContext& context) {
   auto& tx = context.Tx();
   const std::string& playerId = context.PlayerId();
   auto wallet = PlayerInventory::ReadWallet(tx, playerId);
-  if (!wallet) return NoState();
+  if (!wallet) return OperationResult::NoState();
 
   std::int64_t cashPrice = 0, pointPrice = 0;
   const CatalogItem* granted = nullptr;
@@ -253,13 +242,13 @@ OperationResult FreeRubyAds(OperationContext& context) {
   auto& tx = context.Tx();
   const std::string& playerId = context.PlayerId();
   auto wallet = PlayerInventory::ReadWallet(tx, playerId);
-  if (!wallet) return NoState();
+  if (!wallet) return OperationResult::NoState();
   const bool possible =
-      !wallet->adsPossibleTime || wallet->adsPossibleTime->empty() || *wallet->adsPossibleTime <= UtcText(0);
+      !wallet->adsPossibleTime || wallet->adsPossibleTime->empty() || *wallet->adsPossibleTime <= UtcTextFromNow(0);
   if (possible && adsType == "VIEW") {
     // The rubies come with this answer; the client asks nothing after the video.
     wallet->cash += kFreeRubies;
-    wallet->adsPossibleTime = UtcText(kFreeRubySeconds);
+    wallet->adsPossibleTime = UtcTextFromNow(kFreeRubySeconds);
     PlayerInventory::WriteWallet(tx, playerId, *wallet);
   }
   return OperationResult::Ok({{"ADS_POSSIBLE", possible}, {"ADS_POSSIBLE_TIME", wallet->adsPossibleTime.value_or("")}});

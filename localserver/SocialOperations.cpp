@@ -14,8 +14,6 @@ namespace {
 constexpr std::size_t kMaxDateBytes = 32;
 constexpr std::size_t kMaxNameBytes = 256;
 
-OperationResult NoState() { return OperationResult::Failure(409, "Conflict: no game state"); }
-
 const nlohmann::json& ObjectMember(OperationContext& context, const char* key) {
   const auto& body = context.Json();
   auto it = body.find(key);
@@ -59,7 +57,7 @@ OperationResult SavePlayerSocial(OperationContext& context) {
   const auto& npcNum = ObjectMember(context, "playerNpcNum");
   const auto date = DateText(context, "playerLastSocialDate");
   auto& tx = context.Tx();
-  if (!PlayerStore::HasState(tx, context.PlayerId())) return NoState();
+  if (!PlayerStore::HasState(tx, context.PlayerId())) return OperationResult::NoState();
   const auto newStat = Merge(StoredRecord(tx, context.PlayerId(), Record::Stat), stat, "playerStat");
   const auto newNpc = Merge(StoredRecord(tx, context.PlayerId(), Record::NpcNum), npcNum, "playerNpcNum");
   tx.Prepare("UPDATE player_state SET player_stat = ?2, player_npc_num = ?3, play_social = 1 WHERE player_id = ?1")
@@ -78,7 +76,7 @@ OperationResult SavePlayerTalk(OperationContext& context) {
   const auto& stat = ObjectMember(context, "playerStat");
   const auto date = DateText(context, "playerLastTalkDate");
   auto& tx = context.Tx();
-  if (!PlayerStore::HasState(tx, context.PlayerId())) return NoState();
+  if (!PlayerStore::HasState(tx, context.PlayerId())) return OperationResult::NoState();
   const auto newStat = Merge(StoredRecord(tx, context.PlayerId(), Record::Stat), stat, "playerStat");
   tx.Prepare("UPDATE player_state SET player_stat = ?2, play_talk = 1 WHERE player_id = ?1")
       .BindText(1, context.PlayerId())
@@ -93,7 +91,7 @@ OperationResult SavePlayerTalk(OperationContext& context) {
 
 OperationResult SaveEventComplete(OperationContext& context) {
   auto& tx = context.Tx();
-  if (!PlayerStore::HasState(tx, context.PlayerId())) return NoState();
+  if (!PlayerStore::HasState(tx, context.PlayerId())) return OperationResult::NoState();
   tx.Prepare("UPDATE player_state SET event_talk_complete = 1 WHERE player_id = ?1")
       .BindText(1, context.PlayerId())
       .Run();
@@ -103,7 +101,7 @@ OperationResult SaveEventComplete(OperationContext& context) {
 // The tutorial is offered once per player: the first ask says yes, every later one no.
 OperationResult TutorialCompleteCheck(OperationContext& context) {
   auto& tx = context.Tx();
-  if (!PlayerStore::HasState(tx, context.PlayerId())) return NoState();
+  if (!PlayerStore::HasState(tx, context.PlayerId())) return OperationResult::NoState();
   auto offered = tx.Prepare("SELECT 1 FROM player_tutorial WHERE player_id = ?1");
   offered.BindText(1, context.PlayerId());
   if (offered.Step()) return OperationResult::Ok({{"TUTORIAL_POSSIBLE", false}});

@@ -1,6 +1,22 @@
 #include "platform/UiBuild.h"
 
+#include "platform/Camera.h"
+
 namespace pf::ui {
+
+GameObject& MainCamera(Scene& scene) {
+  GameObject& camera = scene.Create("Main Camera");
+  camera.tag = "MainCamera";
+  camera.AddComponent<pf::Camera>();
+  return camera;
+}
+
+GameObject& RootCanvas(Scene& scene) {
+  GameObject& canvas = scene.Create("Canvas");
+  canvas.tag = "Canvas";
+  canvas.AddComponent<pf::Canvas>();
+  return canvas;
+}
 
 void Apply(Transform& t, const Place& place) {
   t.anchorMin = place.anchorMin;

@@ -17,6 +17,7 @@
 
 #include "platform/GameObject.h"
 #include "platform/Resources.h"
+#include "platform/Scene.h"
 #include "platform/Signal.h"
 #include "platform/Ui.h"
 
@@ -65,6 +66,13 @@ struct TextStyle {
   bool bold = false;
   TextAnchor alignment = TextAnchor::MiddleCenter;
 };
+
+// ---- a scene's roots ---------------------------------------------------------------------------
+
+// "Main Camera", tagged "MainCamera", with its camera.
+GameObject& MainCamera(Scene& scene);
+// "Canvas", tagged "Canvas", with its canvas: the root the screens and popups are built under.
+GameObject& RootCanvas(Scene& scene);
 
 // ---- on an existing node ---------------------------------------------------------------------
 

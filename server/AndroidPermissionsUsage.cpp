@@ -1,6 +1,5 @@
 #include "server/AndroidPermissionsUsage.h"
 
-#include "platform/Camera.h"
 #include "platform/Engine.h"
 #include "platform/UiBuild.h"
 #include "server/ServerManager.h"
@@ -82,12 +81,8 @@ const AndroidPermissionsUsage::PanelTexts& AndroidPermissionsUsage::TextsFor(std
 }
 
 void AndroidPermissionsUsage::BuildScene(pf::Scene& scene) {
-  auto& camera = scene.Create("Main Camera");
-  camera.tag = "MainCamera";
-  camera.AddComponent<pf::Camera>();
-  auto& canvas = scene.Create("Canvas");
-  canvas.tag = "Canvas";
-  canvas.AddComponent<pf::Canvas>();
+  pf::ui::MainCamera(scene);
+  auto& canvas = pf::ui::RootCanvas(scene);
   ui::Image(canvas, "Background", ui::Fill(), kBackground);
   auto& boot = canvas.AddComponent<AndroidPermissionsUsage>();
 

@@ -3,18 +3,13 @@
 #include <string>
 
 #include "core/DataManager.h"
-#include "platform/Camera.h"
 #include "platform/UiBuild.h"
 
 namespace ui = pf::ui;
 
 void EndingManager::BuildScene(pf::Scene& scene) {
-  auto& camera = scene.Create("Main Camera");
-  camera.tag = "MainCamera";
-  camera.AddComponent<pf::Camera>();
-  auto& canvas = scene.Create("Canvas");
-  canvas.tag = "Canvas";
-  canvas.AddComponent<pf::Canvas>();
+  pf::ui::MainCamera(scene);
+  auto& canvas = pf::ui::RootCanvas(scene);
   pf::GameObject& root = ui::Node(canvas, "Ending", ui::Fill());
   ui::AddImage(root, pf::Color{0.08f, 0.06f, 0.10f, 1});
   auto& manager = scene.Create(std::string(kObjectName)).AddComponent<EndingManager>();

@@ -5,7 +5,6 @@
 #include "core/CameraSafeArea.h"
 #include "core/ExtensionMethods.h"
 #include "core/UnicodeSpace.h"
-#include "platform/Camera.h"
 #include "platform/UiBuild.h"
 #include "server/ServerManager.h"
 
@@ -36,14 +35,9 @@ pf::InputField& NameInput(pf::GameObject& parent, std::string name, float y, std
 }  // namespace
 
 void Prologue::BuildScene(pf::Scene& scene) {
-  auto& camera = scene.Create("Main Camera");
-  camera.tag = "MainCamera";
-  camera.AddComponent<pf::Camera>();
-  camera.AddComponent<CameraSafeArea>();
+  pf::ui::MainCamera(scene).AddComponent<CameraSafeArea>();
 
-  auto& canvas = scene.Create("Canvas");
-  canvas.tag = "Canvas";
-  canvas.AddComponent<pf::Canvas>();
+  auto& canvas = pf::ui::RootCanvas(scene);
   pf::GameObject& root = ui::Node(canvas, "Prologue", ui::Fill());
   ui::AddImage(root, kBackground);
   auto& prologue = root.AddComponent<Prologue>();
