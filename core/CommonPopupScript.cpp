@@ -33,15 +33,7 @@ pf::GameObject& BuildDialog(pf::GameObject& parent, const DialogLook& look) {
   dialog.title = &ui::Label(panel, "Title", ui::At({0, top - 75}, {size.x - 100, 80}), {48, look.title, true});
   dialog.message = &ui::Label(panel, "Message", ui::At({0, 15}, {size.x - 100, 250}), {38, look.message});
 
-  const ui::TextStyle label{42, {1, 1, 1, 1}, true};
-  ui::ButtonNode ok = ui::Button(panel, "OK", ui::At({190, -top + 90}, {320, 110}), look.ok, label);
-  ui::ButtonNode cancel = ui::Button(panel, "Cancel", ui::At({-190, -top + 90}, {320, 110}), look.cancel, label);
-  dialog.okButtonText = &ok.label;
-  dialog.CancelButtonText = &cancel.label;
-  dialog.okGameObject = &ok.gameObject();
-  dialog.closeGameObject = &cancel.gameObject();
-  ui::OnClick(ok.button, &dialog, &CommonPopupScript::OnOKButton);
-  ui::OnClick(cancel.button, &dialog, &CommonPopupScript::OnCloseButton);
+  dialog.BuildButtons(panel, -top + 90, look.ok, look.cancel);
   return root;
 }
 
@@ -54,6 +46,18 @@ void PlayButtonSound() {
 }
 
 }  // namespace
+
+void CommonPopupScript::BuildButtons(pf::GameObject& panel, float y, pf::Color ok, pf::Color cancel) {
+  const ui::TextStyle label{42, {1, 1, 1, 1}, true};
+  ui::ButtonNode okButton = ui::Button(panel, "OK", ui::At({190, y}, {320, 110}), ok, label);
+  ui::ButtonNode cancelButton = ui::Button(panel, "Cancel", ui::At({-190, y}, {320, 110}), cancel, label);
+  okButtonText = &okButton.label;
+  CancelButtonText = &cancelButton.label;
+  okGameObject = &okButton.gameObject();
+  closeGameObject = &cancelButton.gameObject();
+  ui::OnClick(okButton.button, this, &CommonPopupScript::OnOKButton);
+  ui::OnClick(cancelButton.button, this, &CommonPopupScript::OnCloseButton);
+}
 
 pf::GameObject& CommonPopupScript::Build(pf::GameObject& parent) {
   return BuildDialog(parent, {"AndroidCommonPopup",

@@ -19,6 +19,9 @@ class CommonPopupScript : public pf::Component {
   // The dialog's tree in each look, over the whole canvas, with its fields and buttons wired.
   static pf::GameObject& Build(pf::GameObject& parent);
   static pf::GameObject& BuildPMCallback(pf::GameObject& parent);
+  // The OK (right) and cancel (left) buttons at height y of a dialog's panel, wired to it: the
+  // common dialog's and those of the dialogs built on it.
+  void BuildButtons(pf::GameObject& panel, float y, pf::Color ok, pf::Color cancel);
 
   // Set by the resource.
   pf::Ref<pf::GameObject> popupObject;

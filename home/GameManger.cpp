@@ -10,6 +10,7 @@
 #include "core/ExtensionMethods.h"
 #include "core/SpriteManager.h"
 #include "core/UtcCountdown.h"
+#include "core/WindowLook.h"
 #include "home/BtnManager.h"
 #include "home/DisplayPlayerStatus.h"
 #include "home/Notice_.h"
@@ -29,13 +30,10 @@ namespace {
 
 constexpr pf::Color kBackground{0.93f, 0.88f, 0.80f, 1};
 constexpr pf::Color kHeader{0.30f, 0.22f, 0.35f, 1};
-constexpr pf::Color kInk{0.20f, 0.16f, 0.14f, 1};
-constexpr pf::Color kLight{1, 1, 1, 1};
+using namespace window_look;
+
 constexpr pf::Color kSlot{0.82f, 0.76f, 0.68f, 1};
 constexpr pf::Color kModel{0.96f, 0.80f, 0.82f, 1};
-constexpr pf::Color kDim{0, 0, 0, 0.6f};
-constexpr pf::Color kPanel{0.98f, 0.95f, 0.90f, 1};
-constexpr pf::Color kButton{0.45f, 0.32f, 0.55f, 1};
 constexpr pf::Color kMarker{0.90f, 0.25f, 0.25f, 1};
 // Takes taps over the whole event window without hiding what is under it.
 constexpr pf::Color kClear{1, 1, 1, 0.004f};

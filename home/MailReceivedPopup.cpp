@@ -5,6 +5,7 @@
 #include "core/CompositeFormat.h"
 #include "core/ExtensionMethods.h"
 #include "core/SoundManager.h"
+#include "core/WindowLook.h"
 #include "home/RewardSlots.h"
 #include "platform/Tween.h"
 #include "platform/UiBuild.h"
@@ -13,12 +14,9 @@ namespace ui = pf::ui;
 
 namespace {
 
-constexpr pf::Color kDim{0, 0, 0, 0.6f};
-constexpr pf::Color kPanel{0.98f, 0.95f, 0.90f, 1};
+using namespace window_look;
+
 constexpr pf::Color kBox{0.88f, 0.83f, 0.76f, 1};
-constexpr pf::Color kInk{0.20f, 0.16f, 0.14f, 1};
-constexpr pf::Color kLight{1, 1, 1, 1};
-constexpr pf::Color kButton{0.45f, 0.32f, 0.55f, 1};
 
 std::string Localized(std::string_view id) { return ExtensionMethods::GetLocalizingText(id).value_or(""); }
 

@@ -9,6 +9,7 @@
 #include "core/ExtensionMethods.h"
 #include "core/PopupManagerScript.h"
 #include "core/UtcCountdown.h"
+#include "core/WindowLook.h"
 #include "home/BtnManager.h"
 #include "home/RewardSlots.h"
 #include "platform/Engine.h"
@@ -20,13 +21,10 @@ namespace ui = pf::ui;
 
 namespace {
 
-constexpr pf::Color kDim{0, 0, 0, 0.6f};
-constexpr pf::Color kPanel{0.98f, 0.95f, 0.90f, 1};
+using namespace window_look;
+
 constexpr pf::Color kCell{1, 1, 1, 1};
 constexpr pf::Color kSlot{0.88f, 0.83f, 0.76f, 1};
-constexpr pf::Color kInk{0.20f, 0.16f, 0.14f, 1};
-constexpr pf::Color kLight{1, 1, 1, 1};
-constexpr pf::Color kButton{0.45f, 0.32f, 0.55f, 1};
 constexpr float kCellHeight = 300;
 
 std::string Localized(std::string_view id) { return ExtensionMethods::GetLocalizingText(id).value_or(""); }

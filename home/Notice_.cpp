@@ -6,6 +6,7 @@
 #include "core/ExtensionMethods.h"
 #include "core/RectTransformExtensions.h"
 #include "core/UnicodeSpace.h"
+#include "core/WindowLook.h"
 #include "platform/Engine.h"
 #include "platform/ImageFile.h"
 #include "platform/Task.h"
@@ -15,12 +16,9 @@ namespace ui = pf::ui;
 
 namespace {
 
-constexpr pf::Color kDim{0, 0, 0, 0.6f};
-constexpr pf::Color kPanel{0.98f, 0.95f, 0.90f, 1};
+using namespace window_look;
+
 constexpr pf::Color kCell{0.93f, 0.89f, 0.83f, 1};
-constexpr pf::Color kInk{0.20f, 0.16f, 0.14f, 1};
-constexpr pf::Color kLight{1, 1, 1, 1};
-constexpr pf::Color kButton{0.45f, 0.32f, 0.55f, 1};
 constexpr float kBoardWidth = 920;
 // The two texts sit on the banner's lower edge, from its bottom.
 constexpr pf::Vec2 kTitlePosition{0, 40};

@@ -13,6 +13,7 @@
 #include "core/SoundManager.h"
 #include "core/SpriteManager.h"
 #include "core/UnicodeSpace.h"
+#include "core/WindowLook.h"
 #include "home/BtnManager.h"
 #include "home/MainCustomizing.h"
 #include "platform/Engine.h"
@@ -23,12 +24,8 @@ namespace ui = pf::ui;
 
 namespace {
 
-constexpr pf::Color kDim{0, 0, 0, 0.6f};
-constexpr pf::Color kPanel{0.98f, 0.95f, 0.90f, 1};
-constexpr pf::Color kBar{0.30f, 0.22f, 0.35f, 1};
-constexpr pf::Color kInk{0.20f, 0.16f, 0.14f, 1};
-constexpr pf::Color kLight{1, 1, 1, 1};
-constexpr pf::Color kButton{0.45f, 0.32f, 0.55f, 1};
+using namespace window_look;
+
 constexpr pf::Color kLanguage{0.55f, 0.45f, 0.62f, 1};
 // The language buttons that are not chosen are dimmed to this alpha.
 constexpr float kDimmedAlpha = 80.0f / 255.0f;

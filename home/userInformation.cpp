@@ -7,6 +7,7 @@
 #include "core/ExtensionMethods.h"
 #include "core/Reflect.h"
 #include "core/SpriteManager.h"
+#include "core/WindowLook.h"
 #include "home/BtnManager.h"
 #include "platform/UiBuild.h"
 
@@ -14,12 +15,8 @@ namespace ui = pf::ui;
 
 namespace {
 
-constexpr pf::Color kDim{0, 0, 0, 0.6f};
-constexpr pf::Color kPanel{0.98f, 0.95f, 0.90f, 1};
-constexpr pf::Color kBar{0.30f, 0.22f, 0.35f, 1};
-constexpr pf::Color kInk{0.20f, 0.16f, 0.14f, 1};
-constexpr pf::Color kLight{1, 1, 1, 1};
-constexpr pf::Color kButton{0.45f, 0.32f, 0.55f, 1};
+using namespace window_look;
+
 constexpr pf::Color kFill{0.85f, 0.45f, 0.55f, 1};
 constexpr pf::Color kTrack{0.85f, 0.80f, 0.75f, 1};
 constexpr int kRows = 24;

@@ -4,9 +4,9 @@
 #include "core/DataManager.h"
 #include "core/ExtensionMethods.h"
 #include "core/PopupManagerScript.h"
-#include "core/SoundManager.h"
-#include "core/SpriteManager.h"
 #include "core/Reflect.h"
+#include "core/SpriteManager.h"
+#include "core/WindowLook.h"
 #include "items/Inventory_.h"
 #include "platform/Scene.h"
 #include "platform/UiBuild.h"
@@ -15,23 +15,13 @@ namespace ui = pf::ui;
 
 namespace {
 
-constexpr pf::Color kDim{0, 0, 0, 0.6f};
-constexpr pf::Color kPanel{0.98f, 0.95f, 0.90f, 1};
-constexpr pf::Color kInk{0.20f, 0.16f, 0.14f, 1};
-constexpr pf::Color kLight{1, 1, 1, 1};
+using namespace window_look;
+
 constexpr pf::Color kOk{0.95f, 0.55f, 0.3f, 1};
 constexpr pf::Color kCancel{0.6f, 0.6f, 0.6f, 1};
 constexpr pf::Color kIconBack{0.88f, 0.83f, 0.76f, 1};
 
 std::string Localized(std::string_view id) { return ExtensionMethods::GetLocalizingText(id).value_or(""); }
-
-void SetLabel(const pf::Ref<pf::Text>& label, const InventoryPopup::OptionalText& text) {
-  if (label) label->SetText(text.value_or(std::string()));
-}
-
-void PlayButtonSound() {
-  if (SoundManager* sound = SoundManager::instance()) sound->SetPopupBtnAudioSource();
-}
 
 }  // namespace
 
@@ -40,20 +30,13 @@ pf::GameObject& InventoryPopup::Build(pf::GameObject& parent) {
   ui::AddImage(root, kDim);  // dims the scene behind and takes its touches
   auto& dialog = root.AddComponent<InventoryPopup>();
   pf::GameObject& panel = ui::Image(root, "Panel", ui::At({0, 0}, {860, 900}), kPanel).gameObject();
+  dialog.popupObject = &panel;
   dialog.title = &ui::Label(panel, "Title", ui::At({-120, 360}, {560, 80}), {46, kInk, true});
   ui::Image(panel, "IconBack", ui::At({0, 190}, {220, 220}), kIconBack);
   dialog.Icon = &ui::Image(panel, "Icon", ui::At({0, 190}, {180, 180}), ui::ImageLook{kLight, nullptr, false});
   dialog.stat = &ui::Label(panel, "Stat", ui::At({0, 30}, {780, 70}), {32, kInk});
   dialog.message = &ui::Label(panel, "Message", ui::At({0, -130}, {780, 220}), {34, kInk});
-  const ui::TextStyle label{42, kLight, true};
-  ui::ButtonNode ok = ui::Button(panel, "OK", ui::At({190, -360}, {320, 110}), kOk, label);
-  ui::ButtonNode cancel = ui::Button(panel, "Cancel", ui::At({-190, -360}, {320, 110}), kCancel, label);
-  dialog.okButtonText = &ok.label;
-  dialog.CancelButtonText = &cancel.label;
-  dialog.okGameObject = &ok.gameObject();
-  dialog.closeGameObject = &cancel.gameObject();
-  ui::OnClick(ok.button, &dialog, &InventoryPopup::OnOKButton);
-  ui::OnClick(cancel.button, &dialog, &InventoryPopup::OnCloseButton);
+  dialog.BuildButtons(panel, -360, kOk, kCancel);
   return root;
 }
 
@@ -94,37 +77,9 @@ std::string InventoryPopup::PreviewLine(const std::vector<PreviewEntry>& entries
 
 void InventoryPopup::SetText(OptionalText title, pf::SpriteRef icon, const std::shared_ptr<ServerBasicItem>& stat,
                              OptionalText message) {
-  SetLabel(this->title, title);
+  CommonPopupScript::SetText(std::move(title), std::move(message));
   if (Icon) Icon->sprite = std::move(icon);
   if (this->stat) this->stat->SetText(PreviewLine(StatCheck(stat)));
-  SetLabel(this->message, message);
-}
-
-void InventoryPopup::SetButton(OptionalText okText, std::function<void()> okCallback, OptionalText cancel,
-                               std::function<void()> cancelCallback) {
-  SetLabel(okButtonText, okText);
-  SetLabel(CancelButtonText, cancel);
-  this->okCallback = std::move(okCallback);
-  this->cancelCallback = std::move(cancelCallback);
-  const bool hasCancel = static_cast<bool>(this->cancelCallback);
-  if (closeGameObject) closeGameObject->SetActive(hasCancel);
-  if (hasCancel) return;
-  // Alone on its line, the title is centred.
-  if (title) ExtensionMethods::SetLocalPositionX(title->transform(), 0);
-  if (alignAutoCenter && okGameObject) ExtensionMethods::SetLocalPositionX(okGameObject->transform(), 0);
-}
-
-void InventoryPopup::OnOKButton() {
-  PlayButtonSound();
-  // A copy: the action may fill this dialog anew and replace the field while it runs.
-  if (auto action = okCallback) action();
-  if (autoDestoryObject) gameObject().Destroy();
-}
-
-void InventoryPopup::OnCloseButton() {
-  PlayButtonSound();
-  if (auto action = cancelCallback) action();
-  if (autoDestoryObject) gameObject().Destroy();
 }
 
 InventoryPopup* InventoryPopup::ShowItem(const ServerBaseItemClass& item) {

@@ -1,7 +1,9 @@
 #pragma once
 // The one dialog that shows an item: its name, icon, a line previewing what it does to the
 // sister's statistics, its description, and one or two buttons the caller fills. Callers open
-// it at "Prefabs/Inventorypop" through the popup factory and fill it with SetPopup.
+// it at "Prefabs/Inventorypop" through the popup factory and fill it with SetPopup. Its title,
+// description and buttons follow the common dialog's rules, so it is one with a picture and a
+// preview line more.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -9,28 +11,21 @@
 #include <string_view>
 #include <vector>
 
+#include "core/CommonPopupScript.h"
 #include "core/records/SharedRecords.h"
 #include "core/records/TableRecords.h"
 #include "platform/GameObject.h"
 #include "platform/Resources.h"
 #include "platform/Ui.h"
 
-class InventoryPopup : public pf::Component {
+class InventoryPopup : public CommonPopupScript {
  public:
-  using OptionalText = std::optional<std::string>;  // a text by id may be missing: shown empty
   using PreviewEntry = TableRecordTypes::ScheduleCoreData;
   static constexpr std::string_view kPath = "Prefabs/Inventorypop";
   static pf::GameObject& Build(pf::GameObject& parent);
 
-  pf::Ref<pf::Text> title;
   pf::Ref<pf::Image> Icon;
   pf::Ref<pf::Text> stat;
-  pf::Ref<pf::Text> message;
-  pf::Ref<pf::Text> okButtonText, CancelButtonText;
-  pf::Ref<pf::GameObject> okGameObject, closeGameObject;
-  std::function<void()> okCallback, cancelCallback;
-  bool autoDestoryObject = true;
-  bool alignAutoCenter = false;
 
   void SetPopup(OptionalText title, pf::SpriteRef image, const std::shared_ptr<ServerBasicItem>& stat,
                 OptionalText message, OptionalText okText, std::function<void()> okCallback, OptionalText cancel,
@@ -42,11 +37,6 @@ class InventoryPopup : public pf::Component {
   static std::string PreviewLine(const std::vector<PreviewEntry>& entries);
   void SetText(OptionalText title, pf::SpriteRef icon, const std::shared_ptr<ServerBasicItem>& stat,
                OptionalText message);
-  void SetButton(OptionalText okText, std::function<void()> okCallback, OptionalText cancel,
-                 std::function<void()> cancelCallback);
-
-  void OnOKButton();
-  void OnCloseButton();
 
   // The usual way to show a catalogue item with a single OK that does nothing: its name, icon,
   // basic item and description. None when the dialog cannot be made.

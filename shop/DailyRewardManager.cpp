@@ -9,6 +9,7 @@
 #include "core/ExtensionMethods.h"
 #include "core/Korean.h"
 #include "core/SpriteManager.h"
+#include "core/WindowLook.h"
 #include "items/InventoryPopup.h"
 #include "platform/Log.h"
 #include "platform/Tween.h"
@@ -22,13 +23,11 @@ using EM = ExtensionMethods;
 
 namespace {
 
-constexpr pf::Color kDim{0, 0, 0, 0.6f};
-constexpr pf::Color kPanel{0.98f, 0.95f, 0.90f, 1};
+using namespace window_look;
+
 constexpr pf::Color kTitleBar{0.45f, 0.32f, 0.55f, 1};
 constexpr pf::Color kCell{0.93f, 0.88f, 0.80f, 1};
-constexpr pf::Color kInk{0.20f, 0.16f, 0.14f, 1};
-constexpr pf::Color kLight{1, 1, 1, 1};
-constexpr pf::Color kButton{0.95f, 0.55f, 0.3f, 1};
+constexpr pf::Color kOkButton{0.95f, 0.55f, 0.3f, 1};
 constexpr pf::Color kReceivedCover{0, 0, 0, 0.45f};
 constexpr pf::Color kStamp{0.85f, 0.15f, 0.15f, 0.9f};
 constexpr float kOutOfSight = -99999;
@@ -119,7 +118,7 @@ pf::GameObject& DailyRewardPopup::BuildPopup(pf::GameObject& parent, std::string
   }
   popup.TodayRewardResultText =
       &ui::Label(panel, "TodayRewardResultText", ui::At({0, -440}, {940, 110}), {36, kInk, true});
-  ui::ButtonNode ok = ui::Button(panel, "OkBtn", ui::At({0, -570}, {360, 110}), kButton, {42, kLight, true});
+  ui::ButtonNode ok = ui::Button(panel, "OkBtn", ui::At({0, -570}, {360, 110}), kOkButton, {42, kLight, true});
   popup.OkBtnText = &ok.label;
   ui::OnClick(ok.button, &popup, &DailyRewardPopup::OkBtn);
   root.SetActive(false);
@@ -131,12 +130,12 @@ void DailyRewardPopup::Start() {
   if (OkBtnText) OkBtnText->SetText(Localized("30114"));
 }
 
-void DailyRewardPopup::OkBtn() { gameObject().SetActive(false); }
+void DailyRewardPopup::OkBtn() { Hide(); }
 
 void DailyRewardPopup::Hide() { gameObject().SetActive(false); }
 
+// The busy flag comes with the request's frame, which sets it as the request starts.
 void DailyRewardPopup::BeginRequest() {
-  EM::_isAction = true;
   EM::setBackGameObject(gameObject(), true);
   SetX(gameObject(), kOutOfSight);
 }

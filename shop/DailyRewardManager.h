@@ -74,7 +74,7 @@ class DailyRewardPopup : public pf::Component {
   // The tree both popups have, with the component T on its root.
   template <class T>
   static pf::GameObject& BuildPopup(pf::GameObject& parent, std::string name);
-  // Before the request: busy, registered for the back key, active but out of sight.
+  // Before the request: registered for the back key, active but out of sight.
   void BeginRequest();
   // What the reply shows; the completion action runs first.
   void ShowReply(const nlohmann::json& data, const std::function<void()>& completeAction);

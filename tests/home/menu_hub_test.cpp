@@ -51,13 +51,6 @@ struct MenuHub : ::testing::Test {
     hub = BtnManager::instance();
     ASSERT_TRUE(hub);
   }
-  void Back() {
-    home.world.engine().input().SetBackHeld(true);
-    home.world.Advance(0.1);
-    home.world.engine().input().SetBackHeld(false);
-    // The key repeats no faster than once in half a second.
-    home.world.Advance(0.6);
-  }
   bool MenuEnabled(std::string_view editorName) {
     for (auto& entry : hub->_menuBtnClasses)
       if (entry.EditorMenuString == editorName) return entry.MenuBtn->interactable();
@@ -125,7 +118,7 @@ TEST_F(MenuHub, EachEntryOpensItsScreenAndTheBackKeyClosesIt) {
     ASSERT_TRUE(screen);
     EXPECT_TRUE(screen->activeInHierarchy());
     EXPECT_FALSE(MenuEnabled("마을")) << "the menu is locked while a screen is open";
-    Back();
+    home.PressBack();
     screen = c.screen();
     if (screen) {
       EXPECT_FALSE(screen->activeInHierarchy());
@@ -151,7 +144,7 @@ TEST_F(MenuHub, TheInventoryIsMadeAnewAndItsCloseRemovesIt) {
       ASSERT_TRUE(home.world.Click(hub->Menu->Path() + "/Inventory/Panel/Close"));
       home.world.Frames(1);
     } else {
-      Back();
+      home.PressBack();
     }
     EXPECT_EQ(hub->Menu->Child("Inventory"), nullptr);
     EXPECT_TRUE(MenuEnabled("마을"));
@@ -172,7 +165,7 @@ TEST_F(MenuHub, TheTownStepsBackOneLevelPerDepthBeforeItCloses) {
   Out_* town = pf::FindFirst<Out_>(true);
   ASSERT_TRUE(town);
   town->index = 3;
-  Back();
+  home.PressBack();
   EXPECT_EQ(town->index, 0);
   EXPECT_FALSE(town->gameObject().activeSelf());
 }
@@ -184,7 +177,7 @@ TEST_F(MenuHub, ThePlannerGivesWayToTheEndingInTheLastMonth) {
   Schedule_* planner = pf::FindFirst<Schedule_>(true);
   ASSERT_TRUE(planner);
   EXPECT_TRUE(planner->gameObject().activeSelf());
-  Back();
+  home.PressBack();
   EXPECT_FALSE(planner->gameObject().activeSelf());
 }
 
@@ -201,7 +194,7 @@ TEST_F(MenuHub, WithoutNetworkOnlyTheDialogOpens) {
 TEST_F(MenuHub, AVisitMadeThisMonthKeepsItsButtonLocked) {
   dm->Play_Social = true;
   hub->Menubtn(2);
-  Back();
+  home.PressBack();
   EXPECT_FALSE(MenuEnabled("사교"));
   EXPECT_TRUE(MenuEnabled("대화"));
   EXPECT_TRUE(MenuEnabled("마을"));

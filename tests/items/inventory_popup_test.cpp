@@ -8,6 +8,8 @@
 
 #include "core/DataManager.h"
 #include "core/PopupManagerScript.h"
+#include "items/Inventory_.h"
+#include "platform/Engine.h"
 #include "support/GameWorld.h"
 
 namespace {
@@ -62,6 +64,20 @@ TEST_F(ItemDialog, ASingleButtonIsCentredAndEachButtonRunsItsActionThenCloses) {
     EXPECT_EQ(oks + cancels, 1);
     EXPECT_EQ(cancels, c.withCancel ? 1 : 0);
     EXPECT_TRUE(pf::FindAll<InventoryPopup>().empty()) << "removed after its button";
+  }
+}
+
+// Opened from the inventory screen, the dialog marks it as having a window open.
+TEST_F(ItemDialog, TheInventorysOwnDialogMarksTheInventory) {
+  auto* inventory = pf::Engine::Current().resources().Instantiate<Inventory_>(Inventory_::kPath, *world.canvas);
+  ASSERT_NE(inventory, nullptr);
+  for (bool fromInventory : {false, true}) {
+    auto* dialog = PopupManagerScript::Show<InventoryPopup>(true, false);
+    ASSERT_NE(dialog, nullptr);
+    dialog->SetPopup("Bread", nullptr, nullptr, "", "OK", nullptr, std::nullopt, nullptr, true, true, fromInventory);
+    EXPECT_EQ(inventory->isItemPopupOpen, fromInventory);
+    dialog->OnOKButton();
+    world.Frames(1);
   }
 }
 

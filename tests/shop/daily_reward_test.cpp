@@ -103,12 +103,6 @@ class Attendance : public ::testing::Test {
       if (r.url.find("/attendance/") != std::string::npos) urls.push_back(r.url.substr(r.url.rfind('/') + 1));
     return urls;
   }
-  void Back() {
-    world.engine().input().SetBackHeld(true);
-    world.Advance(0.1);
-    world.engine().input().SetBackHeld(false);
-    world.Advance(0.6);
-  }
   static bool InSight(const DailyRewardPopup& popup) {
     return popup.gameObject().activeInHierarchy() && popup.transform().localPosition.x == 0;
   }
@@ -134,7 +128,7 @@ TEST_F(Attendance, TheFreeCalendarComesFirstThenThePaidOneIsAsked) {
   EXPECT_TRUE(free.gameObject().activeInHierarchy());
   EXPECT_EQ(free.transform().localPosition.x, -99999);
   EXPECT_TRUE(ExtensionMethods::_isAction);
-  Back();
+  home.PressBack();
   EXPECT_TRUE(free.gameObject().activeInHierarchy());
 
   Answer(OkReply(Reply("DAILY_REWARD", "BASE_DAILY_REWARD", 2)));
@@ -187,7 +181,7 @@ TEST_F(Attendance, TheFreeCalendarComesFirstThenThePaidOneIsAsked) {
   EXPECT_FALSE(ExtensionMethods::_isAction);
 
   // The paid popup was made last and draws over the free one; each closes on its own.
-  Back();
+  home.PressBack();
   EXPECT_FALSE(paid.gameObject().activeSelf());
   EXPECT_TRUE(free.gameObject().activeSelf());
   free.OkBtn();

@@ -61,6 +61,14 @@ class HomeSceneWorld {
     DataManager::RecommendUserId.clear();
   }
 
+  // A press of the back key, and a rest longer than the half second it repeats no faster than.
+  void PressBack() {
+    world.engine().input().SetBackHeld(true);
+    world.Advance(0.1);
+    world.engine().input().SetBackHeld(false);
+    world.Advance(0.6);
+  }
+
   // Loads the home scene and runs its start.
   GameManger& Enter() {
     world.scenes().LoadScene(GameManger::kSceneName);
