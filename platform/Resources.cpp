@@ -16,7 +16,19 @@ SpriteRef SpriteAtlas::GetSprite(std::string_view spriteName) const {
   return it == sprites_.end() ? nullptr : it->second;
 }
 
-void Resources::AddPrefab(std::string path, PrefabBuilder build) { prefabs_[std::move(path)] = std::move(build); }
+void Resources::AddPrefab(std::string_view path, PrefabBuilder build) { prefabs_[std::string(path)] = std::move(build); }
+
+GameObject* Resources::Instantiate(std::string_view path, GameObject& parent, std::string_view name) {
+  GameObject* root = Instantiate(path, parent);
+  if (root) Place(*root, name);
+  return root;
+}
+
+void Resources::Place(GameObject& root, std::string_view name) {
+  root.name = std::string(name);
+  root.transform().localScale = {1, 1, 1};
+  root.transform().localPosition = {0, 0, 0};
+}
 
 bool Resources::HasPrefab(std::string_view path) const { return prefabs_.find(path) != prefabs_.end(); }
 

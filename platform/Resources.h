@@ -47,7 +47,7 @@ class Resources {
  public:
   // Builds the tree under `parent` and returns its root.
   using PrefabBuilder = std::function<GameObject&(GameObject& parent)>;
-  void AddPrefab(std::string path, PrefabBuilder build);
+  void AddPrefab(std::string_view path, PrefabBuilder build);
   bool HasPrefab(std::string_view path) const;
   // Builds the prefab under `parent`; Awake and OnEnable of the new tree run after the builder
   // has returned. Unknown path: logs and returns nullptr.
@@ -62,6 +62,15 @@ class Resources {
     DropUntyped(path, *root);
     return nullptr;
   }
+  // The same under a given name, at the parent's centre and at scale 1, as a screen or a row
+  // that the parent lays out expects to be.
+  template <class T>
+  T* Instantiate(std::string_view path, GameObject& parent, std::string_view name) {
+    T* t = Instantiate<T>(path, parent);
+    if (t) Place(t->gameObject(), name);
+    return t;
+  }
+  GameObject* Instantiate(std::string_view path, GameObject& parent, std::string_view name);
 
   void AddAtlas(std::string atlasName, std::shared_ptr<SpriteAtlas> atlas);
   std::shared_ptr<SpriteAtlas> Atlas(std::string_view atlasName) const;
@@ -72,6 +81,7 @@ class Resources {
 
  private:
   static void DropUntyped(std::string_view path, GameObject& root);
+  static void Place(GameObject& root, std::string_view name);
   std::map<std::string, PrefabBuilder, std::less<>> prefabs_;
   std::map<std::string, std::shared_ptr<SpriteAtlas>, std::less<>> atlases_;
   std::map<std::string, ClipRef, std::less<>> clips_;

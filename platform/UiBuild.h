@@ -15,6 +15,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/Engine.h"
 #include "platform/GameObject.h"
 #include "platform/Resources.h"
 #include "platform/Scene.h"
@@ -141,6 +142,25 @@ typename Signal<Args...>::Id Listen(Signal<Args...>& signal, Owner* owner, Fn fn
 template <class Owner, class Method>
 Signal<>::Id OnClick(pf::Button& button, Owner* owner, Method method) {
   return Listen(button.onClick, owner, std::move(method));
+}
+
+// A row or cell made at run time under a list's content: built by T::Build in a construction
+// scope (so its Awake and OnEnable see the wired fields), named, at scale 1 and where the list's
+// layout puts it. Returns the root's T.
+//
+//   auto& cell = ui::Row<Cell_Mail>(*content, "Slot" + std::to_string(i));
+template <class T>
+T& Row(GameObject& content, std::string name) {
+  T* row = nullptr;
+  {
+    ConstructionScope scope;
+    GameObject& root = T::Build(content);
+    root.name = std::move(name);
+    root.transform().localScale = {1, 1, 1};
+    root.transform().localPosition = {0, 0, 0};
+    row = root.template GetComponent<T>();
+  }
+  return *row;
 }
 
 }  // namespace pf::ui
