@@ -8,8 +8,8 @@
 #include "core/ExtensionMethods.h"
 #include "core/SoundManager.h"
 #include "home/GameManger.h"
+#include "home/HomeMonthCycle.h"
 #include "home/MainManager.h"
-#include "home/MonthCycleObjects.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "schedule/LWprefab.h"
@@ -88,7 +88,7 @@ class PeriodPanels : public ::testing::Test {
     ServerManager::Instance()->_isCompleteFirstTalk = true;  // no first-day introduction over the panels
     w.scenes().AddScene(std::string(GameManger::kSceneName), [](pf::Scene& scene) {
       GameManger::BuildScene(scene);
-      BuildMonthCycleObjects(scene);
+      BuildHomeMonthCycle(scene);
     });
     dm.Year = 1230;
     dm.Age = 13;

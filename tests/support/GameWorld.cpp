@@ -6,8 +6,10 @@
 #include "core/ExtensionMethods.h"
 #include "core/SoundManager.h"
 #include "home/HomeResources.h"
+#include "items/ItemsResources.h"
 #include "schedule/ScheduleResources.h"
 #include "server/ServerResources.h"
+#include "shop/ShopResources.h"
 #include "story/StoryResources.h"
 
 namespace tavix::test {
@@ -19,6 +21,8 @@ GameWorld::GameWorld(GameWorldOptions options) : HeadlessWorld(options.seed, opt
   RegisterCoreResources(engine());
   RegisterServerResources(engine());
   RegisterHomeResources(engine());
+  RegisterItemsResources(engine());
+  RegisterShopResources(engine());
   RegisterStoryResources(engine());
   RegisterScheduleResources(engine());
   RegisterAdventureResources(engine());

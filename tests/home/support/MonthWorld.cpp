@@ -3,7 +3,7 @@
 #include "core/ExtensionMethods.h"
 #include "core/SoundManager.h"
 #include "home/GameManger.h"
-#include "home/MonthCycleObjects.h"
+#include "home/HomeMonthCycle.h"
 #include "platform/Engine.h"
 #include "schedule/Schedule_.h"
 #include "server/ServerAPIController.h"
@@ -47,7 +47,7 @@ MonthWorld::MonthWorld() {
     // In the scene's own place, so what draws over the menu still does.
     if (hubIndex >= 0) hub.transform().SetSiblingIndex(hubIndex + 1);
     scene.Create("DisplayPlayerStatus").AddComponent<RecordingStatus>();
-    BuildMonthCycleObjects<RecordingEvents>(scene);
+    BuildHomeMonthCycle<RecordingEvents>(scene);
   });
 
   // A healthy, content sister on the last day of February, so March (31 days) is played next;
