@@ -72,7 +72,7 @@ std::optional<std::string> LoadTable(TableId id, std::string_view json, GameTabl
     case TableId::SPECIAL_ITEM_UPGRADE_DATA:
       return Replace(ParseSpecialItemUpgradeData(json), tables.ServerSpecialItemUpgrades);
     case TableId::SPINE_TEXT_ID:
-      return Replace(ParseSpineTextId(json), tables.SpineAndTextIDClasses);
+      return Replace(ParseSkeletonTextId(json), tables.SkeletonAndTextIDClasses);
     case TableId::TALK_DATA:
       return Replace(ParseTalkData(json), tables.talkDatas);
     case TableId::TOTAL_RESULT_ENDING:

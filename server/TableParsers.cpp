@@ -343,8 +343,8 @@ ParseResult<Rows<ServerSpecialItemUpgrade>> ParseSpecialItemUpgradeData(std::str
   return ParseRecordRows<ServerSpecialItemUpgrade>(json, "SPECIAL_ITEM_UPGRADE_DATA");
 }
 
-ParseResult<Rows<EndingRecordTypes::SpineAndTextIdClass>> ParseSpineTextId(std::string_view json) {
-  return ParseRecordRows<EndingRecordTypes::SpineAndTextIdClass>(json, "SPINE_TEXT_ID");
+ParseResult<Rows<EndingRecordTypes::SkeletonAndTextIdClass>> ParseSkeletonTextId(std::string_view json) {
+  return ParseRecordRows<EndingRecordTypes::SkeletonAndTextIdClass>(json, "SPINE_TEXT_ID");
 }
 
 ParseResult<Rows<EndingRecordTypes::TotalResultEndingClass>> ParseTotalResultEnding(std::string_view json) {
