@@ -11,6 +11,7 @@
 #include "core/SpriteManager.h"
 #include "core/UtcCountdown.h"
 #include "core/WindowLook.h"
+#include "home/BackgroundSensorScript.h"
 #include "home/BtnManager.h"
 #include "home/DisplayPlayerStatus.h"
 #include "home/MainManager.h"
@@ -227,7 +228,8 @@ void GameManger::Start() {
   Show(CashShop, false);
   if (Dev_EndingBtn) {
     Dev_EndingBtn->onClick.AddListener(pf::Ref<pf::Object>(this), [] {
-      if (ExtensionMethods::IsDev && links.showEnding) links.showEnding();
+      if (!ExtensionMethods::IsDev) return;
+      if (MainManager* main = MainManager::instance()) main->ShowEnding();
     });
   }
   BUFF();
@@ -236,11 +238,9 @@ void GameManger::Start() {
   start_Notice_popup();
   dm->FirstStart = false;
   if (DisplayPlayerStatus* status = DisplayPlayerStatus::instance()) status->GetNowWorkingStatus();
-  if (server->_isCompleteFirstTalk && links.dailyReward) {
+  if (server->_isCompleteFirstTalk) {
     // The paid attendance follows once the free one's reply has come without error.
-    links.dailyReward([] {
-      if (links.cashDailyReward) links.cashDailyReward();
-    });
+    ShowDailyReward([] { ShowCashDailyReward(); });
   }
   Schedule_FestivalStatusCheck();
   if (BtnManager* menu = BtnManager::instance(); menu && menu->PeddingBtn) {
@@ -249,13 +249,9 @@ void GameManger::Start() {
     });
     menu->PeddingBtn->SetActive(peddler);
   }
-  if (!DataManager::InviteUserId.empty() && DataManager::RecommendUserId.empty() && links.recommender)
-    links.recommender();
-  if (dm->environmentPlayerLanguage.empty() && links.setPlayerLanguage) links.setPlayerLanguage();
+  if (!DataManager::InviteUserId.empty() && DataManager::RecommendUserId.empty()) server->Recommender();
+  if (dm->environmentPlayerLanguage.empty()) server->SetPlayerLanguage();
 }
-
-void GameManger::RequestInviterReward() { ServerManager::Instance()->Recommender(); }
-void GameManger::RequestPlayerLanguage() { ServerManager::Instance()->SetPlayerLanguage(); }
 
 void GameManger::OnDestroy() {
   freeBoxRoutine_.Stop();
@@ -313,7 +309,7 @@ void GameManger::Select_Emotions() {
   if (!dm || !cha) return;
   const auto& s = *dm->PlayerStat;
   if ((static_cast<double>(s.Stress) + s.Malady) * 1.5 >= static_cast<double>(s.Health)) {
-    if (links.setSick) links.setSick(true);
+    if (MainManager* main = MainManager::instance()) main->sick = true;
     cha->ClearTrack(0);
     cha->SetAnimation(0, "09_illness_middle", true);
   } else if (!dm->FirstStart && s.Morality + s.Character <= 50) {
@@ -396,7 +392,7 @@ void GameManger::ReEquipmentDataSetting() {
       if (special->Group == 2) ++dm->Group2;
       if (dm->Group1 == 10) dm->Furniture1 = true;
       else if (dm->Group2 == 10) dm->Furniture2 = true;
-      if (links.furnitureSetting) links.furnitureSetting(type, special->Resource);
+      if (BackgroundSensorScript* room = BackgroundSensorScript::instance()) room->FurnitureSetting(type, special->Resource);
       dm->Release_Furniture(item->Id, true, false);
     }
   }
@@ -429,7 +425,12 @@ void GameManger::BUFF() {
 }
 
 void GameManger::BuffStart() {
-  if (links.buffStart) links.buffStart();
+  MainManager* main = MainManager::instance();
+  if (!main) return;
+  main->useSpeedBuffx2();
+  main->useSpeedBuffx3();
+  main->usePointUPBuff();
+  main->usePackageBuff();
 }
 
 // ---- the day's popups and markers --------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "core/SoundManager.h"
 #include "core/SpriteManager.h"
 #include "home/GameManger.h"
+#include "home/MainManager.h"
 #include "platform/Tween.h"
 
 namespace {
@@ -54,13 +55,15 @@ void GameManger::checkMonthStatData() {
     }
   }
   if (record) {
-    if (links.setCheckMonth) links.setCheckMonth(true);
+    if (MainManager* main = MainManager::instance()) main->checkMonth = true;
     EventText(*record, 0);
     // The bonus lands as the event starts, before the player has tapped through it.
     Release_Equipment(*record, true);
   } else {
-    if (links.setCheckMonth) links.setCheckMonth(false);
-    if (links.checkmalady) links.checkmalady();
+    if (MainManager* main = MainManager::instance()) {
+      main->checkMonth = false;
+      main->checkmalady();
+    }
   }
 }
 
@@ -150,7 +153,7 @@ void GameManger::EventText(const ServerSpecialItem& monthClass, int conversation
     case 5:
       if (Event) Event->SetActive(false);
       if (WBG) WBG->SetActive(false);
-      if (links.checkmalady) links.checkmalady();
+      if (MainManager* main = MainManager::instance()) main->checkmalady();
       return;
     default:
       return;

@@ -14,12 +14,14 @@
 #include "home/userInformation.h"
 #include "platform/Engine.h"
 
+void BuildHomeScene(pf::Scene& scene) {
+  GameManger::BuildScene(scene);
+  BuildHomeMonthCycle(scene);
+  BuildRoom(scene);
+}
+
 void RegisterHomeResources(pf::Engine& engine) {
-  engine.scenes().AddScene(std::string(GameManger::kSceneName), [](pf::Scene& scene) {
-    GameManger::BuildScene(scene);
-    BuildHomeMonthCycle(scene);
-    BuildRoom(scene);
-  });
+  engine.scenes().AddScene(std::string(GameManger::kSceneName), &BuildHomeScene);
   engine.resources().AddPrefab(Option_::kPath, Option_::Build);
   engine.resources().AddPrefab(userInformation::kPath, userInformation::Build);
   engine.resources().AddPrefab(Mail_::kPath, Mail_::Build);

@@ -59,27 +59,6 @@ void MainManager::Awake() {
   pf::Engine::Current().scenes().DontDestroyOnLoad(gameObject());
   VR_prefab = std::string(VRest::kPath);
   scheduleList = noPlan_;
-  // The home scene reaches this controller only through its links.
-  GameManger::links.checkmalady = [] {
-    if (auto* home = MainManager::instance()) home->checkmalady();
-  };
-  GameManger::links.setSick = [](bool isSick) {
-    if (auto* home = MainManager::instance()) home->sick = isSick;
-  };
-  GameManger::links.setCheckMonth = [](bool relicMonth) {
-    if (auto* home = MainManager::instance()) home->checkMonth = relicMonth;
-  };
-  GameManger::links.showEnding = [] {
-    if (auto* home = MainManager::instance()) home->ShowEnding();
-  };
-  GameManger::links.buffStart = [] {
-    if (auto* home = MainManager::instance()) {
-      home->useSpeedBuffx2();
-      home->useSpeedBuffx3();
-      home->usePointUPBuff();
-      home->usePackageBuff();
-    }
-  };
 }
 
 void MainManager::ListenTo(ServerManager& server) {
@@ -533,8 +512,7 @@ void MainManager::CheckPedding() {
   if (!dm->IAPCheck) {
     const int r = pf::Engine::Current().random().RangeInclusive(0, 100);
     if (r <= dm->adMobShowingPercent) {
-      if (showInterstitialAd) showInterstitialAd();
-      else LogError("no interstitial ads yet");
+      pf::Engine::Current().interstitialAds().Show();
       return;
     }
   }

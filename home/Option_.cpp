@@ -19,6 +19,7 @@
 #include "platform/Engine.h"
 #include "platform/UiBuild.h"
 #include "server/ServerManager.h"
+#include "shop/OfferWallManager.h"
 
 namespace ui = pf::ui;
 
@@ -256,11 +257,26 @@ void Option_::Effecton_off(float a) {
   Effect();
 }
 
-void Option_::RefreshPushLabel() { Set(Btn_txt[0], Localized(offerWallPush.disabled ? "30156" : "30155")); }
+namespace {
+
+// The offer-wall wrapper keeps the push switch; without one (no ads object in this run) the
+// switch reads as on and stays so.
+bool PushDisabled() {
+  OfferWallManager* offerWall = OfferWallManager::instance();
+  return offerWall && offerWall->pushDisabled;
+}
+
+void SetPushDisabled(bool disabled) {
+  if (OfferWallManager* offerWall = OfferWallManager::instance()) offerWall->pushDisabled = disabled;
+}
+
+}  // namespace
+
+void Option_::RefreshPushLabel() { Set(Btn_txt[0], Localized(PushDisabled() ? "30156" : "30155")); }
 
 void Option_::PushToggle() {
-  if (offerWallPush.disabled) {
-    offerWallPush.disabled = false;
+  if (PushDisabled()) {
+    SetPushDisabled(false);
     RefreshPushLabel();
     return;
   }
@@ -269,7 +285,7 @@ void Option_::PushToggle() {
   dialog->SetPopup(
       Localized("65328"), Localized("65230"), Localized("30114"),
       [self = pf::Ref<Option_>(this)] {
-        offerWallPush.disabled = true;
+        SetPushDisabled(true);
         if (self) self->RefreshPushLabel();
       },
       Localized("30115"), [] {}, true, false);

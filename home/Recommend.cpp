@@ -33,14 +33,8 @@ constexpr float kRowHeight = 220;
 
 std::string Localized(std::string_view id) { return EM::GetLocalizingText(id).value_or(""); }
 
-pf::InviteLinks& Links() {
-  if (Recommend::inviteLinks) return *Recommend::inviteLinks;
-  static pf::DesktopInviteLinks desktop([](const std::string& text) {
-    if (pf::Engine::HasCurrent())
-      if (pf::AppServices* app = pf::Engine::Current().services().app) app->SetClipboard(text);
-  });
-  return desktop;
-}
+// The platform's link builder and share sheet.
+pf::InviteLinks& Links() { return pf::Engine::Current().inviteLinks(); }
 
 // The short link's outcome, written once by the builder's thread and read by the main thread.
 struct LinkOutcome {

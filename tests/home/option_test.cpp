@@ -13,6 +13,7 @@
 #include "home/Option_.h"
 #include "home/support/HomeSceneWorld.h"
 #include "server/ServerManager.h"
+#include "shop/OfferWallManager.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ struct Settings : ::testing::Test {
   DataManager* dm = home.dm;
   pf::FakeAppServices& app = home.world.app();
   Option_* screen = nullptr;
+  OfferWallManager* offerWall = nullptr;
 
   void SetUp() override {
     ServerManager::Instance()->_isCompleteFirstTalk = true;  // no first talk over the home screen
@@ -34,10 +36,9 @@ struct Settings : ::testing::Test {
          {"30104", "30114", "30115", "30155", "30156", "65328", "65230", "65689", "65690", "65234", "167", "65723"})
       dm->LocalizingDictionary[id] = std::string("t") + id;
     dm->PlayerId = "P-77";
-    Option_::offerWallPush = {};
+    offerWall = &home.world.scenes().GetActiveScene().Create("Ads").AddComponent<OfferWallManager>();
     Open();
   }
-  void TearDown() override { Option_::offerWallPush = {}; }
 
   void Open() {
     screen = home.world.resources().Instantiate<Option_>(Option_::kPath, *BtnManager::instance()->Menu);
@@ -185,14 +186,14 @@ TEST_F(Settings, VolumesApplyAtOnceAndLastAcrossOpenings) {
 TEST_F(Settings, PushIsTurnedOffAfterAQuestionAndOnAtOnce) {
   ASSERT_TRUE(Tap("Panel/Push_btn"));
   ASSERT_TRUE(Dialog());
-  EXPECT_FALSE(Option_::offerWallPush.disabled);
+  EXPECT_FALSE(offerWall->pushDisabled);
   ASSERT_TRUE(PressDialogOk());
-  EXPECT_TRUE(Option_::offerWallPush.disabled);
+  EXPECT_TRUE(offerWall->pushDisabled);
   EXPECT_EQ(screen->Btn_txt[0]->text(), "t30156");
   ASSERT_TRUE(Tap("Panel/Push_btn"));
   home.world.Frames(1);
   EXPECT_EQ(Dialog(), nullptr);
-  EXPECT_FALSE(Option_::offerWallPush.disabled);
+  EXPECT_FALSE(offerWall->pushDisabled);
   EXPECT_EQ(screen->Btn_txt[0]->text(), "t30155");
 }
 

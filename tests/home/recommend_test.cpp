@@ -42,13 +42,12 @@ class Invitations : public ::testing::Test {
       dm->LocalizingDictionary[id] = text;
     dm->PlayerId = "P 1&2";
     dm->SisterName = "Mina";
-    Recommend::inviteLinks = &links;
+    world.engine().services().inviteLinks = &links;
     ServerManager::Instance()->_isCompleteFirstTalk = true;  // no opening talk over the screen
     home.Enter();
     world.http().Deliver();  // the scene's own start-up requests
     world.Frames(1);
   }
-  ~Invitations() override { Recommend::inviteLinks = nullptr; }
 
   // Shows the screen as the menu does and answers its load.
   void ShowWith(const pf::HttpResponse& reply) {

@@ -181,8 +181,8 @@ TEST_F(Room, FurnitureShowsInTheImageItsKindSelects) {
                {"HANGER", &BackgroundSensorScript::Hanger}};
   for (const auto& kind : kinds) {
     EXPECT_EQ(room.ImageFor(kind.kind), (room.*kind.image).Get()) << kind.kind;
-    // The scene start puts furniture on through the home scene's link.
-    GameManger::links.furnitureSetting(kind.kind, "bed_3");
+    // The scene start puts furniture on through the room it finds.
+    BackgroundSensorScript::instance()->FurnitureSetting(kind.kind, "bed_3");
     ASSERT_TRUE((room.*kind.image)->sprite) << kind.kind;
     EXPECT_EQ((room.*kind.image)->sprite->name, "bed_3") << kind.kind;
   }

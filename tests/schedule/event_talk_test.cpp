@@ -137,7 +137,6 @@ struct MonthTalks : Talks {
     Talks::SetUp();
     server->_isCompleteFirstTalk = true;
     main = &w.scenes().GetActiveScene().Create("MainManager").AddComponent<MainManager>();
-    main->showInterstitialAd = [] {};
     dm.IAPCheck = true;
     Open();
   }

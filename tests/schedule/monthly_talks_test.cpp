@@ -38,7 +38,7 @@ class MonthlyTalks : public ::testing::Test {
     dm->MaxAbilityCount = 2000;
     dm->IAPCheck = true;
     ExtensionMethods::_isAction = false;
-    InterstitialAd::shown = 0;
+    world.ads().shown = 0;
   }
   void TearDown() override { ExtensionMethods::_isAction = false; }
   // Taps `path` once its button shows (typing done).
@@ -155,20 +155,20 @@ TEST_F(Visit, AdRuleAtBothEndsOfTheDraw) {
   };
   const Case cases[] = {{100, false, 1}, {99, false, 1}, {-1, false, 0}, {100, true, 0}};
   for (const Case& c : cases) {
-    InterstitialAd::shown = 0;
+    world.ads().shown = 0;
     dm->IAPCheck = c.iap;
     dm->adMobShowingPercent = c.percent;
     MaybeShowInterstitialAfterTalk();
-    EXPECT_EQ(InterstitialAd::shown, c.wantShown) << c.percent;
+    EXPECT_EQ(world.ads().shown, c.wantShown) << c.percent;
   }
   // At 0 only a draw of 0 shows one: about one in a hundred.
   dm->IAPCheck = false;
   dm->adMobShowingPercent = 0;
-  InterstitialAd::shown = 0;
+  world.ads().shown = 0;
   world.engine().random().Seed(11);
   for (int i = 0; i < 2000; ++i) MaybeShowInterstitialAfterTalk();
-  EXPECT_GT(InterstitialAd::shown, 5);
-  EXPECT_LT(InterstitialAd::shown, 45);
+  EXPECT_GT(world.ads().shown, 5);
+  EXPECT_LT(world.ads().shown, 45);
 }
 
 // ---- talk ----

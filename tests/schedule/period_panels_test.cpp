@@ -87,7 +87,7 @@ class PeriodPanels : public ::testing::Test {
     w.scenes().DontDestroyOnLoad(dm.gameObject());
     w.scenes().DontDestroyOnLoad(w.sound->gameObject());
     main = &w.scenes().GetActiveScene().Create("MainManager").AddComponent<MainManager>();
-    main->showInterstitialAd = [this] { monthEnded = true; };
+    w.ads().onShow = [this] { monthEnded = true; };
     ServerAPIController::SetBaseUrl("https://game.test");
     ServerManager::Instance()->_isCompleteFirstTalk = true;  // no first-day introduction over the panels
     w.scenes().AddScene(std::string(GameManger::kSceneName), [](pf::Scene& scene) {
@@ -107,7 +107,6 @@ class PeriodPanels : public ::testing::Test {
     w.Frames(3);
     ServerManager::Instance()->screens.rewardedAd.Set(&ads);
     main = MainManager::instance();
-    main->showInterstitialAd = [this] { monthEnded = true; };
   }
   void TearDown() override {
     ServerManager::Instance()->screens.rewardedAd.Set(nullptr);

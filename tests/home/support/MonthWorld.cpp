@@ -4,6 +4,7 @@
 #include "core/SoundManager.h"
 #include "home/GameManger.h"
 #include "home/HomeMonthCycle.h"
+#include "home/support/HomeSceneWorld.h"
 #include "platform/Engine.h"
 #include "schedule/Schedule_.h"
 #include "server/ServerAPIController.h"
@@ -18,16 +19,15 @@ MonthWorld::MonthWorld() {
   w.scenes().DontDestroyOnLoad(dm->gameObject());
   w.scenes().DontDestroyOnLoad(w.sound->gameObject());
   main = &w.scenes().GetActiveScene().Create("MainManager").AddComponent<MainManager>();
-  main->showInterstitialAd = [] { monthLog.push_back("Interstitial"); };
+  w.ads().onShow = [] { monthLog.push_back("Interstitial"); };
   ServerAPIController::SetBaseUrl("https://game.test");
   ServerManager* server = ServerManager::Instance();
   server->showDialog = [this](const ServerDialog& d) { dialogs.push_back(d.messageId); };
   server->_isCompleteFirstTalk = true;  // a player past the first-day introduction
-  // The attendance of the scene start is not part of a month (its own tests play it).
-  GameManger::links.dailyReward = nullptr;
-  GameManger::links.cashDailyReward = nullptr;
   w.scenes().AddScene(std::string(GameManger::kSceneName), [](pf::Scene& scene) {
     GameManger::BuildScene(scene);
+    // The attendance of the scene start is not part of a month (its own tests play it).
+    HomeSceneWorld::WithoutAttendance(scene);
     // The recording hub and status panel take the places of the scene's own, which are set
     // aside before they wake.
     pf::GameObject* canvas = scene.FindRoot("Canvas");
@@ -74,7 +74,6 @@ MonthWorld::~MonthWorld() {
     w.Frames(2);
   }
   ServerAPIController::serverUrl.clear();
-  GameManger::links = {};
 }
 
 void MonthWorld::Plan(const std::vector<std::string>& kinds) {
