@@ -65,9 +65,17 @@ void Player::StartGame() {
 void Player::RestartGame() {
   DataManager* dm = DataManager::instance();
   if (!dm) Fail("restart without a game state");
-  const int month = dm->Month, age = dm->Age, gold = dm->Gold, year = dm->Year;
+  int month = dm->Month, age = dm->Age, gold = dm->Gold, year = dm->Year;
   const std::string name = dm->SisterName, playerName = dm->PlayerName;
   const auto stored = device_->StoredState();
+  if (lastSaveFailed_ && stored) {
+    // The month end does not send a failed save again: the game resumes at the last save.
+    Note("a month-end save that fails is not sent again: closing the game before the next month end loses that month");
+    month = (*stored)["MONTH"].get<int>();
+    age = (*stored)["AGE"].get<int>();
+    gold = (*stored)["GOLD"].get<int>();
+    year = (*stored)["YEAR"].get<int>();
+  }
   Record("close the game (" + std::to_string(year) + "/" + std::to_string(month) + ", gold " + std::to_string(gold) +
          ", the server keeps " + (stored ? (*stored)["GOLD"].dump() : std::string("nothing")) + ")");
   game_.reset();
@@ -100,6 +108,7 @@ void Player::RestartGame() {
 }
 
 void Player::PlayLife() {
+  careful = Random(3) != 0;
   if (options_.restart) restartMonth_ = 2 + Random(6);
   StartGame();
   if (options_.faults) ScheduleFaults();
@@ -321,7 +330,10 @@ void Player::InstallObserver() {
       // The game reports a failed request in its log and its dialog.
       ExpectLogError(sent.path.substr(sent.path.rfind('/') + 1));
     }
-    if (sent.path == "/v1/player/SAVE_PLAYER_DATA") CheckMonthEndSave(sent, response);
+    if (sent.path == "/v1/player/SAVE_PLAYER_DATA") {
+      lastSaveFailed_ = sent.fault && *sent.fault != FaultKind::Late;
+      CheckMonthEndSave(sent, response);
+    }
   };
 }
 
@@ -348,6 +360,7 @@ void Player::CheckMonthEndSave(const PlayTransport::Sent& sent, const pf::HttpRe
       differences += "\n  " + key + ": server " + (*stored)[key].dump() + ", client " + value.dump();
   }
   if (!differences.empty()) pendingSaveMismatch_ = "the server's copy differs from the client's:" + differences;
+  ++savesChecked;
 }
 
 }  // namespace play
