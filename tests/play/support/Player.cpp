@@ -145,7 +145,7 @@ void Player::Step() {
     const auto now = std::chrono::steady_clock::now();
     if (!waitingSince_) waitingSince_ = now;
     if (now - *waitingSince_ > std::chrono::seconds(15)) Fail("a request stays unanswered for 15 s");
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
+    std::this_thread::yield();
     CheckAfterStep();
     return;
   }
@@ -337,7 +337,7 @@ void Player::InstallObserver() {
   };
 }
 
-// The answer of a month-end save: what the server keeps now equals what the client holds.
+// The answer of a month-end save: what the server keeps now equals what the client held.
 void Player::CheckMonthEndSave(const PlayTransport::Sent& sent, const pf::HttpResponse& response) {
   if (sent.fault && *sent.fault != FaultKind::Late) return;  // it never reached the server
   auto envelope = nlohmann::json::parse(response.body, nullptr, false);
@@ -350,8 +350,12 @@ void Player::CheckMonthEndSave(const PlayTransport::Sent& sent, const pf::HttpRe
     pendingSaveMismatch_ = "no stored state after the month-end save";
     return;
   }
-  ServerManager* server = ServerManager::Instance();
-  const nlohmann::json client = nlohmann::json::parse(server->PlayerDataSaveBody().dump());
+  // What the client held when it saved (the game may be a few days further on by the answer).
+  const nlohmann::json client = nlohmann::json::parse(sent.body, nullptr, false);
+  if (!client.is_object()) {
+    pendingSaveMismatch_ = "the month-end save's body is not a JSON object: " + sent.body;
+    return;
+  }
   std::string differences;
   for (const auto& [key, value] : client.items()) {
     if (key == "EQUIPMENT") continue;  // a constant the server does not keep
