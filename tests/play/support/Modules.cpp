@@ -351,14 +351,32 @@ class EndingModule : public StepModule {
     auto* manager = pf::FindFirst<EndingManager>();
     if (!manager || manager->shownEndings.empty()) return false;
     if (p.endingSeen.empty()) {
-      p.endingSeen = manager->endingText ? manager->endingText->text() : "?";
-      if (p.endingSeen.empty()) p.endingSeen = "(the regular ending)";
+      const auto& id = manager->shownEndings.back();
+      p.endingSeen = id ? std::to_string(*id) : "(the regular ending)";
       p.Record("the ending: " + p.endingSeen);
     }
-    // The stand-in ending scene has no last line and no new life to start.
-    p.Note("the ending scene is a stand-in: no lines, no new life (the play stops at the ending)");
-    p.lifeOver = true;
-    return true;
+    // The parts' lines go on with a tap on their panel; now and then a part is skipped.
+    std::vector<pf::GameObject*> next, others;
+    for (pf::Button* b : pf::FindAll<pf::Button>(false)) {
+      if (!p.Tappable(b->gameObject())) continue;
+      (b->gameObject().name.find("NEXT") != std::string::npos ? next : others).push_back(&b->gameObject());
+    }
+    if (!others.empty() && (next.empty() || p.Chance(0.05))) {
+      pf::GameObject* b = p.Pick(others);
+      return p.Tap(*b, "ending/" + b->name);
+    }
+    if (!next.empty()) return p.Tap(*next.back(), "ending/" + next.back()->name);
+    // The scene asks the server for the ending until it answers; a server without the
+    // operation leaves nothing to play.
+    const auto& sent = p.game().transport().sent;
+    if (p.game().transport().Count("/v1/player/GET_ENDING_DATA") >= 2 && sent.back().path == "/v1/player/GET_ENDING_DATA" &&
+        sent.back().answer.find("\"code\":404") != std::string::npos) {
+      p.Note("the local server does not serve GET_ENDING_DATA: the ending scene waits for it, so the play stops at the "
+             "ending (no lines, no new life)");
+      p.lifeOver = true;
+      return true;
+    }
+    return false;
   }
 };
 

@@ -320,6 +320,29 @@ void Player::CheckAfterStep() {
     }
   }
   if (world().app().quitRequested) Fail("the game quit");
+  CheckNewLife();
+}
+
+// After the ending the game reloads into the new life: the calendar starts again, the names
+// stay; the play goes on for the new life's first months.
+void Player::CheckNewLife() {
+  if (endingSeen.empty() || lifeOver) return;
+  DataManager* dm = DataManager::instance();
+  if (lives == 1) {
+    if (Scene() != "mainScene" || !dm || dm->MaxAbilityCount == 0 || IsBusy()) return;
+    lives = 2;
+    goal.newLifeStarted = true;
+    newLifeFrom_ = monthsPlayed;
+    Record("the new life begins");
+    if (dm->Age != 10 || dm->Year != 1225 || dm->Month != 1)
+      Fail("the new life starts at " + std::to_string(dm->Year) + "/" + std::to_string(dm->Month) + " age " +
+           std::to_string(dm->Age) + ", not at the first month");
+    if (dm->SisterName.empty() || dm->PlayerName.empty()) Fail("the new life lost the names");
+    return;
+  }
+  if (monthsPlayed >= newLifeFrom_ + goal.monthsOfNewLife && Scene() == "mainScene" && !IsBusy() &&
+      game_->transport().InFlight() == 0)
+    lifeOver = true;
 }
 
 void Player::InstallObserver() {

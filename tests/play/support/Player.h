@@ -139,6 +139,7 @@ class Player {
   void CheckAfterStep();
   void CheckMonthEndSave(const PlayTransport::Sent& sent, const pf::HttpResponse& response);
   void InstallObserver();
+  void CheckNewLife();
   void ScheduleFaults();
   std::string Where();
 
@@ -158,6 +159,7 @@ class Player {
   int restartMonth_ = -1;
   bool restarted_ = false;
   bool lastSaveFailed_ = false;
+  int newLifeFrom_ = 0;
   std::string pendingSaveMismatch_;
   int lastMonthSeen_ = -1;
   friend class HomeModule;
