@@ -148,12 +148,13 @@ pf::Routine EndingManager::DecideEnding(std::optional<int> workId) {
     pf::HttpRequest request =
         ServerManager::FormRequest(ServerAPIController::GET_ENDING_DATA(), {{"getEndingFrom", "WorkEnding"}});
     request.timeoutSeconds = kRequestTimeoutSeconds;
-    ServerManager::FramedOutcome outcome =
-        co_await ServerManager::Instance()->RunFramedAwaited(kEndingDataFrame, std::move(request),
-                                                             [named](const ServerManager::FramedReply& reply) {
-                                                               *named = EM::GetString(*reply.rsp.data, "WorkEnding")
-                                                                            .value_or("");
-                                                             });
+    // The task is made before it is awaited: GCC 12 may destroy a co_await operand's temporaries
+    // twice when the routine is destroyed while it waits.
+    auto asking = ServerManager::Instance()->RunFramedAwaited(
+        kEndingDataFrame, std::move(request), [named](const ServerManager::FramedReply& reply) {
+          *named = EM::GetString(*reply.rsp.data, "WorkEnding").value_or("");
+        });
+    ServerManager::FramedOutcome outcome = co_await asking;
     if (outcome != ServerManager::FramedOutcome::Applied) {
       // A server that fails at once is not asked again without a pause.
       co_await pf::WaitForSecondsRealtime(endingDataRetry_.Next());
@@ -504,9 +505,10 @@ pf::Routine EndingManager::NewLife(std::string endingName) {
   pf::HttpRequest request = ServerManager::FormRequest(ServerAPIController::REINCARNATE_PLAYER_DATA(),
                                                        {{"reincarnateEndingName", endingName}});
   request.timeoutSeconds = kRequestTimeoutSeconds;
-  ServerManager::FramedOutcome outcome = co_await ServerManager::Instance()->RunFramedAwaited(
-      kReincarnateFrame, std::move(request),
-      [data](const ServerManager::FramedReply& reply) { *data = *reply.rsp.data; });
+  // Made before it is awaited, as in DecideEnding.
+  auto asking = ServerManager::Instance()->RunFramedAwaited(
+      kReincarnateFrame, std::move(request), [data](const ServerManager::FramedReply& reply) { *data = *reply.rsp.data; });
+  ServerManager::FramedOutcome outcome = co_await asking;
   if (loading_) loading_->Destroy();
 
   if (outcome != ServerManager::FramedOutcome::Applied) {

@@ -10,6 +10,7 @@
 
 #include "core/DataManager.h"
 #include "core/ExtensionMethods.h"
+#include "core/SpriteManager.h"
 #include "home/BackgroundSensorScript.h"
 #include "home/GameManger.h"
 #include "home/HomeResources.h"
@@ -66,13 +67,18 @@ TEST_F(HomeSceneStart, RunsItsStepsInOrderAndEndsTheFirstStart) {
   ServerManager::Instance()->_isCompleteFirstTalk = true;
   // The board hides itself when there is nothing to show.
   dm->NoticeEventClasses.push_back(std::make_shared<DataManager::NoticeEventClass>());
+  auto furniture = std::make_shared<pf::SpriteAtlas>("Furniture_Atlas");
+  furniture->Add({"table_1", 64, 64});
+  SpriteManager::instance()->Furniture_Atlas = furniture;
   // With its attendance, as the game enters it.
   home.world.scenes().AddScene(std::string(GameManger::kSceneName), &BuildHomeScene);
   home.world.scenes().LoadScene(GameManger::kSceneName);
   home.world.Frames(2);
   GameManger& manager = *GameManger::instance();
   ASSERT_TRUE(BackgroundSensorScript::instance());
-  EXPECT_EQ(BackgroundSensorScript::instance()->ImageFor("TABLE")->sprite->name, "table_1") << "the worn furniture";
+  pf::Image* tableImage = BackgroundSensorScript::instance()->ImageFor("TABLE");
+  ASSERT_TRUE(tableImage && tableImage->sprite) << "the worn furniture";
+  EXPECT_EQ(tableImage->sprite->name, "table_1");
   EXPECT_TRUE(main->sick);
   EXPECT_EQ(calls, (std::vector<std::string>{"buffs (first)"}));
   const auto operations = Operations();
