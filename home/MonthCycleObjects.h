@@ -34,10 +34,6 @@ void BuildMonthCycleObjects(pf::Scene& scene) {
     if (home) home->LWork = &panel.gameObject();
   }
   Event_Talk::Build(*hub->Menu);
-  Festival_& festival = Festival_::Build(*hub->Menu);
-  festival.giveMenuBack = [hub = pf::Ref<BtnManager>(hub)] {
-    if (hub) hub->Setable("");
-  };
-  hub->festivalPanel = &festival;
+  hub->festivalPanel = &Festival_::Build(*hub->Menu);
   host->AddComponent<Events>();
 }

@@ -6,6 +6,7 @@
 #include "core/DataManager.h"
 #include "core/ScreenKit.h"
 #include "core/SpriteManager.h"
+#include "items/HomeLinks.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Tween.h"
@@ -295,7 +296,7 @@ void Festival_::FestivalStart() {
 }
 
 void Festival_::CloseFestivalGameObject() {
-  if (giveMenuBack) giveMenuBack();
+  if (MenuLink* menu = MenuLink::Find()) menu->Setable("");
   gameObject().SetActive(false);
 }
 

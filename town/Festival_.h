@@ -78,8 +78,6 @@ class Festival_ : public Singleton<Festival_> {
   selectedInvaildSisterClass _selectedInvaildSisterClass;
   FestivalStartClass _FestivalStartClass;
 
-  // Gives the home menu back; the menu hub fills it when it builds the panel.
-  std::function<void()> giveMenuBack;
   // Null: the engine's random source draws the wish.
   Festival_Fight::Dice* dice = nullptr;
 

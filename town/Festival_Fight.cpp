@@ -22,6 +22,7 @@ namespace {
 using namespace window_look;
 
 constexpr int kClosingEvent = 143;
+constexpr std::string_view kPhysicalText = "98427";
 constexpr std::string_view kChampionSpeaker = "-";
 constexpr std::string_view kSisterSpeaker = "동생";
 constexpr std::string_view kOddDraw = "..? 엥? 뭔가 잘못되었는데?";
@@ -179,10 +180,8 @@ Festival_Fight& Festival_Fight::Build(pf::GameObject& parent) {
 
   fight.FightStatusText = &ui::Label(root, "Status", ui::At({0, -520}, {1040, 160}), {36, kWhite, true});
   fight.FightStatusText->richText = false;
-  ui::ButtonNode physical = ui::Button(root, "Physical", ui::At({-220, -740}, {380, 130}), kButton, {36, kLight, true},
-                                       "PhysicalAttack");
-  ui::ButtonNode magic =
-      ui::Button(root, "Magic", ui::At({220, -740}, {380, 130}), kButton, {36, kLight, true}, "MagicAttack");
+  ui::ButtonNode physical = ui::Button(root, "Physical", ui::At({-220, -740}, {380, 130}), kButton, {36, kLight, true});
+  ui::ButtonNode magic = ui::Button(root, "Magic", ui::At({220, -740}, {380, 130}), kButton, {36, kLight, true});
   fight.PlayerControlPhysicalBtn = &physical.button;
   fight.PlayerControlMagicBtn = &magic.button;
   ui::OnClick(physical.button, &fight, [&fight] { fight.PlayerAttack(kPhysical); });
@@ -194,6 +193,12 @@ Festival_Fight& Festival_Fight::Build(pf::GameObject& parent) {
 void Festival_Fight::OnEnable() {
   atkEffectTime = 0.02f;
   BattleInitDisplay();
+  auto label = [](const pf::Ref<pf::Button>& button, std::string_view id) {
+    pf::GameObject* text = button ? button->gameObject().Find("Text") : nullptr;
+    if (auto* t = text ? text->GetComponent<pf::Text>() : nullptr) t->SetText(Localized(id));
+  };
+  label(PlayerControlPhysicalBtn, kPhysicalText);
+  label(PlayerControlMagicBtn, "MagicAttack");
   if (PlayerControlPhysicalBtn) PlayerControlPhysicalBtn->gameObject().SetActive(false);
   if (PlayerControlMagicBtn) PlayerControlMagicBtn->gameObject().SetActive(false);
   _npcDataLists.clear();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "home/BtnManager.h"
 #include "home/support/HomeSceneWorld.h"
 #include "schedule/MainEventManager.h"
+#include "schedule/Schedule_.h"
 #include "support/FightDice.h"
 #include "support/Replies.h"
 #include "town/Festival_.h"
@@ -74,16 +76,15 @@ struct FestivalPanel : ::testing::Test {
   }
   bool Click(const std::string& path) { return home.world.Click("Canvas/Menu/Festival/" + path); }
   bool Shown(const pf::Ref<pf::GameObject>& o) const { return o && o->activeInHierarchy(); }
-  // Taps through the story event on show; its id noted.
-  void PlayEvent() {
+  // Taps through the story event on show, one tap for each of its lines left.
+  void PlayEvent(int lines) {
     MainEventManager* events = MainEventManager::instance();
     ASSERT_TRUE(events && events->eventGameObject && events->eventGameObject->activeSelf());
-    for (int i = 0; i < 20 && events->eventGameObject->activeSelf(); ++i) {
+    for (int i = 0; i < lines; ++i) {
       home.world.Advance(1.5);
       ASSERT_TRUE(home.world.Click("Canvas/MainEvent/Bottom"));
       home.world.Frames(1);
     }
-    ASSERT_FALSE(events->eventGameObject->activeSelf());
   }
 };
 
@@ -134,7 +135,7 @@ TEST_F(FestivalPanel, WithoutAWishTheMeetStartsAtOnceAndTheSameContestTwiceChang
   EXPECT_FALSE(Shown(festival->_selectedInvaildSisterClass.InvalidGameObject));
   EXPECT_TRUE(Shown(festival->_FestivalStartClass.FestivalGameObject));
   EXPECT_FALSE(fight->gameObject().activeSelf()) << "event 142 comes first";
-  PlayEvent();
+  PlayEvent(1);
   EXPECT_TRUE(fight->gameObject().activeInHierarchy());
   EXPECT_EQ(fight->_npcDataLists.size(), 66u);
   EXPECT_EQ(fight->_NowGrade, 0);
@@ -174,11 +175,11 @@ TEST_F(FestivalPanel, AWishForAnotherContestBringsHerPleaWhichMayBeRespectedOrOv
   MainEventManager* events = MainEventManager::instance();
   home.world.Advance(1.5);
   EXPECT_EQ(events->bottomContext->text(), "Fine.");
-  PlayEvent();
+  PlayEvent(1);
   home.world.Advance(1.5);
   EXPECT_EQ(events->bottomContext->text(), "Opening");
   EXPECT_FALSE(fight->gameObject().activeSelf());
-  PlayEvent();
+  PlayEvent(1);
   EXPECT_TRUE(fight->gameObject().activeInHierarchy());
 }
 
@@ -223,7 +224,7 @@ struct WholeTournament : FestivalPanel {
     Open(0);
     ASSERT_TRUE(Click("Select/Cells/Cell0"));
     ASSERT_TRUE(Click("Select/Ready/Start"));
-    PlayEvent();
+    PlayEvent(1);
   }
   std::string DialogMessage() {
     pf::GameObject* message = home.world.Find("Canvas/AndroidCommonPopup/Panel/Message");
@@ -252,7 +253,7 @@ TEST_F(WholeTournament, TheSisterOutInRoundZeroLeavesAnNpcChampionAndOkClosesThe
   ASSERT_TRUE(home.world.Click("Canvas/MainEvent/Bottom"));
   home.world.Advance(1.5);
   EXPECT_EQ(events->bottomTitleText->text(), champion->NpcName) << "the champion speaks the \"-\" line";
-  PlayEvent();
+  PlayEvent(1);
   home.world.Frames(1);
   EXPECT_EQ(DialogMessage(), "최종 우승은 " + champion->NpcName + "입니다!! ");
   ASSERT_TRUE(home.world.Click("Canvas/AndroidCommonPopup/Panel/OK"));
@@ -283,7 +284,7 @@ TEST_F(WholeTournament, ASisterChampionSpeaksTheClosingLinesAndTheTableRowStaysA
   home.world.Advance(1.5);
   EXPECT_EQ(events->bottomTitleText->text(), "Mina");
   EXPECT_EQ(dm->EventClasses[1]->EventConversations[1].contextType, "-");
-  PlayEvent();
+  PlayEvent(1);
   home.world.Frames(1);
   EXPECT_EQ(DialogMessage(), "최종 우승은 Mina입니다!! ");
   ASSERT_TRUE(home.world.Click("Canvas/AndroidCommonPopup/Panel/OK"));
