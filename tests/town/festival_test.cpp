@@ -48,6 +48,7 @@ struct FestivalPanel : ::testing::Test {
     tavix::test::AddTournamentRows(*dm);
     dm->EventClasses = {Event(142, {{"시스템", "Opening"}}), Event(143, {{"시스템", "Final"}, {"-", "Mine!"}}),
                         Event(145, {{"동생", "Fine."}})};
+    ServerManager::Instance()->_isCompleteFirstTalk = true;  // past the first-day introduction
     home.Enter();
     hub = BtnManager::instance();
     ASSERT_TRUE(hub);
