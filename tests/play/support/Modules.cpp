@@ -266,18 +266,29 @@ class EndingModule : public StepModule {
  public:
   std::string_view Name() const override { return "ending"; }
   bool Step(Player& p) override {
+    // Back home after the ending: the new life has begun.
+    if (!p.endingSeen.empty() && p.Scene() == "mainScene") {
+      p.Record("the new life's home");
+      p.lifeOver = true;
+      return true;
+    }
     if (p.Scene() != EndingManager::kSceneName) return false;
     auto* manager = pf::FindFirst<EndingManager>();
     if (!manager || manager->shownEndings.empty()) return false;
-    if (p.endingSeen.empty()) {
-      p.endingSeen = manager->endingText ? manager->endingText->text() : "?";
-      if (p.endingSeen.empty()) p.endingSeen = "(the regular ending)";
+    const auto& work = manager->_showLastEndingClass.WorkEnding;
+    if (p.endingSeen.empty() && work) {
+      p.endingSeen = work->endingName;
       p.Record("the ending: " + p.endingSeen);
     }
-    // The stand-in ending scene has no last line and no new life to start.
-    p.Note("the ending scene is a stand-in: no lines, no new life (the play stops at the ending)");
-    p.lifeOver = true;
-    return true;
+    // The line on show, once typed: a tap on its part goes on.
+    for (const char* part : {"Work", "Marriage", "Total"}) {
+      for (const char* panel : {"Narration", "Conversation"}) {
+        const std::string path = std::string("Canvas/Ending/") + part + "/" + panel + "/Next";
+        pf::GameObject* next = p.world().Find(path);
+        if (next && !manager->_isActiveConversation && p.Tappable(*next)) return p.Tap(*next, path);
+      }
+    }
+    return false;
   }
 };
 
