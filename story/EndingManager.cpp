@@ -64,7 +64,7 @@ void BuildPart(pf::GameObject& root, EndingManager::TotalResultConversationClass
   ui::AddImage(narration, kNarrationBack);
   auto& n = group.narrationClass;
   n.NarrationGameObject = &narration;
-  n.NEXT_NARRATION_AREA = &ui::Button(narration, "Next", ui::Fill(), kTransparent, line).button;
+  n.NEXT_NARRATION_AREA = &ui::Button(narration, "NEXT_NARRATION_AREA", ui::Fill(), kTransparent, line).button;
   n.NarrationText = &ui::Label(narration, "Text", ui::At({0, 0}, {960, 900}), line);
   narration.SetActive(false);
 
@@ -73,7 +73,7 @@ void BuildPart(pf::GameObject& root, EndingManager::TotalResultConversationClass
   group.ENDING_CONVERSATION_GAME_OBJECT = &conversation;
   auto& m = group.ENDING_CONVERSATION_MIDDLE_DATA;
   m.CONVERSATION_OBJECT = &conversation;
-  m.NEXT_CONVERSATION_AREA = &ui::Button(conversation, "Next", ui::Fill(), kTransparent, line).button;
+  m.NEXT_CONVERSATION_AREA = &ui::Button(conversation, "NEXT_CONVERSATION_AREA", ui::Fill(), kTransparent, line).button;
   pf::GameObject& box = ui::Node(conversation, "Box", ui::At({0, -560}, {1000, 520}));
   ui::AddImage(box, ui::ImageLook{wl::kPanel, {}, false});
   m.TITLE_TEXT = &ui::Label(box, "Title", ui::At({0, 200}, {920, 70}), {42, wl::kBar, true});

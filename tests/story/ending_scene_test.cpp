@@ -114,8 +114,8 @@ class EndingScene : public ::testing::Test {
   // Lets the line being typed finish, then taps the part's tap target.
   bool TapOn(const std::string& part) {
     world.Advance(0.5);
-    const std::string narration = "Canvas/Ending/" + part + "/Narration/Next";
-    return world.Click(Shown(narration.c_str()) ? narration : "Canvas/Ending/" + part + "/Conversation/Next");
+    const std::string narration = "Canvas/Ending/" + part + "/Narration/NEXT_NARRATION_AREA";
+    return world.Click(Shown(narration.c_str()) ? narration : "Canvas/Ending/" + part + "/Conversation/NEXT_CONVERSATION_AREA");
   }
   std::string WorkEnding() {
     return ending->_showLastEndingClass.WorkEnding ? ending->_showLastEndingClass.WorkEnding->endingName : "<none>";
@@ -184,14 +184,14 @@ TEST_F(EndingScene, LinesAreTypedAndATapDuringTypingDoesNothing) {
 
   // The narration's first line is a system line: put up at once.
   EXPECT_EQ(narration->text(), "Hello");
-  ASSERT_TRUE(world.Click("Canvas/Ending/Work/Narration/Next"));
+  ASSERT_TRUE(world.Click("Canvas/Ending/Work/Narration/NEXT_NARRATION_AREA"));
   world.Frames(1);
   EXPECT_TRUE(Shown("Canvas/Ending/Work/Conversation"));
   pf::Text* context = ending->workConversationClass.ENDING_CONVERSATION_MIDDLE_DATA.CONTEXT_TEXT.Get();
   EXPECT_TRUE(ending->_isActiveConversation);
   EXPECT_FALSE(context->text().empty());
   EXPECT_LT(context->text().size(), 3u) << "a character every 0.02 s";
-  world.Click("Canvas/Ending/Work/Conversation/Next");
+  world.Click("Canvas/Ending/Work/Conversation/NEXT_CONVERSATION_AREA");
   world.Frames(1);
   EXPECT_EQ(ending->workConversationIdx, 0) << "no tap completes a line";
   world.Advance(0.2);
@@ -240,7 +240,7 @@ TEST_F(EndingScene, TotalResultZeroGoesToTheNewLife) {
 
 TEST_F(EndingScene, EachSkipWorksOnceAndAWorkSkipWhileTypingStartsTheMarriage) {
   Enter();
-  ASSERT_TRUE(world.Click("Canvas/Ending/Work/Narration/Next"));
+  ASSERT_TRUE(world.Click("Canvas/Ending/Work/Narration/NEXT_NARRATION_AREA"));
   world.Frames(1);
   ASSERT_TRUE(ending->_isActiveConversation);
   ASSERT_TRUE(world.Click("Canvas/Ending/Skip_workEnding"));
