@@ -17,6 +17,7 @@
 #include "shop/RewardedAdManager.h"
 #include "shop/ShopResources.h"
 #include "story/StoryResources.h"
+#include "town/TownResources.h"
 
 namespace {
 
@@ -75,4 +76,6 @@ void RegisterGameScenes(pf::Engine& engine, const GameScenesOptions& options) {
   // The month's period panels and the adventure scene.
   RegisterScheduleResources(engine);
   RegisterAdventureResources(engine);
+  // The festival panel's contest animations.
+  RegisterTownResources(engine);
 }

@@ -12,6 +12,7 @@
 #include "server/ServerResources.h"
 #include "shop/ShopResources.h"
 #include "story/StoryResources.h"
+#include "town/TownResources.h"
 
 namespace tavix::test {
 
@@ -39,6 +40,7 @@ GameWorld::GameWorld(GameWorldOptions options) : HeadlessWorld(options.seed, opt
   RegisterStoryResources(engine());
   RegisterScheduleResources(engine());
   RegisterAdventureResources(engine());
+  RegisterTownResources(engine());
   pf::Scene& scene = scenes().GetActiveScene();
   if (options.gameState) dm = &scene.Create("DataManager").AddComponent<DataManager>();
   if (options.sound) {
