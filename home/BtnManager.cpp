@@ -9,6 +9,7 @@
 #include "core/DataManager.h"
 #include "core/ExtensionMethods.h"
 #include "core/PopupManagerScript.h"
+#include "core/ScreenKit.h"
 #include "core/SoundManager.h"
 #include "core/UtcCountdown.h"
 #include "home/GameManger.h"
@@ -23,7 +24,6 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
-#include "platform/UiBuild.h"
 #include "schedule/Schedule_.h"
 #include "schedule/Social_.h"
 #include "schedule/Talk_.h"
@@ -31,8 +31,6 @@
 #include "shop/CashShop.h"
 #include "town/Out_.h"
 #include "town/Pedding_.h"
-
-namespace ui = pf::ui;
 
 namespace {
 
@@ -44,7 +42,7 @@ constexpr pf::Color kPanel{0.95f, 0.92f, 0.86f, 1};
 constexpr pf::Color kCell{0.86f, 0.82f, 0.74f, 1};
 constexpr pf::Color kBuy{0.25f, 0.55f, 0.35f, 1};
 constexpr pf::Color kScreen{0.90f, 0.90f, 0.94f, 1};
-constexpr pf::Color kLight{1, 1, 1, 1};
+using window_look::kLight;
 constexpr pf::Color kInk{0.15f, 0.12f, 0.10f, 1};
 
 constexpr float kPressedScale = 0.85f;
@@ -73,8 +71,6 @@ constexpr std::array<EntryLook, 11> kEntries = {{{"사교", "Visit"},
                                                  {"버프", "Buff", false},
                                                  {"초대", "Invite"}}};
 constexpr std::array<const char*, 7> kSubEntries = {"Community", "Info", "Book", "Mail", "Option", "Award", "Album"};
-
-std::string Localized(std::string_view id) { return ExtensionMethods::GetLocalizingText(id).value_or(""); }
 
 std::string TwoDigits(long long n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 

@@ -8,9 +8,9 @@
 #include "core/CompositeFormat.h"
 #include "core/DataManager.h"
 #include "core/ExtensionMethods.h"
+#include "core/ScreenKit.h"
 #include "core/SpriteManager.h"
 #include "core/UtcCountdown.h"
-#include "core/WindowLook.h"
 #include "home/BackgroundSensorScript.h"
 #include "home/BtnManager.h"
 #include "home/DisplayPlayerStatus.h"
@@ -21,17 +21,13 @@
 #include "platform/Log.h"
 #include "platform/Observe.h"
 #include "platform/Tween.h"
-#include "platform/UiBuild.h"
 #include "server/GoogleServiceManager.h"
 #include "server/ServerManager.h"
 #include "shop/DailyRewardManager.h"
 
-namespace ui = pf::ui;
-
 namespace {
 
 constexpr pf::Color kBackground{0.93f, 0.88f, 0.80f, 1};
-constexpr pf::Color kHeader{0.30f, 0.22f, 0.35f, 1};
 using namespace window_look;
 
 constexpr pf::Color kSlot{0.82f, 0.76f, 0.68f, 1};
@@ -39,8 +35,6 @@ constexpr pf::Color kModel{0.96f, 0.80f, 0.82f, 1};
 constexpr pf::Color kMarker{0.90f, 0.25f, 0.25f, 1};
 // Takes taps over the whole event window without hiding what is under it.
 constexpr pf::Color kClear{1, 1, 1, 0.004f};
-
-std::string Localized(std::string_view id) { return ExtensionMethods::GetLocalizingText(id).value_or(""); }
 
 std::string TwoDigits(long long n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
@@ -78,7 +72,7 @@ void GameManger::BuildScene(pf::Scene& scene) {
   GameManger& m = manager;
 
   pf::GameObject& header = ui::Node(root, "Header", ui::At({0, 800}, {1040, 260}));
-  ui::AddImage(header, kHeader);
+  ui::AddImage(header, kBar);
   // The sister's name is the player's own text: shown as typed, never read as markup.
   m.CharInfo[0] = &ui::Label(header, "SisterName", ui::At({-250, 60}, {500, 80}), {52, kLight, true});
   m.CharInfo[0]->richText = false;

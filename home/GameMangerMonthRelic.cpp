@@ -5,6 +5,7 @@
 
 #include "core/DataManager.h"
 #include "core/ExtensionMethods.h"
+#include "core/ScreenKit.h"
 #include "core/SoundManager.h"
 #include "core/SpriteManager.h"
 #include "home/GameManger.h"
@@ -12,8 +13,6 @@
 #include "platform/Tween.h"
 
 namespace {
-
-std::string Localized(std::string_view id) { return ExtensionMethods::GetLocalizingText(id).value_or(""); }
 
 pf::SpriteRef FromAtlas(std::shared_ptr<pf::SpriteAtlas> SpriteManager::*atlas, const std::string& name) {
   SpriteManager* sprites = SpriteManager::instance();

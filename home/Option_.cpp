@@ -10,18 +10,15 @@
 #include "core/DataManager.h"
 #include "core/ExtensionMethods.h"
 #include "core/PopupManagerScript.h"
+#include "core/ScreenKit.h"
 #include "core/SoundManager.h"
 #include "core/SpriteManager.h"
 #include "core/UnicodeSpace.h"
-#include "core/WindowLook.h"
 #include "home/BtnManager.h"
 #include "home/MainCustomizing.h"
 #include "platform/Engine.h"
-#include "platform/UiBuild.h"
 #include "server/ServerManager.h"
 #include "shop/OfferWallManager.h"
-
-namespace ui = pf::ui;
 
 namespace {
 
@@ -33,8 +30,6 @@ constexpr float kDimmedAlpha = 80.0f / 255.0f;
 
 constexpr std::array<std::string_view, 4> kLanguages = {"kr", "us", "jp", "ch"};
 constexpr std::array<std::string_view, 4> kLanguageLabels = {"한국어", "English", "日本語", "中文"};
-
-std::string Localized(std::string_view id) { return ExtensionMethods::GetLocalizingText(id).value_or(""); }
 
 void Set(const pf::Ref<pf::Text>& label, std::string text) {
   if (label) label->SetText(std::move(text));

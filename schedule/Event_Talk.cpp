@@ -4,21 +4,19 @@
 
 #include "core/DataManager.h"
 #include "core/ExtensionMethods.h"
+#include "core/ScreenKit.h"
 #include "core/SoundManager.h"
 #include "items/HomeLinks.h"
 #include "platform/Engine.h"
 #include "platform/Skeleton.h"
-#include "platform/UiBuild.h"
 #include "schedule/HomeSceneLink.h"
 #include "server/ServerManager.h"
-
-namespace ui = pf::ui;
 
 namespace {
 
 constexpr pf::Color kCover{0, 0, 0, 0.7f};
 constexpr pf::Color kBox{0.15f, 0.12f, 0.18f, 0.92f};
-constexpr pf::Color kLight{1, 1, 1, 1};
+using window_look::kLight;
 constexpr pf::Color kName{1, 0.85f, 0.45f, 1};
 
 std::string Text(std::string_view id) { return ExtensionMethods::GetLocalizingText(id).value_or(""); }

@@ -6,15 +6,13 @@
 
 #include "core/ExtensionMethods.h"
 #include "core/Logger.h"
+#include "core/ScreenKit.h"
 #include "core/SoundManager.h"
 #include "core/SpriteManager.h"
 #include "items/HomeLinks.h"
-#include "platform/UiBuild.h"
 #include "schedule/StatChange.h"
 #include "schedule/TalkCommon.h"
 #include "server/ServerManager.h"
-
-namespace ui = pf::ui;
 
 namespace {
 
@@ -25,10 +23,8 @@ constexpr pf::Color kSlot{0.35f, 0.45f, 0.70f, 1};
 constexpr pf::Color kPortrait{0.8f, 0.8f, 0.85f, 1};
 constexpr pf::Color kOk{0.30f, 0.55f, 0.35f, 1};
 constexpr pf::Color kBack{0.55f, 0.30f, 0.30f, 1};
-constexpr pf::Color kLight{1, 1, 1, 1};
+using window_look::kLight;
 constexpr pf::Color kInk{0.15f, 0.12f, 0.10f, 1};
-
-std::string Localized(std::string_view id) { return ExtensionMethods::GetLocalizingText(id).value_or(""); }
 
 void ClickSound() {
   if (auto* sound = SoundManager::instance()) sound->SetPopupBtnAudioSource();

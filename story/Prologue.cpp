@@ -4,17 +4,15 @@
 
 #include "core/CameraSafeArea.h"
 #include "core/ExtensionMethods.h"
+#include "core/ScreenKit.h"
 #include "core/UnicodeSpace.h"
-#include "platform/UiBuild.h"
 #include "server/ServerManager.h"
-
-namespace ui = pf::ui;
 
 namespace {
 
 constexpr pf::Color kBackground{0.12f, 0.10f, 0.18f, 1};
 constexpr pf::Color kPanel{0.93f, 0.88f, 0.80f, 1};
-constexpr pf::Color kInk{0.20f, 0.16f, 0.14f, 1};
+using window_look::kInk;
 constexpr pf::Color kChoice{0.62f, 0.58f, 0.66f, 1};
 constexpr pf::Color kChosen{0.95f, 0.62f, 0.45f, 1};
 constexpr pf::Color kOk{0.45f, 0.62f, 0.95f, 1};
