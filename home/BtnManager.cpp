@@ -27,6 +27,7 @@
 #include "schedule/Schedule_.h"
 #include "schedule/Social_.h"
 #include "schedule/Talk_.h"
+#include "server/GoogleServiceManager.h"
 #include "server/ServerManager.h"
 #include "shop/CashShop.h"
 #include "town/Out_.h"
@@ -392,10 +393,13 @@ void BtnManager::Menubtn(int j) {
   if (auto* sound = SoundManager::instance()) sound->SetPopupBtnAudioSource();
   const pf::Ref<BtnManager> self(this);
   bool hideBackdrop = false;
+  // An entry whose screen is missing gives the menu back at once.
+  bool opened = false;
 
   switch (j) {
     case 0:
       if (Social_* visit = pf::FindFirst<Social_>(true)) {
+        opened = true;
         ShowScreen(visit->gameObject(), [visit = pf::Ref<Social_>(visit)] {
           if (visit) visit->Back();
         });
@@ -404,6 +408,7 @@ void BtnManager::Menubtn(int j) {
       break;
     case 1:
       if (Out_* town = SceneScreen<Out_>("Town")) {
+        opened = true;
         ShowScreen(town->gameObject(), [self, town = pf::Ref<Out_>(town)] {
           if (!town) return;
           // Each step goes one level back up the town menu, from where the player stood.
@@ -416,6 +421,7 @@ void BtnManager::Menubtn(int j) {
       break;
     case 2:
       if (Talk_* talk = pf::FindFirst<Talk_>(true)) {
+        opened = true;
         ShowScreen(talk->gameObject(), [talk = pf::Ref<Talk_>(talk)] {
           if (talk) talk->Back();
         });
@@ -424,17 +430,17 @@ void BtnManager::Menubtn(int j) {
       break;
     case 3:
       if (pf::GameObject* bag = InstantiateScreen(kInventoryPath, "Inventory")) {
+        opened = true;
         ShowScreen(*bag, [self] {
           if (self) self->Setable("Inventory");
           if (MainManager* main = MainManager::instance()) main->checkmalady();
         });
         ExtensionMethods::setOpenEvent(*bag);
-      } else {
-        Setable("");  // nothing opened: the menu must not stay locked
       }
       break;
     case 4:
       if (Relics_* relics = SceneScreen<Relics_>("Relics")) {
+        opened = true;
         ShowScreen(relics->gameObject(), [self, relics = pf::Ref<Relics_>(relics)] {
           if (relics) relics->gameObject().SetActive(false);
           if (self) self->Setable("");
@@ -449,12 +455,13 @@ void BtnManager::Menubtn(int j) {
         if (MainManager* main = MainManager::instance()) main->ShowEnding(std::nullopt);
         return;
       }
-      OpenPlanner();
+      opened = OpenPlanner();
       hideBackdrop = true;
       break;
     }
     case 6:
       if (Pedding_* peddler = SceneScreen<Pedding_>("Pedding")) {
+        opened = true;
         ShowScreen(peddler->gameObject(), [self, peddler = pf::Ref<Pedding_>(peddler)] {
           if (!peddler) return;
           peddler->Back();
@@ -466,6 +473,7 @@ void BtnManager::Menubtn(int j) {
     case 7:
       RefreshFreeAdsRubyTime();
       if (_FreeRuby.freeRubyObject) {
+        opened = true;
         ShowScreen(*_FreeRuby.freeRubyObject, [self] {
           if (!self) return;
           if (self->_FreeRuby.freeRubyObject) self->_FreeRuby.freeRubyObject->SetActive(false);
@@ -479,6 +487,7 @@ void BtnManager::Menubtn(int j) {
       GameManger* home = GameManger::instance();
       pf::GameObject* shop = home && home->CashShop ? home->CashShop.Get() : nullptr;
       if (shop) {
+        opened = true;
         if (!shop->GetComponent<CashShop>()) shop->AddComponent<CashShop>();
         ShowScreen(*shop, [self, shop = pf::Ref<pf::GameObject>(shop)] {
           if (shop) shop->SetActive(false);
@@ -489,11 +498,14 @@ void BtnManager::Menubtn(int j) {
       break;
     }
     case 9:
-      if (pf::GameObject* buff = InstantiateScreen(kBuffScreenPath, "Buff")) buffInstance = buff;
-      else Setable("");
+      if (pf::GameObject* buff = InstantiateScreen(kBuffScreenPath, "Buff")) {
+        opened = true;
+        buffInstance = buff;
+      }
       break;
     case 10:
       if (Recommend* invite = pf::FindFirst<Recommend>(true)) {
+        opened = true;
         ShowScreen(invite->gameObject(), [invite = pf::Ref<Recommend>(invite)] {
           if (invite) invite->Back();
         });
@@ -505,16 +517,18 @@ void BtnManager::Menubtn(int j) {
       break;
   }
   if (hideBackdrop && BBG) BBG->SetActive(false);
+  if (!opened) Setable("");
 }
 
-void BtnManager::OpenPlanner() {
+bool BtnManager::OpenPlanner() {
   Schedule_* planner = pf::FindFirst<Schedule_>(true);
-  if (!planner) return;
+  if (!planner) return false;
   ShowScreen(planner->gameObject(), [self = pf::Ref<BtnManager>(this), planner = pf::Ref<Schedule_>(planner)] {
     if (planner) planner->gameObject().SetActive(false);
     if (self) self->Setable("");
     if (planner && planner->scheduleInfoPopup) planner->scheduleInfoPopup->SetActive(false);
   });
+  return true;
 }
 
 void BtnManager::SubMenuBtn(int j) {
@@ -539,11 +553,14 @@ void BtnManager::SubMenuBtn(int j) {
         ShowScreen(info->gameObject(), [info = pf::Ref<userInformation>(info)] {
           if (info) info->Back();
         });
+      } else {
+        Setable("");
       }
       break;
     }
     case 3:
-      if (Menu) Mail_::Open(*Menu);
+      // Without its screen the menu is given back at once.
+      if (!Menu || !Mail_::Open(*Menu)) Setable("");
       break;
     case 4:
       if (pf::GameObject* settings = InstantiateScreen(Option_::kPath, "Option")) {
@@ -552,11 +569,13 @@ void BtnManager::SubMenuBtn(int j) {
         ShowScreen(*settings, [option = pf::Ref<Option_>(option)] {
           if (option) option->BackBtn();
         });
+      } else {
+        Setable("");
       }
       break;
     case 5:
-      // The platform's achievements page; the desktop has none.
       Setable("");
+      GoogleServiceManager::ShowAchievementsUI();
       break;
     case 2:
     case 6:

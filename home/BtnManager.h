@@ -110,7 +110,7 @@ class BtnManager : public Singleton<BtnManager>, public MenuHubListener {
   template <class Screen>
   Screen* SceneScreen(std::string_view name);
   pf::GameObject* InstantiateScreen(std::string_view path, std::string_view name);
-  void OpenPlanner();
+  bool OpenPlanner();
   void ShowNoNetwork(std::function<void()> retry);
   void StartAdsFreeRuby();
   pf::Routine checkNextPossibleTime();

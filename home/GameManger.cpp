@@ -13,6 +13,7 @@
 #include "core/WindowLook.h"
 #include "home/BtnManager.h"
 #include "home/DisplayPlayerStatus.h"
+#include "home/HomeTouchScripts.h"
 #include "home/Notice_.h"
 #include "home/Recommend.h"
 #include "platform/Engine.h"
@@ -66,7 +67,8 @@ pf::GameObject& OfferWindow(pf::GameObject& parent, std::string name) {
 }  // namespace
 
 void GameManger::BuildScene(pf::Scene& scene) {
-  pf::ui::MainCamera(scene).AddComponent<CameraSafeArea>();
+  pf::GameObject& camera = pf::ui::MainCamera(scene);
+  camera.AddComponent<CameraSafeArea>();
 
   auto& canvas = pf::ui::RootCanvas(scene);
   pf::GameObject& root = ui::Node(canvas, "Home", ui::Fill());
@@ -171,6 +173,7 @@ void GameManger::BuildScene(pf::Scene& scene) {
   // Last on the canvas: the attendance draws over the menu and the day's offers.
   m.dailyRewardPopup = DailyRewardManager::Build(canvas).GetComponent<DailyRewardManager>();
   m.CashDailyRewardPopup = CashDailyRewardManager::Build(canvas).GetComponent<CashDailyRewardManager>();
+  if (auto* view = camera.GetComponent<pf::Camera>()) BuildHomeTouchEffects(canvas, root, *view, *m.cha);
 }
 
 void GameManger::ShowDailyReward(std::function<void()> completeAction) {
@@ -188,6 +191,7 @@ void GameManger::Start() {
   ServerManager* server = ServerManager::Instance();
   server_ = server;
   server->screens.homeScene.Set(this, Life());
+  server->itemScreens.tutorial.Set(this, Life());
   server->playerEquipmentDataSetting = [self = pf::Ref<GameManger>(this)] {
     if (self) self->PlayerEquipmentDataSetting();
   };
@@ -256,6 +260,7 @@ void GameManger::OnDestroy() {
   freeBoxRoutine_.Stop();
   if (!server_) return;
   server_->screens.homeScene.Clear(this);
+  server_->itemScreens.tutorial.Clear(this);
   server_->playerEquipmentDataSetting = nullptr;
 }
 

@@ -171,6 +171,39 @@ TEST_F(PeriodPanels, AMonthOfThreeRealPeriodsPlaysFromTheStartButtonToTheMonthEn
   EXPECT_FALSE(Panel()->gameObject().activeSelf());
 }
 
+// A period of a kind nothing plays is skipped, but its ten days pass all the same.
+TEST_F(PeriodPanels, ASkippedPeriodStillPassesItsDays) {
+  dm.SCHEDULE_SUCCESS_BONUS_PERCENT = 100;
+  Plan({Schedule("모름", "Theology", "92001", 0, {}), Schedule("일하기", "Cafee", "92005", 0, {}),
+        Schedule("일하기", "Cafee", "92005", 0, {})});
+  PlayPlan();
+  ASSERT_TRUE(w.RunUntil([&] { return monthEnded; }, 200));
+  EXPECT_EQ(dm.Month, 3);
+  EXPECT_EQ(dm.Day, 31) << "10 skipped + 10 + 11 days of March";
+}
+
+// The figure stands still at a period's end and moves again in the next one.
+TEST_F(PeriodPanels, TheFigureMovesInEveryPeriod) {
+  dm.SCHEDULE_SUCCESS_BONUS_PERCENT = 100;
+  Plan({Schedule("배우기", "Theology", "92001", 0, {}), Schedule("배우기", "Theology", "92001", 0, {}),
+        Schedule("일하기", "Cafee", "92005", 0, {})});
+  ASSERT_TRUE(Start());
+  auto inDaysOf = [&](int index) {
+    LWprefab* panel = Panel();
+    return panel && panel->Playindex == index && panel->isAlreadyStart && panel->period() &&
+           panel->period()->nowPlayCount >= 2;
+  };
+  for (int index : {0, 1}) {
+    ASSERT_TRUE(w.RunUntil([&] { return inDaysOf(index); }, 100)) << "period " << index;
+    pf::SkeletonAnimation* figure = Panel()->play.Get();
+    ASSERT_NE(figure, nullptr);
+    EXPECT_GT(figure->timeScale, 0) << "period " << index;
+    auto track = figure->GetCurrent(0);
+    ASSERT_TRUE(track);
+    EXPECT_GT(track->timeScale, 0) << "period " << index;
+  }
+}
+
 struct MoneyCase {
   const char* name;
   enum { OkGranted, OkClosed, Cancel } choice;

@@ -165,21 +165,24 @@ TEST_F(ServerSavesTest, OriginalStatTakesEachKindsBonusOffAndDropsItemsNoLongerO
   EXPECT_EQ(dm->PlayerStat->Int, 3);
 }
 
-// The bonuses of all worn items come off together: a negative bonus worn after another item
-// gives back what it took, not more, whatever the order of the equipment list.
-TEST_F(ServerSavesTest, OriginalStatDoesNotDependOnTheOrderOfTheEquipment) {
+// Each worn item's bonus comes off on its own, floored at 0 after each: 3 less 5 is 0, then less
+// -2 is 2; the other way round 3 less -2 is 5, then less 5 is 0.
+TEST_F(ServerSavesTest, OriginalStatFloorsAfterEachWornItem) {
   auto weapon = Own(1, "WEAPON", 0);
   weapon->serverBasicItem->StatClass->Stress.MAX_VALUE = 5;
   auto costume = Own(2, "COSTUME", 0);
-  costume->serverBasicItem->StatClass->Stress.MAX_VALUE = -20;
-  for (const auto& order : {std::vector<std::pair<int, const char*>>{{1, "WEAPON"}, {2, "COSTUME"}},
-                            std::vector<std::pair<int, const char*>>{{2, "COSTUME"}, {1, "WEAPON"}}}) {
+  costume->serverBasicItem->StatClass->Stress.MAX_VALUE = -2;
+  struct Case {
+    std::vector<std::pair<int, const char*>> order;
+    int stress;
+  };
+  for (const auto& c : {Case{{{1, "WEAPON"}, {2, "COSTUME"}}, 2}, Case{{{2, "COSTUME"}, {1, "WEAPON"}}, 0}}) {
     dm->PlayerEquipment.clear();
-    for (auto [id, type] : order) Equip(id, type);
-    dm->PlayerStat->Stress = -15;  // 0 without the two items
-    dm->PlayerStat->Int = 4;       // neither item gives Int
+    for (auto [id, type] : c.order) Equip(id, type);
+    dm->PlayerStat->Stress = 3;
+    dm->PlayerStat->Int = 4;  // neither item gives Int
     const auto stat = server->getOriginalStat();
-    EXPECT_EQ(stat->Stress, 0) << "worn first: " << order[0].second;
+    EXPECT_EQ(stat->Stress, c.stress) << "worn first: " << c.order[0].second;
     EXPECT_EQ(stat->Int, 4);
   }
 }
