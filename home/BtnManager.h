@@ -82,7 +82,7 @@ class BtnManager : public Singleton<BtnManager>, public MenuHubListener, public 
   // The menu is usable again after a screen: the named instance under Menu is destroyed (unless
   // it is one of kKeptScreens) and the backdrop is hidden.
   void Setable(std::string_view name) override;
-  void Setdisable();
+  void Setdisable() override;
   // Opens main menu entry 0 to 10.
   void Menubtn(int j) override;
   // Opens sub-menu entry 0 to 6.

@@ -151,7 +151,7 @@ void Event_Talk::Intro() {
   if (num < 0 || num >= static_cast<int>(std::size(kIntro))) return;
   const IntroLine& line = kIntro[num];
   if (num == 0) {
-    if (BtnManager* menu = BtnManager::instance()) menu->Setdisable();
+    if (MenuLink* menu = MenuLink::Find()) menu->Setdisable();
     if (box[0]) box[0]->SetActive(true);
     Event_check = true;
   }
@@ -173,7 +173,7 @@ void Event_Talk::Intro() {
 
 void Event_Talk::NewLifeGreeting() {
   if (num != 0) return;
-  if (BtnManager* menu = BtnManager::instance()) menu->Setdisable();
+  if (MenuLink* menu = MenuLink::Find()) menu->Setdisable();
   if (box[0]) box[0]->SetActive(true);
   if (text[0]) text[0]->SetText(Name[1]);
   Event_check = true;

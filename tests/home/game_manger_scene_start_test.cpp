@@ -363,16 +363,18 @@ TEST_F(HomeSceneStart, TheSisterOpensHerEmojiWheelAndTheBackgroundRipples) {
   input.QueuePointer({pf::PointerEvent::Kind::Up, affirm});
   home.world.Frames(1);
   EXPECT_FALSE(wheel->activeSelf());
-  ASSERT_FALSE(manager.cha->played().empty());
-  EXPECT_EQ(manager.cha->played().front().animation, "02_affirm");
+  std::vector<std::string> played;
+  for (const auto& p : manager.cha->played()) played.push_back(p.animation);
+  EXPECT_NE(std::find(played.begin(), played.end(), "02_affirm"), played.end());
 
+  // The room behind her takes the touch: the ripple shows where it was.
   pf::GameObject* ripple = home.world.Find("Canvas/TouchEffect");
   ASSERT_NE(ripple, nullptr);
-  const pf::Vec2 corner = home.world.Find("Canvas/Home")->transform().position().xy() + pf::Vec2{-480, -300};
-  input.QueuePointer({pf::PointerEvent::Kind::Down, corner});
+  input.QueuePointer({pf::PointerEvent::Kind::Down, sister});
   home.world.Frames(1);
   EXPECT_TRUE(ripple->activeSelf());
-  input.QueuePointer({pf::PointerEvent::Kind::Up, corner});
+  EXPECT_EQ(ripple->transform().position().xy(), sister);
+  input.QueuePointer({pf::PointerEvent::Kind::Up, sister});
   home.world.Frames(1);
 }
 

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -181,9 +183,33 @@ TEST_F(PeriodPanels, ASkippedPeriodStillPassesItsDays) {
   Plan({Schedule("모름", "Theology", "92001", 0, {}), Schedule("일하기", "Cafee", "92005", 0, {}),
         Schedule("일하기", "Cafee", "92005", 0, {})});
   PlayPlan();
-  ASSERT_TRUE(w.RunUntil([&] { return monthEnded; }, 200));
+  EXPECT_EQ(dm.Month, 3);
+  EXPECT_EQ(dm.Day, 11) << "the skipped period's ten days have passed: the next one is on its first day";
+  w.RunUntil([&] { return dm.Day == 31; }, 200);
   EXPECT_EQ(dm.Month, 3);
   EXPECT_EQ(dm.Day, 31) << "10 skipped + 10 + 11 days of March";
+}
+
+// Each free-time day draws the pose first, then the place: with a seed whose two orders place
+// her differently, she stands where the second draw says.
+TEST_F(PeriodPanels, AFreeTimeDayDrawsThePoseBeforeThePlace) {
+  Plan({Schedule("자유시간", "Free", "92010", 0, {}), Schedule("일하기", "Cafee", "92005", 0, {}),
+        Schedule("일하기", "Cafee", "92005", 0, {})});
+  PlayPlan();
+  ASSERT_TRUE(w.RunUntil([&] { return pf::FindFirst<VRest>() != nullptr; }, 50));
+  VRest* rest = pf::FindFirst<VRest>();
+  std::uint64_t seed = 1;
+  int place = 0;
+  for (;; ++seed) {
+    pf::Random poseFirst(seed), placeFirst(seed);
+    poseFirst.RangeInclusive(1, 3);
+    place = poseFirst.RangeInclusive(0, 2);
+    if (placeFirst.RangeInclusive(0, 2) != place) break;
+  }
+  w.engine().random().Seed(seed);
+  ASSERT_TRUE(w.RunUntil([&] { return rest->PlayCount >= 2; }, 50));
+  EXPECT_EQ(rest->Char->transform().localPosition, rest->Vacation_pos[place]->transform().localPosition)
+      << "seed " << seed;
 }
 
 // The figure stands still at a period's end and moves again in the next one.

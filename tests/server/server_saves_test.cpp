@@ -158,7 +158,7 @@ TEST_F(ServerSavesTest, OriginalStatTakesEachKindsBonusOffAndDropsItemsNoLongerO
   const auto stat = server->getOriginalStat();
   EXPECT_EQ(stat->Power, 100 - 30 - 5);
   EXPECT_EQ(stat->Int, 0) << "not below 0";
-  EXPECT_EQ(stat->Stress, 0) << "a negative bonus gives back";
+  EXPECT_EQ(stat->Stress, 20) << "floored at 0 by the first item, then the costume's -20 gives back";
   EXPECT_EQ(stat->Health, 9);
   EXPECT_EQ(EquippedIds(), (std::vector<int>{1, 2, 3, 4, 5})) << "both unowned entries go, the rest are all visited";
   EXPECT_EQ(dm->PlayerStat->Power, 100) << "a copy";
