@@ -348,13 +348,19 @@ TEST_F(HomeSceneStart, TheServerClientReachesTheSceneOnlyWhileItExists) {
 // The home scene carries the touch effects: pressing the sister opens her emoji wheel and a
 // release over an emoji makes her react; a touch of the background shows the ripple.
 TEST_F(HomeSceneStart, TheSisterOpensHerEmojiWheelAndTheBackgroundRipples) {
+  ServerManager::Instance()->_isCompleteFirstTalk = true;  // no first-day introduction over the room
   GameManger& manager = home.Enter();
   pf::GameObject* wheel = home.world.Find("Canvas/EmojiWheel");
   ASSERT_NE(wheel, nullptr) << home.world.Dump();
   auto& input = home.world.engine().input();
   const pf::Vec2 sister = manager.cha->transform().position().xy();
+  pf::GameObject* ripple = home.world.Find("Canvas/TouchEffect");
+  ASSERT_NE(ripple, nullptr);
   input.QueuePointer({pf::PointerEvent::Kind::Down, sister});
   home.world.Frames(1);
+  // The room behind her takes the touch too: the ripple shows where it was.
+  EXPECT_TRUE(ripple->activeSelf());
+  EXPECT_EQ(ripple->transform().position().xy(), sister);
   home.world.Advance(0.2);
   ASSERT_TRUE(wheel->activeSelf()) << "the sister has her collider";
   const pf::Vec2 affirm = wheel->Find("emoji1")->transform().position().xy();
@@ -367,15 +373,6 @@ TEST_F(HomeSceneStart, TheSisterOpensHerEmojiWheelAndTheBackgroundRipples) {
   for (const auto& p : manager.cha->played()) played.push_back(p.animation);
   EXPECT_NE(std::find(played.begin(), played.end(), "02_affirm"), played.end());
 
-  // The room behind her takes the touch: the ripple shows where it was.
-  pf::GameObject* ripple = home.world.Find("Canvas/TouchEffect");
-  ASSERT_NE(ripple, nullptr);
-  input.QueuePointer({pf::PointerEvent::Kind::Down, sister});
-  home.world.Frames(1);
-  EXPECT_TRUE(ripple->activeSelf());
-  EXPECT_EQ(ripple->transform().position().xy(), sister);
-  input.QueuePointer({pf::PointerEvent::Kind::Up, sister});
-  home.world.Frames(1);
 }
 
 TEST_F(HomeSceneStart, TheGoldOfferLeadsToTheVideoOrAway) {

@@ -247,4 +247,38 @@ TEST_F(ServerSavesTest, TheReplyReplacesTheServerCopyOfTheEquipment) {
   EXPECT_TRUE(dialogs.empty());
 }
 
+// A player-data save is not built while a purchase is out, and a purchase waits while a save is
+// out: the save's gold is never older than what the server has taken.
+TEST_F(ServerSavesTest, ThePlayerDataSaveAndTheMoneyRequestsNeverOverlap) {
+  auto paths = [this] {
+    std::vector<std::string> names;
+    for (const auto& r : world.http().requests) names.push_back(r.url.substr(r.url.rfind('/') + 1));
+    return names;
+  };
+  auto ok = [](json data) { return Reply(json{{"code", 200}, {"message", "OK"}, {"data", std::move(data)}}.dump()); };
+  const auto bought = ok({{"Gold", 800}, {"Point", 0}, {"Cash", 0}, {"Inventory", json::array()}});
+
+  // A purchase out: the save waits for its reply and then carries its gold.
+  dm->Gold = 1600;
+  server->BUY_ITEM(301, 1, "Gold", "Shop", "Buy", "COSTUME", nullptr, 1);
+  server->StartCoroutine(server->SavePlayerData());
+  world.Frames(3);
+  EXPECT_EQ(paths(), std::vector<std::string>{"SHOP_ITEM_PURCHASE_EVENT"}) << "no save while the purchase is out";
+  Answer(bought);
+  ASSERT_EQ(paths().size(), 2u);
+  EXPECT_EQ(paths()[1], "SAVE_PLAYER_DATA");
+  EXPECT_EQ(json::parse(world.http().requests[1].body)["GOLD"], 800);
+
+  // A save out: the purchase is sent only once its reply is in.
+  Answer(ok(json::object()));
+  world.http().requests.clear();
+  server->StartCoroutine(server->SavePlayerData());
+  server->BUY_ITEM(301, 1, "Gold", "Shop", "Buy", "COSTUME", nullptr, 1);
+  world.Frames(3);
+  EXPECT_EQ(paths(), std::vector<std::string>{"SAVE_PLAYER_DATA"}) << "no purchase while the save is out";
+  Answer(ok(json::object()));
+  EXPECT_EQ(paths(), (std::vector<std::string>{"SAVE_PLAYER_DATA", "SHOP_ITEM_PURCHASE_EVENT"}));
+  Answer(bought);
+}
+
 }  // namespace
