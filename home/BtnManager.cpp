@@ -462,7 +462,25 @@ void BtnManager::Menubtn(int j) {
         if (MainManager* main = MainManager::instance()) main->ShowEnding(std::nullopt);
         return;
       }
-      opened = OpenPlanner();
+      if (adminMenu) {
+        auto* dialog = PopupManagerScript::Show<CommonPopupScript>(true, true);
+        if (dialog) {
+          opened = true;
+          dialog->SetPopup("", "관리자 모드", "일반 스케줄",
+                           [self] {
+                             if (self && !self->OpenPlanner()) self->Setable("");
+                           },
+                           "축제 스케쥴",
+                           [self] {
+                             if (self) self->OpenFestival();
+                           },
+                           true, false);
+        } else {
+          opened = OpenPlanner();
+        }
+      } else {
+        opened = OpenPlanner();
+      }
       hideBackdrop = true;
       break;
     }
@@ -536,6 +554,17 @@ bool BtnManager::OpenPlanner() {
     if (planner && planner->scheduleInfoPopup) planner->scheduleInfoPopup->SetActive(false);
   });
   return true;
+}
+
+void BtnManager::OpenFestival() {
+  Festival_* festival = festivalPanel.Get();
+  if (!festival) {
+    Setable("");
+    return;
+  }
+  ShowScreen(festival->gameObject(), [festival = pf::Ref<Festival_>(festival)] {
+    if (festival) festival->CloseFestivalGameObject();
+  });
 }
 
 void BtnManager::SubMenuBtn(int j) {
