@@ -27,6 +27,7 @@
 #include "schedule/Schedule_.h"
 #include "schedule/Social_.h"
 #include "schedule/Talk_.h"
+#include "server/GoogleServiceManager.h"
 #include "server/ServerManager.h"
 #include "shop/CashShop.h"
 #include "town/Out_.h"
@@ -395,10 +396,13 @@ void BtnManager::Menubtn(int j) {
   if (auto* sound = SoundManager::instance()) sound->SetPopupBtnAudioSource();
   const pf::Ref<BtnManager> self(this);
   bool hideBackdrop = false;
+  // An entry whose screen is missing gives the menu back at once.
+  bool opened = false;
 
   switch (j) {
     case 0:
       if (Social_* visit = pf::FindFirst<Social_>(true)) {
+        opened = true;
         ShowScreen(visit->gameObject(), [visit = pf::Ref<Social_>(visit)] {
           if (visit) visit->Back();
         });
@@ -407,6 +411,7 @@ void BtnManager::Menubtn(int j) {
       break;
     case 1:
       if (Out_* town = SceneScreen<Out_>("Town")) {
+        opened = true;
         ShowScreen(town->gameObject(), [self, town = pf::Ref<Out_>(town)] {
           if (!town) return;
           // Each step goes one level back up the town menu, from where the player stood.
@@ -419,6 +424,7 @@ void BtnManager::Menubtn(int j) {
       break;
     case 2:
       if (Talk_* talk = pf::FindFirst<Talk_>(true)) {
+        opened = true;
         ShowScreen(talk->gameObject(), [talk = pf::Ref<Talk_>(talk)] {
           if (talk) talk->Back();
         });
@@ -427,17 +433,17 @@ void BtnManager::Menubtn(int j) {
       break;
     case 3:
       if (pf::GameObject* bag = InstantiateScreen(kInventoryPath, "Inventory")) {
+        opened = true;
         ShowScreen(*bag, [self] {
           if (self) self->Setable("Inventory");
           if (MainManager* main = MainManager::instance()) main->checkmalady();
         });
         ExtensionMethods::setOpenEvent(*bag);
-      } else {
-        Setable("");  // nothing opened: the menu must not stay locked
       }
       break;
     case 4:
       if (Relics_* relics = SceneScreen<Relics_>("Relics")) {
+        opened = true;
         ShowScreen(relics->gameObject(), [self, relics = pf::Ref<Relics_>(relics)] {
           if (relics) relics->gameObject().SetActive(false);
           if (self) self->Setable("");
@@ -455,9 +461,10 @@ void BtnManager::Menubtn(int j) {
       if (adminMenu) {
         auto* dialog = PopupManagerScript::Show<CommonPopupScript>(true, true);
         if (dialog) {
+          opened = true;
           dialog->SetPopup("", "관리자 모드", "일반 스케줄",
                            [self] {
-                             if (self) self->OpenPlanner();
+                             if (self && !self->OpenPlanner()) self->Setable("");
                            },
                            "축제 스케쥴",
                            [self] {
@@ -465,16 +472,17 @@ void BtnManager::Menubtn(int j) {
                            },
                            true, false);
         } else {
-          OpenPlanner();
+          opened = OpenPlanner();
         }
       } else {
-        OpenPlanner();
+        opened = OpenPlanner();
       }
       hideBackdrop = true;
       break;
     }
     case 6:
       if (Pedding_* peddler = SceneScreen<Pedding_>("Pedding")) {
+        opened = true;
         ShowScreen(peddler->gameObject(), [self, peddler = pf::Ref<Pedding_>(peddler)] {
           if (!peddler) return;
           peddler->Back();
@@ -486,6 +494,7 @@ void BtnManager::Menubtn(int j) {
     case 7:
       RefreshFreeAdsRubyTime();
       if (_FreeRuby.freeRubyObject) {
+        opened = true;
         ShowScreen(*_FreeRuby.freeRubyObject, [self] {
           if (!self) return;
           if (self->_FreeRuby.freeRubyObject) self->_FreeRuby.freeRubyObject->SetActive(false);
@@ -499,6 +508,7 @@ void BtnManager::Menubtn(int j) {
       GameManger* home = GameManger::instance();
       pf::GameObject* shop = home && home->CashShop ? home->CashShop.Get() : nullptr;
       if (shop) {
+        opened = true;
         if (!shop->GetComponent<CashShop>()) shop->AddComponent<CashShop>();
         ShowScreen(*shop, [self, shop = pf::Ref<pf::GameObject>(shop)] {
           if (shop) shop->SetActive(false);
@@ -509,11 +519,14 @@ void BtnManager::Menubtn(int j) {
       break;
     }
     case 9:
-      if (pf::GameObject* buff = InstantiateScreen(kBuffScreenPath, "Buff")) buffInstance = buff;
-      else Setable("");
+      if (pf::GameObject* buff = InstantiateScreen(kBuffScreenPath, "Buff")) {
+        opened = true;
+        buffInstance = buff;
+      }
       break;
     case 10:
       if (Recommend* invite = pf::FindFirst<Recommend>(true)) {
+        opened = true;
         ShowScreen(invite->gameObject(), [invite = pf::Ref<Recommend>(invite)] {
           if (invite) invite->Back();
         });
@@ -525,16 +538,18 @@ void BtnManager::Menubtn(int j) {
       break;
   }
   if (hideBackdrop && BBG) BBG->SetActive(false);
+  if (!opened) Setable("");
 }
 
-void BtnManager::OpenPlanner() {
+bool BtnManager::OpenPlanner() {
   Schedule_* planner = pf::FindFirst<Schedule_>(true);
-  if (!planner) return;
+  if (!planner) return false;
   ShowScreen(planner->gameObject(), [self = pf::Ref<BtnManager>(this), planner = pf::Ref<Schedule_>(planner)] {
     if (planner) planner->gameObject().SetActive(false);
     if (self) self->Setable("");
     if (planner && planner->scheduleInfoPopup) planner->scheduleInfoPopup->SetActive(false);
   });
+  return true;
 }
 
 void BtnManager::OpenFestival() {
@@ -570,11 +585,14 @@ void BtnManager::SubMenuBtn(int j) {
         ShowScreen(info->gameObject(), [info = pf::Ref<userInformation>(info)] {
           if (info) info->Back();
         });
+      } else {
+        Setable("");
       }
       break;
     }
     case 3:
-      if (Menu) Mail_::Open(*Menu);
+      // Without its screen the menu is given back at once.
+      if (!Menu || !Mail_::Open(*Menu)) Setable("");
       break;
     case 4:
       if (pf::GameObject* settings = InstantiateScreen(Option_::kPath, "Option")) {
@@ -583,11 +601,13 @@ void BtnManager::SubMenuBtn(int j) {
         ShowScreen(*settings, [option = pf::Ref<Option_>(option)] {
           if (option) option->BackBtn();
         });
+      } else {
+        Setable("");
       }
       break;
     case 5:
-      // The platform's achievements page; the desktop has none.
       Setable("");
+      GoogleServiceManager::ShowAchievementsUI();
       break;
     case 2:
     case 6:

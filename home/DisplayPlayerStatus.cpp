@@ -113,8 +113,13 @@ void DisplayPlayerStatus::Warn(std::string_view titleId, std::string_view contex
 
 void DisplayPlayerStatus::GetNowWorkingStatus() {
   TipCount = 0;
-  for (auto& line : lines)
-    if (line) line->gameObject().SetActive(false);
+  // The pulses of the lines this rebuild replaces stop with them.
+  for (auto& line : lines) {
+    if (!line) continue;
+    pf::tween::KillAll(line->gameObject().transform());
+    line->gameObject().transform().localScale = {1, 1, 1};
+    line->gameObject().SetActive(false);
+  }
   if (arrowInImage) {
     arrowInImage->color = kArrowIdle;
     pf::tween::KillAll(arrowInImage->gameObject().transform());

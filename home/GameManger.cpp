@@ -14,6 +14,7 @@
 #include "home/BackgroundSensorScript.h"
 #include "home/BtnManager.h"
 #include "home/DisplayPlayerStatus.h"
+#include "home/HomeTouchScripts.h"
 #include "home/MainManager.h"
 #include "home/Notice_.h"
 #include "home/Recommend.h"
@@ -62,7 +63,8 @@ pf::GameObject& OfferWindow(pf::GameObject& parent, std::string name) {
 }  // namespace
 
 void GameManger::BuildScene(pf::Scene& scene) {
-  pf::ui::MainCamera(scene).AddComponent<CameraSafeArea>();
+  pf::GameObject& camera = pf::ui::MainCamera(scene);
+  camera.AddComponent<CameraSafeArea>();
 
   auto& canvas = pf::ui::RootCanvas(scene);
   pf::GameObject& root = ui::Node(canvas, "Home", ui::Fill());
@@ -171,6 +173,7 @@ void GameManger::BuildScene(pf::Scene& scene) {
   // Last on the canvas: the attendance draws over the menu and the day's offers.
   m.dailyRewardPopup = DailyRewardManager::Build(canvas).GetComponent<DailyRewardManager>();
   m.CashDailyRewardPopup = CashDailyRewardManager::Build(canvas).GetComponent<CashDailyRewardManager>();
+  if (auto* view = camera.GetComponent<pf::Camera>()) BuildHomeTouchEffects(canvas, root, *view, *m.cha);
 }
 
 void GameManger::ShowDailyReward(std::function<void()> completeAction) {
@@ -188,6 +191,7 @@ void GameManger::Start() {
   ServerManager* server = ServerManager::Instance();
   server_ = server;
   server->screens.homeScene.Set(this, Life());
+  server->itemScreens.tutorial.Set(this, Life());
   server->playerEquipmentDataSetting = [self = pf::Ref<GameManger>(this)] {
     if (self) self->PlayerEquipmentDataSetting();
   };
@@ -251,6 +255,7 @@ void GameManger::OnDestroy() {
   freeBoxRoutine_.Stop();
   if (!server_) return;
   server_->screens.homeScene.Clear(this);
+  server_->itemScreens.tutorial.Clear(this);
   server_->playerEquipmentDataSetting = nullptr;
 }
 

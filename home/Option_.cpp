@@ -46,20 +46,6 @@ pf::SpriteRef ButtonSprite(std::string_view name) {
   return sprites && sprites->Btn_Atlas ? sprites->Btn_Atlas->GetSprite(name) : nullptr;
 }
 
-std::string OperatingSystem() {
-  switch (pf::Engine::Current().app().Platform()) {
-    case pf::RuntimePlatform::Android:
-      return "Android";
-    case pf::RuntimePlatform::IPhonePlayer:
-      return "iOS";
-    case pf::RuntimePlatform::Editor:
-      return "Editor";
-    case pf::RuntimePlatform::Desktop:
-      break;
-  }
-  return "Desktop";
-}
-
 // One row's caption on the left of the panel.
 pf::Text& RowName(pf::GameObject& panel, std::string name, float y) {
   return ui::Label(panel, std::move(name), ui::At({-300, y}, {340, 80}), {34, kInk, true, pf::TextAnchor::MiddleLeft});
@@ -191,6 +177,7 @@ void Option_::Start() {
     if (sound->effectAudioSource) Effect_Bar->SetValue(sound->effectAudioSource->volume(), false);
   }
   ui::OnClick(*Back, this, &Option_::BackBtn);
+  if (BtnManager* menu = BtnManager::instance()) menu->ObjectAddPointUpDown(*Back);
   ui::OnClick(*NameBar, this, &Option_::DeveloperShortcut);
 
   Set(tilte, Localized("30104"));
@@ -419,7 +406,7 @@ std::string Option_::SupportMailAddress() {
   DataManager* dm = DataManager::instance();
   const std::string playerId = dm ? dm->PlayerId : std::string();
   const std::string body = CompositeFormat::Format(Localized("65364"), pf::Engine::Current().app().DeviceModel(),
-                                                   playerId, OperatingSystem());
+                                                   playerId, pf::Engine::Current().app().OperatingSystem());
   // The body carries line breaks and the device's own texts: escaped like the subject, so it
   // cannot cut the address short or add fields of its own.
   return "mailto:" + (dm ? dm->supportEmailUrl : std::string()) + "?subject=" + EscapeUrl(Localized("65363")) +

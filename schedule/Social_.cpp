@@ -129,7 +129,14 @@ void Social_::SetNpc() {
   }
   for (std::size_t i = 0; i < socialNpcList.size(); ++i) {
     SetNpcClass& slot = socialNpcList[i];
-    if (i >= month->NpcData.size() || !month->NpcData[i]) continue;
+    if (i >= month->NpcData.size() || !month->NpcData[i]) {
+      // A slot left from another month's neighbours offers no visit.
+      if (slot.NpcConversationButton) {
+        slot.NpcConversationButton->onClick.RemoveAllListeners();
+        slot.NpcConversationButton->gameObject().SetActive(false);
+      }
+      continue;
+    }
     Neighbour npc = month->NpcData[i];
     slot.NpcNameString = Localized(npc->NPCName);
     if (slot.NpcNameText) slot.NpcNameText->SetText(slot.NpcNameString);

@@ -90,5 +90,9 @@ void Prologue::OnOK() {
   if (unicode::IsBlank(std::string_view(playerName)) || unicode::IsBlank(std::string_view(sisterName))) return;
   sent_ = true;
   ServerManager& server = *ServerManager::Instance();
-  server.StartCoroutine(server.setNickName(playerName, sisterName, gender));
+  pf::Ref<Prologue> self(this);
+  // Refused names are typed again.
+  server.StartCoroutine(server.setNickName(playerName, sisterName, gender, [self] {
+    if (self) self->sent_ = false;
+  }));
 }

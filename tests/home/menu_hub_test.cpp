@@ -8,6 +8,7 @@
 
 #include "core/DataManager.h"
 #include "home/BtnManager.h"
+#include "home/Recommend.h"
 #include "home/MainManager.h"
 #include "home/support/HomeSceneWorld.h"
 #include "items/Inventory_.h"
@@ -15,6 +16,7 @@
 #include "platform/Scene.h"
 #include "platform/UiBuild.h"
 #include "schedule/Schedule_.h"
+#include "server/GoogleServiceManager.h"
 #include "schedule/Social_.h"
 #include "schedule/Talk_.h"
 #include "shop/CashShop.h"
@@ -129,6 +131,42 @@ TEST_F(MenuHub, EachEntryOpensItsScreenAndTheBackKeyClosesIt) {
     EXPECT_TRUE(MenuEnabled("마을"));
     EXPECT_FALSE(hub->BBG->activeSelf());
   }
+}
+
+// An entry whose screen is missing gives the menu back at once.
+TEST_F(MenuHub, AnEntryWithoutItsScreenGivesTheMenuBack) {
+  auto destroy = []<class T>(T*) {
+    return [] {
+      if (T* s = pf::FindFirst<T>(true)) s->gameObject().Destroy();
+    };
+  };
+  const std::pair<int, std::function<void()>> cases[] = {
+      {0, destroy((Social_*)nullptr)},
+      {2, destroy((Talk_*)nullptr)},
+      {5, destroy((Schedule_*)nullptr)},
+      {10, destroy((Recommend*)nullptr)},
+  };
+  for (const auto& [index, removeScreen] : cases) {
+    SCOPED_TRACE(index);
+    removeScreen();
+    home.world.Frames(1);
+    hub->Menubtn(index);
+    home.world.Frames(1);
+    EXPECT_TRUE(MenuEnabled("마을"));
+    EXPECT_FALSE(hub->BBG->activeSelf());
+  }
+}
+
+// The sub-menu's achievements entry shows the platform's achievements screen.
+TEST_F(MenuHub, TheAchievementsEntryShowsThePlatformsScreen) {
+  pf::FakeGameServices services;
+  auto& google = home.world.scenes().GetActiveScene().Create("Google").AddComponent<GoogleServiceManager>();
+  google.gameServices = &services;
+  hub->SubMenuBtn(5);
+  EXPECT_EQ(services.achievementsShown, 1);
+  EXPECT_TRUE(MenuEnabled("마을"));
+  google.gameObject().Destroy();
+  home.world.Frames(1);
 }
 
 TEST_F(MenuHub, TheInventoryIsMadeAnewAndItsCloseRemovesIt) {

@@ -52,9 +52,10 @@ TEST_F(PrologueScreen, AsksOnceTheConversationIsOverAndSendsTheChoiceOnce) {
   EXPECT_EQ(world.http().requests[0].form, (Fields{{"gender", "WOMAN"}})) << "the last choice counts";
   EXPECT_FALSE(world.Click("Canvas/Prologue/Names/OK")) << "locked while the choice is saved";
 
-  // The names are refused: while the server client waits to try again, OK is free but sends nothing.
+  // The names could not be saved: while the server client waits to try again, OK is free but
+  // sends nothing.
   world.http().QueueResponse(Coded(200));
-  world.http().QueueResponse(Coded(400));
+  world.http().QueueResponse(Coded(500));
   world.http().Deliver();
   world.Frames(1);
   world.http().Deliver();
@@ -63,6 +64,36 @@ TEST_F(PrologueScreen, AsksOnceTheConversationIsOverAndSendsTheChoiceOnce) {
   ASSERT_TRUE(world.Click("Canvas/Prologue/Names/OK"));
   world.Frames(2);
   EXPECT_EQ(world.http().requests.size(), 2u);
+}
+
+// Names the server refuses show its message and are typed again; the next OK sends the new ones.
+TEST_F(PrologueScreen, RefusedNamesShowTheServersMessageAndCanBeTypedAgain) {
+  std::vector<ServerDialog> dialogs;
+  server->showDialog = [&](const ServerDialog& d) { dialogs.push_back(d); };
+  ASSERT_TRUE(world.Type("Canvas/Prologue/Names/PlayerName", "Jun"));
+  ASSERT_TRUE(world.Type("Canvas/Prologue/Names/SisterName", "Mina"));
+  ASSERT_TRUE(world.Click("Canvas/Prologue/Names/Man"));
+  ASSERT_TRUE(world.Click("Canvas/Prologue/Names/OK"));
+  world.Frames(1);
+  world.http().QueueResponse(Coded(200));
+  world.http().QueueResponse(Reply(R"({"code":400,"message":"That name is taken","data":{}})"));
+  world.http().Deliver();
+  world.Frames(1);
+  world.http().Deliver();
+  world.Frames(1);
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0].messageText, "That name is taken");
+  world.Advance(5);
+  ASSERT_EQ(world.http().requests.size(), 2u) << "a refused name is not sent again by itself";
+
+  ASSERT_TRUE(world.Type("Canvas/Prologue/Names/PlayerName", "Joon"));
+  ASSERT_TRUE(world.Click("Canvas/Prologue/Names/OK"));
+  world.Frames(1);
+  world.http().QueueResponse(Coded(200));
+  world.http().Deliver();
+  world.Frames(1);
+  ASSERT_EQ(world.http().requests.size(), 4u);
+  EXPECT_EQ(world.http().requests[3].form, (Fields{{"playerName", "Joon"}, {"sisterName", "Mina"}}));
 }
 
 }  // namespace
