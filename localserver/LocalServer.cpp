@@ -23,6 +23,7 @@
 #include "localserver/ShopOperations.h"
 #include "localserver/SocialOperations.h"
 #include "localserver/StorageRoutes.h"
+#include "localserver/StoreOperations.h"
 #include "localserver/Transaction.h"
 
 namespace localserver {
@@ -134,6 +135,7 @@ LocalServer::LocalServer(Options options) : options_(std::move(options)) {
   RegisterSaveOperations(registry_);
   RegisterShopOperations(registry_);
   RegisterAttendanceOperations(registry_);
+  RegisterStoreOperations(registry_, std::make_shared<const std::string>(StoreOperations::NewRunKey()));
 }
 
 LocalServer::~LocalServer() { Stop(); }
