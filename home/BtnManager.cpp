@@ -52,10 +52,14 @@ constexpr double kPressSeconds = 0.1;
 constexpr float kSubMenuSlide = 132;
 constexpr double kSubMenuSeconds = 0.25;
 
-// Main menu entries in index order: their identifying label and their label's text id.
+// Main menu entries in index order: their identifying label, their label's text, and whether
+// the bar has a button for it. The buff screen (9) comes only before a planned adventure
+// period, opened by the month's period runner; a button for it would start an adventure
+// outside any plan.
 struct EntryLook {
   const char* editorName;
   const char* textId;
+  bool onBar = true;
 };
 constexpr std::array<EntryLook, 11> kEntries = {{{"사교", "Visit"},
                                                  {"마을", "Town"},
@@ -66,7 +70,7 @@ constexpr std::array<EntryLook, 11> kEntries = {{{"사교", "Visit"},
                                                  {"행상", "Peddler"},
                                                  {"무료", "Free"},
                                                  {"상점", "Shop"},
-                                                 {"버프", "Buff"},
+                                                 {"버프", "Buff", false},
                                                  {"초대", "Invite"}}};
 constexpr std::array<const char*, 7> kSubEntries = {"Community", "Info", "Book", "Mail", "Option", "Award", "Album"};
 
@@ -108,9 +112,12 @@ pf::GameObject& BtnManager::BuildMenu(pf::GameObject& canvas) {
   pf::GameObject& menu = ui::Node(canvas, "Menu", ui::Fill());
 
   pf::GameObject& bar = ui::Node(menu, "MenuBar", ui::At({0, -830}, {1080, 240}));
+  std::size_t slot = 0;
   for (std::size_t i = 0; i < kEntries.size(); ++i) {
-    const float x = -450.0f + 180.0f * static_cast<float>(i % 6);
-    const float y = i < 6 ? 60.0f : -60.0f;
+    if (!kEntries[i].onBar) continue;
+    const float x = -450.0f + 180.0f * static_cast<float>(slot % 6);
+    const float y = slot < 6 ? 60.0f : -60.0f;
+    ++slot;
     const pf::Color color = std::string_view(kEntries[i].editorName) == "행상" ? kPeddler : kMenuButton;
     ui::ButtonNode b = ui::Button(bar, kEntries[i].editorName, ui::At({x, y}, {170, 110}), color, {28, kLight, true},
                                   kEntries[i].textId);

@@ -13,6 +13,7 @@
 #include "core/WindowLook.h"
 #include "home/BtnManager.h"
 #include "home/DisplayPlayerStatus.h"
+#include "home/MainManager.h"
 #include "home/Notice_.h"
 #include "home/Recommend.h"
 #include "platform/Engine.h"
@@ -122,8 +123,12 @@ void GameManger::BuildScene(pf::Scene& scene) {
   m.PlayerMailReceive_Possible_Notice_Image =
       &ui::Image(root, "MailNotice", ui::At({450, -700}, {60, 60}), ui::ImageLook{kMarker, nullptr, false});
   m.PlayerMailReceive_Possible_Notice_Image->gameObject().SetActive(false);
-  ui::ButtonNode dev = ui::Button(root, "DevEnding", ui::At({-430, -880}, {180, 80}), kButton, {28, kLight}, "Ending");
-  m.Dev_EndingBtn = &dev.button;
+  // The ending shortcut has its action in development builds only; elsewhere it is not built.
+  if (ExtensionMethods::IsDev) {
+    ui::ButtonNode dev =
+        ui::Button(root, "DevEnding", ui::At({-430, -880}, {180, 80}), kButton, {28, kLight}, "Ending");
+    m.Dev_EndingBtn = &dev.button;
+  }
 
   m.WBG = &ui::Image(canvas, "WBG", ui::Fill(), kDim).gameObject();
   m.WBG->SetActive(false);
@@ -542,3 +547,5 @@ void GameManger::NoAdd() {
   Show(Gold_Add, false);
   if (BtnManager* menu = BtnManager::instance()) menu->Menubtn(5);
 }
+
+void GameManger::SetSisterSortingOrder(int order) { MainManager::SetSisterSortingOrder(order); }

@@ -12,6 +12,7 @@
 #include "core/ExtensionMethods.h"
 #include "home/GameManger.h"
 #include "home/support/HomeSceneWorld.h"
+#include "platform/Scene.h"
 #include "server/ServerAPIController.h"
 #include "server/ServerManager.h"
 
@@ -364,3 +365,9 @@ TEST_F(HomeSceneStart, TheGoldOfferLeadsToTheVideoOrAway) {
 }
 
 }  // namespace
+
+TEST_F(HomeSceneStart, TheEndingShortcutExistsInDevelopmentBuildsOnly) {
+  GameManger& manager = home.Enter();
+  EXPECT_EQ(static_cast<bool>(manager.Dev_EndingBtn), static_cast<bool>(ExtensionMethods::IsDev));
+  EXPECT_EQ(pf::FindObject("DevEnding") != nullptr, static_cast<bool>(ExtensionMethods::IsDev));
+}

@@ -151,6 +151,14 @@ TEST_F(MenuHub, TheInventoryIsMadeAnewAndItsCloseRemovesIt) {
   }
 }
 
+TEST_F(MenuHub, NoMenuButtonOpensTheBuffScreen) {
+  // Only the month's period runner opens it, before a planned adventure period.
+  pf::GameObject* bar = hub->Menu->Find("MenuBar");
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(bar->Child("버프"), nullptr);
+  for (auto& entry : hub->_menuBtnClasses) EXPECT_NE(entry.EditorMenuString, "버프");
+}
+
 TEST_F(MenuHub, TheBuffScreenStartsTheAdventure) {
   hub->Menubtn(9);
   home.world.Frames(1);
