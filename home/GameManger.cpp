@@ -111,12 +111,8 @@ void GameManger::BuildScene(pf::Scene& scene) {
   BtnManager::Build(canvas);
   pf::Resources& resources = pf::Engine::Current().resources();
   // Over the menu: the shop takes the whole screen while it shows.
-  if (auto* shop = resources.Instantiate<::CashShop>(::CashShop::kPath, canvas, "CashShop")) {
+  if (auto* shop = resources.Instantiate<::CashShop>(::CashShop::kPath, canvas, "CashShop"))
     m.CashShop = &shop->gameObject();
-    shop->returnToMenu = [] {
-      if (BtnManager* hub = BtnManager::instance()) hub->Setable("");
-    };
-  }
   scene.Create("DisplayPlayerStatus").AddComponent<DisplayPlayerStatus>();
   m.MainFestival_Possible_Notice_Image =
       &ui::Image(root, "FestivalNotice", ui::At({300, -700}, {60, 60}), ui::ImageLook{kMarker, nullptr, false});

@@ -8,6 +8,7 @@
 #include "core/ExtensionMethods.h"
 #include "core/ScreenKit.h"
 #include "core/SpriteManager.h"
+#include "items/HomeLinks.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Tween.h"
@@ -230,7 +231,8 @@ void CashShop::Tab(int Menu) {
 }
 
 void CashShop::Back() {
-  if (!(Out && Out->activeInHierarchy()) && returnToMenu) returnToMenu();
+  if (!(Out && Out->activeInHierarchy()))
+    if (MenuLink* menu = MenuLink::Find()) menu->Setable("");
   gameObject().SetActive(false);
 }
 

@@ -69,8 +69,6 @@ class CashShop : public Singleton<CashShop>, public CashShopListener {
   // The real-money cells of tabs 0 and 1.
   pf::Ref<pf::GameObject> rubyContent, packageContent;
   pf::Ref<Chest> chest;
-  // Returns the home menu to its idle state (BtnManager::Setable("")); set by the home scene.
-  std::function<void()> returnToMenu;
   // The free-ruby countdown has reached DataManager::NEXT_ADS_FREE_RUBY_TIME (none: at once).
   bool freeAdsRubyReady = false;
 
