@@ -60,10 +60,7 @@ Chest& Chest::Build(pf::GameObject& parent) {
   return chest;
 }
 
-void Chest::Awake() {
-  Singleton<Chest>::Awake();
-  if (play) play->Initialize(false);
-}
+void Chest::Awake() { Singleton<Chest>::Awake(); }
 
 void Chest::Start() { PutIntoSlot(&ScreenListeners::chest, *this); }
 
@@ -99,6 +96,7 @@ void Chest::OpenBox(const std::string& gachaValue) {
   if (BG) BG->SetActive(true);
   if (play) {
     play->gameObject().SetActive(true);
+    if (!play->valid()) play->Initialize(false);
     play->ClearTrack(0);
   }
   Play(gachaValue, "_1pop_up", false, false);
