@@ -445,9 +445,10 @@ void GameManger::start_Notice_popup() {
     ShowDayPopup(*GameNoticeEventGameObject);
 }
 
-void GameManger::start_today_popup() {
-  const int r = pf::Engine::Current().random().RangeInclusive(1, 100);
-  if (r <= 10 && Today_popup) ShowDayPopup(*Today_popup);
+void GameManger::start_today_popup() { start_today_popup(pf::Engine::Current().random().RangeInclusive(1, 100)); }
+
+void GameManger::start_today_popup(int draw) {
+  if (draw <= 10 && Today_popup) ShowDayPopup(*Today_popup);
 }
 
 void GameManger::start_Premium_popup() {

@@ -51,6 +51,7 @@ class CashShopTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ServerAPIController::SetBaseUrl("https://game.test");
+    ServerManager::Instance();  // made first: it sets up the built-in texts
     for (const char* id : {"65155", "65360", "16", "122", "30114", "30115", "167"})
       dm->LocalizingDictionary[id] = std::string("text ") + id;
     dm->relicDatas = {Row(1, "BOTH", 1500, 1500, 1, 1, 1500, 1500),   Row(2, "POINT", 7000, 7000, 6, 5, 7000, 7000),
@@ -214,11 +215,11 @@ TEST_F(CashShopTest, TheBannerSlidesInAndOutEveryTime) {
 TEST_F(CashShopTest, ThePurchaseNoticeIsSetOnceWhenTheShopIsMade) {
   dm->IAPCheck = false;
   CashShop& shop = OpenShop();
-  EXPECT_EQ(shop.IAPHelpText->text(), "text 122");
+  EXPECT_EQ(shop.IAPHelpText->text(), Localized("122"));
   dm->IAPCheck = true;
   shop.gameObject().SetActive(false);
   shop.gameObject().SetActive(true);
-  EXPECT_EQ(shop.IAPHelpText->text(), "text 122");
+  EXPECT_EQ(shop.IAPHelpText->text(), Localized("122"));
 }
 
 }  // namespace
