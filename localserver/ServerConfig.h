@@ -21,6 +21,7 @@ class ServerConfig {
   static constexpr const char* SampleDataPath = "sampleDataPath";  // the shop's item and offer tables
   // The store stand-in's receipt signing key; empty: a random key for each run.
   static constexpr const char* StoreReceiptKey = "storeReceiptKey";
+  static constexpr const char* WorkEnding = "workEnding";          // "": GET_ENDING_DATA applies the rule
 
   static const char* Schema();
   // Every key with the value a new database starts with.
