@@ -16,6 +16,7 @@
 #include "items/Inventory_.h"
 #include "platform/Engine.h"
 #include "shop/Buff_.h"
+#include "shop/ShopResources.h"
 
 void RegisterHomeResources(pf::Engine& engine) {
   engine.scenes().AddScene(std::string(GameManger::kSceneName), [](pf::Scene& scene) {
@@ -35,4 +36,6 @@ void RegisterHomeResources(pf::Engine& engine) {
   // The item dialog every screen shows an item in.
   engine.resources().AddPrefab(std::string(InventoryPopup::kPath), InventoryPopup::Build);
   RegisterSisterSkeletons(engine);
+  // The shop's screens the home scene holds (the cash shop, the day's offers) and their popups.
+  RegisterShopResources(engine);
 }
