@@ -509,10 +509,13 @@ void BtnManager::Menubtn(int j) {
       pf::GameObject* shop = home && home->CashShop ? home->CashShop.Get() : nullptr;
       if (shop) {
         opened = true;
-        if (!shop->GetComponent<CashShop>()) shop->AddComponent<CashShop>();
         ShowScreen(*shop, [self, shop = pf::Ref<pf::GameObject>(shop)] {
-          if (shop) shop->SetActive(false);
-          if (self) self->Setable("");
+          if (CashShop* cash = shop ? shop->GetComponent<CashShop>() : nullptr) {
+            cash->Back();
+          } else {
+            if (shop) shop->SetActive(false);
+            if (self) self->Setable("");
+          }
         });
       }
       hideBackdrop = true;
