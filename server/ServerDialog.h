@@ -11,7 +11,7 @@ struct ServerDialog {
   std::string messageId;
   std::vector<std::string> messageArgs;
   // Shown as it is in place of messageId's text: the server's own words.
-  std::optional<std::string> messageText;
+  std::optional<std::string> messageText{};
   std::string okId = "30114";
   bool stretched = false;  // over the whole canvas instead of at its centre
   bool okCentred = true;
