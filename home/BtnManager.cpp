@@ -486,10 +486,10 @@ void BtnManager::Menubtn(int j) {
       GameManger* home = GameManger::instance();
       pf::GameObject* shop = home && home->CashShop ? home->CashShop.Get() : nullptr;
       if (shop) {
-        if (!shop->GetComponent<CashShop>()) shop->AddComponent<CashShop>();
-        ShowScreen(*shop, [self, shop = pf::Ref<pf::GameObject>(shop)] {
-          if (shop) shop->SetActive(false);
-          if (self) self->Setable("");
+        auto* cashShop = shop->GetComponent<CashShop>();
+        if (!cashShop) cashShop = &shop->AddComponent<CashShop>();
+        ShowScreen(*shop, [cashShop = pf::Ref<CashShop>(cashShop)] {
+          if (cashShop) cashShop->Back();
         });
       }
       hideBackdrop = true;

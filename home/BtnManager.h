@@ -80,7 +80,7 @@ class BtnManager : public Singleton<BtnManager>, public MenuHubListener {
 
   // The menu is usable again after a screen: the named instance under Menu is destroyed (unless
   // it is one of kKeptScreens) and the backdrop is hidden.
-  virtual void Setable(std::string_view name);
+  void Setable(std::string_view name) override;
   void Setdisable();
   // Opens main menu entry 0 to 10.
   virtual void Menubtn(int j);

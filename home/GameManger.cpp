@@ -22,6 +22,7 @@
 #include "platform/UiBuild.h"
 #include "server/GoogleServiceManager.h"
 #include "server/ServerManager.h"
+#include "shop/CashShop.h"
 #include "shop/DailyRewardManager.h"
 
 namespace ui = pf::ui;
@@ -112,11 +113,12 @@ void GameManger::BuildScene(pf::Scene& scene) {
   m.LWork->AddComponent<pf::Canvas>().overrideSorting = true;
   m.LWork->GetComponent<pf::Canvas>()->sortingOrder = 1;
   m.LWork->SetActive(false);
-  m.CashShop = &ui::Node(root, "CashShop", ui::Fill());
   m.tutorialObject = &ui::Node(root, "Tutorial", ui::Fill());
   m.tutorialObject->SetActive(false);
 
   BtnManager::Build(canvas);
+  // Over the menu it covers.
+  m.CashShop = &CashShop::Build(canvas);
   scene.Create("DisplayPlayerStatus").AddComponent<DisplayPlayerStatus>();
   m.MainFestival_Possible_Notice_Image =
       &ui::Image(root, "FestivalNotice", ui::At({300, -700}, {60, 60}), ui::ImageLook{kMarker, nullptr, false});

@@ -3,8 +3,28 @@
 #include <chrono>
 
 #include "core/DataManager.h"
+#include "core/ScreenKit.h"
 #include "platform/Engine.h"
 #include "shop/ShopScreenSlot.h"
+
+pf::GameObject& CashShop::Build(pf::GameObject& parent) {
+  using namespace window_look;
+  pf::GameObject& root = ui::Node(parent, "CashShop", ui::Fill());
+  ui::AddImage(root, kDim);
+  auto& shop = root.AddComponent<CashShop>();
+  pf::GameObject& panel = ui::Image(root, "Panel", ui::At({0, 0}, {960, 1500}), kPanel).gameObject();
+  pf::GameObject& bar = ui::Image(panel, "TitleBar", ui::At({0, 680}, {960, 140}), kBar).gameObject();
+  ui::Label(bar, "Title", ui::At({0, 0}, {700, 110}), {52, kLight, true}, "Shop");
+  ui::ButtonNode close = ui::Button(bar, "Close", ui::At({400, 0}, {120, 110}), kButton, {52, kLight, true}, "X");
+  ui::OnClick(close.button, &shop, &CashShop::Back);
+  root.SetActive(false);
+  return root;
+}
+
+void CashShop::Back() {
+  gameObject().SetActive(false);
+  if (MenuHubListener* hub = ServerManager::Instance()->screens.menuHub.Get()) hub->Setable("");
+}
 
 void CashShop::Start() { PutIntoSlot(&ScreenListeners::cashShop, *this); }
 

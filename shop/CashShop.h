@@ -7,6 +7,8 @@
 
 class CashShop : public pf::Component, public CashShopListener {
  public:
+  // Until the shop's own tabs come: its frame, a title and a close button over the home.
+  static pf::GameObject& Build(pf::GameObject& parent);
   // The result backdrop behind a chest's presentation, and the purchase-complete backdrop.
   pf::Ref<pf::GameObject> Result_BG;
   pf::Ref<pf::GameObject> completeBG;
@@ -15,6 +17,8 @@ class CashShop : public pf::Component, public CashShopListener {
   bool freeAdsRubyReady = false;
 
   void Start() override;
+  // Leaves the shop: hides it and gives the menu back.
+  void Back();
 
   bool IsShown() const override;
   void Buy_Complete() override;
