@@ -4,8 +4,7 @@
 
 #include "core/DataManager.h"
 #include "core/SoundManager.h"
-#include "home/GameManger.h"
-#include "home/MainManager.h"
+#include "items/HomeLinks.h"
 #include "platform/Engine.h"
 #include "platform/UiBuild.h"
 #include "schedule/PeriodDays.h"
@@ -39,11 +38,11 @@ pf::Routine ActionManager::PlayAndReturn() {
     state->_BonusEscapePercent = state->_BonusDropGoldPercent = state->_BonusDropItemPercent = 0;
   }
   pf::SceneManager& scenes = pf::Engine::Current().scenes();
-  pf::AsyncOperation load = scenes.LoadSceneAsync(GameManger::kSceneName, pf::LoadSceneMode::Additive);
+  pf::AsyncOperation load = scenes.LoadSceneAsync(MonthLink::kHomeScene, pf::LoadSceneMode::Additive);
   // Checked once a frame; a plain loop, since GCC 12 may destroy a co_await temporary twice.
   while (!load.IsDone()) co_await pf::WaitNextFrame();
-  scenes.SetActiveScene(GameManger::kSceneName);
-  if (MainManager* main = MainManager::instance()) main->ReturnAnimationCheck();
+  scenes.SetActiveScene(MonthLink::kHomeScene);
+  if (MonthLink* main = MonthLink::Find()) main->ReturnAnimationCheck();
   scenes.UnloadSceneAsync(kSceneName);
   if (auto* sound = SoundManager::instance()) sound->BgmChange(SoundManager::BackgroundEnum::Main, 0.05f);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/Singleton.h"
+#include "items/HomeLinks.h"
 #include "items/Inventory_.h"
 #include "platform/GameObject.h"
 #include "platform/Routine.h"
@@ -18,7 +19,7 @@
 #include "server/ScreenListeners.h"
 #include "shop/Buff_.h"
 
-class BtnManager : public Singleton<BtnManager>, public MenuHubListener {
+class BtnManager : public Singleton<BtnManager>, public MenuHubListener, public MenuLink {
  public:
   using Singleton<BtnManager>::instance;
   // Templates the hub makes a new instance of at each opening.
@@ -83,7 +84,7 @@ class BtnManager : public Singleton<BtnManager>, public MenuHubListener {
   void Setable(std::string_view name) override;
   void Setdisable();
   // Opens main menu entry 0 to 10.
-  virtual void Menubtn(int j);
+  void Menubtn(int j) override;
   // Opens sub-menu entry 0 to 6.
   void SubMenuBtn(int j);
   // Dims the background behind a period panel and locks the menu.

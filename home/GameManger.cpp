@@ -13,6 +13,7 @@
 #include "core/WindowLook.h"
 #include "home/BtnManager.h"
 #include "home/DisplayPlayerStatus.h"
+#include "home/MainManager.h"
 #include "home/Notice_.h"
 #include "home/Recommend.h"
 #include "platform/Engine.h"
@@ -546,3 +547,5 @@ void GameManger::NoAdd() {
   Show(Gold_Add, false);
   if (BtnManager* menu = BtnManager::instance()) menu->Menubtn(5);
 }
+
+void GameManger::SetSisterSortingOrder(int order) { MainManager::SetSisterSortingOrder(order); }

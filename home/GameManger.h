@@ -11,10 +11,12 @@
 
 #include "core/Singleton.h"
 #include "core/records/SharedRecords.h"
+#include "items/HomeLinks.h"
 #include "platform/Routine.h"
 #include "platform/Scene.h"
 #include "platform/Skeleton.h"
 #include "platform/Ui.h"
+#include "schedule/HomeSceneLink.h"
 #include "server/ItemListeners.h"
 #include "server/ScreenListeners.h"
 
@@ -22,10 +24,11 @@ class CashDailyRewardManager;
 class DailyRewardManager;
 class ServerManager;
 
-class GameManger : public Singleton<GameManger>, public HomeSceneListener, public TutorialListener {
+class GameManger : public Singleton<GameManger>, public HomeSceneListener, public TutorialListener,
+                   public HomeSceneLink {
  public:
   using Singleton<GameManger>::instance;
-  static constexpr std::string_view kSceneName = "mainScene";
+  static constexpr std::string_view kSceneName = MonthLink::kHomeScene;
   static constexpr std::string_view kObjectName = "GameManager";
 
   // The server client's requests of the scene start (the defaults of their links).
@@ -88,13 +91,13 @@ class GameManger : public Singleton<GameManger>, public HomeSceneListener, publi
   void OnDestroy() override;
 
   // ---- header, model and mood ----
-  void UpdataDay();
+  void UpdataDay() override;
   // The model's age key: "11" below 13, "13" below 15, "18" above 17, otherwise "15".
   static std::string ModelAgeKey(int age);
   static std::string ModelDataPath(const std::string& ageKey);
   void CharSelect(int age, int cloth);
   void ChangeCha();
-  void Select_Emotions();
+  void Select_Emotions() override;
 
   // ---- equipment and buffs ----
   void ReEquipmentDataSetting();
@@ -118,7 +121,12 @@ class GameManger : public Singleton<GameManger>, public HomeSceneListener, publi
   void NoAdd();
 
   // ---- the month relic event ----
-  void checkMonthStatData();
+  void checkMonthStatData() override;
+  pf::SkeletonAnimation* SisterModel() override { return cha.Get(); }
+  void SetSisterSortingOrder(int order) override;
+  void ShowTalkCover(bool shown) override {
+    if (WBG) WBG->SetActive(shown);
+  }
   void EventText(const ServerSpecialItem& monthClass, int conversationIndex);
   void Release_Equipment(const ServerSpecialItem& targetObjectItemData, bool equip);
   static int stat(const ItemStatClass& targetObjectItemData);

@@ -12,6 +12,7 @@
 
 #include "core/DataManager.h"
 #include "core/Singleton.h"
+#include "items/HomeLinks.h"
 #include "platform/GameObject.h"
 #include "platform/Routine.h"
 #include "server/ItemListeners.h"
@@ -19,7 +20,7 @@
 
 class ServerManager;
 
-class MainManager : public Singleton<MainManager>, public SpeedBuffListener, public EndingListener {
+class MainManager : public Singleton<MainManager>, public SpeedBuffListener, public EndingListener, public MonthLink {
  public:
   using Singleton<MainManager>::instance;
 
@@ -62,18 +63,21 @@ class MainManager : public Singleton<MainManager>, public SpeedBuffListener, pub
 
   // (Re)start one buff's count-down when its gate flag is set; otherwise end it.
   void useSpeedBuffx2() override;
+  int PlayingPeriod() const override { return Playint; }
+  bool IsSick() const override { return sick; }
+  int RunAwayMonths() const override { return RunAwayNum; }
   void useSpeedBuffx3();
   void usePointUPBuff();
   void usePackageBuff();
 
   // ---- the month ----
-  void RegisterScheduleEndAction();
+  void RegisterScheduleEndAction() override;
   // Plays period `index`; past the last period the month end runs.
-  void PlayAnim(int index);
+  void PlayAnim(int index) override;
   // Leaves for the adventure of the current period.
-  void Battle();
+  void Battle() override;
   // Back from an adventure: the next period still planned, or the month end.
-  void ReturnAnimationCheck();
+  void ReturnAnimationCheck() override;
   // The month end's story-event check.
   void checkevent();
   // Reports the items gained in the adventure one after the other, then forgets them.
@@ -82,9 +86,9 @@ class MainManager : public Singleton<MainManager>, public SpeedBuffListener, pub
   void ReviewPrompt();
 
   // ---- the checks and the endings ----
-  void checkmalady();
-  void checkrunaway();
-  void CheckPedding();
+  void checkmalady() override;
+  void checkrunaway() override;
+  void CheckPedding() override;
   // Starts the ending load; 41 the runaway ending, 42 the illness ending, none the regular one.
   void ShowEnding(std::optional<int> specialEndingID);
   void ShowEnding() override { ShowEnding(std::nullopt); }

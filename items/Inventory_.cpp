@@ -5,8 +5,7 @@
 #include "core/DataManager.h"
 #include "core/ExtensionMethods.h"
 #include "core/Reflect.h"
-#include "home/BtnManager.h"
-#include "home/MainManager.h"
+#include "items/HomeLinks.h"
 #include "platform/UiBuild.h"
 #include "server/ServerManager.h"
 
@@ -57,8 +56,8 @@ void Inventory_::OnEnable() {
 }
 
 void Inventory_::Close() {
-  if (BtnManager* menu = BtnManager::instance()) menu->Setable("Inventory");
-  if (MainManager* main = MainManager::instance()) main->checkmalady();
+  if (MenuLink* menu = MenuLink::Find()) menu->Setable("Inventory");
+  if (MonthLink* main = MonthLink::Find()) main->checkmalady();
 }
 
 void Inventory_::Awake() {

@@ -104,7 +104,7 @@ void Engine::FlushPendingDestroys() {
     for (GameObject* o : roots) o->Teardown();
     for (GameObject* o : roots) o->MarkDead();
     // Forget the components before their memory goes.
-    for (auto* list : {&components_, &unstarted_, &updaters_, &lateUpdaters_})
+    for (auto* list : {&components_, &unstarted_, &updaters_, &lateUpdaters_, &fixedUpdaters_})
       for (Component*& c : *list)
         if (c && c->Life().expired()) {
           c = nullptr;
@@ -113,7 +113,7 @@ void Engine::FlushPendingDestroys() {
     for (GameObject* o : roots) auto freed = o->Detach();
   }
   if (erased)
-    for (auto* list : {&components_, &unstarted_, &updaters_, &lateUpdaters_}) std::erase(*list, nullptr);
+    for (auto* list : {&components_, &unstarted_, &updaters_, &lateUpdaters_, &fixedUpdaters_}) std::erase(*list, nullptr);
 }
 
 void Engine::RunStarts() {
@@ -136,6 +136,7 @@ void Engine::RunStarts() {
     // Updated from this frame on, in the order they started.
     updaters_.push_back(c);
     lateUpdaters_.push_back(c);
+    fixedUpdaters_.push_back(c);
     c->Start();
   }
   if (startedAny) std::erase(unstarted_, nullptr);
@@ -210,13 +211,13 @@ void Engine::Step(std::int64_t dtMicros) {
   // 2. input
   backend_.PollInput(input_);
   input_.BeginFrame();
+  moveInput_.Update(input_);
   // 3. main queue
   DrainMainQueue();
   // 5. starts
   RunStarts();
   // 6. UI events
   DispatchPointer();
-  // 7. update
   // One update phase over `list`; those found to have no such phase leave the list after it.
   auto RunPhase = [](std::vector<Component*>& list, bool Component::*none, auto run) {
     const std::size_t n = list.size();
@@ -229,6 +230,16 @@ void Engine::Step(std::int64_t dtMicros) {
     }
     if (dropped) std::erase_if(list, [none](Component* c) { return c && c->*none; });
   };
+  // 6b. fixed steps; a long stall runs a few, not all, so a slow frame cannot snowball.
+  fixedAccumulatorMicros_ = std::min<std::int64_t>(fixedAccumulatorMicros_ + dtMicros, 5 * PhysicsWorld2D::kStepMicros);
+  while (fixedAccumulatorMicros_ >= PhysicsWorld2D::kStepMicros) {
+    fixedAccumulatorMicros_ -= PhysicsWorld2D::kStepMicros;
+    RunPhase(fixedUpdaters_, &Component::noFixedUpdate_, [](Component& c) {
+      if (c.startCalled_ && !c.destroyed_ && c.isActiveAndEnabled()) c.FixedUpdate();
+    });
+    physics2d_.Step();
+  }
+  // 7. update
   RunPhase(updaters_, &Component::noUpdate_, [](Component& c) {
     if (c.startCalled_ && !c.destroyed_ && c.isActiveAndEnabled()) c.Update();
   });

@@ -3,7 +3,8 @@
 // reaches it from game code, as engine statics do.
 //
 // One frame, in this order: clock; input; main-queue drain (worker and HTTP completions);
-// pending Start calls; UI events (clicks); Update; observers; routines; tweens; LateUpdate;
+// pending Start calls; UI events (clicks); fixed steps (FixedUpdate, then the 2D world), as
+// many as the elapsed time holds; Update; observers; routines; tweens; LateUpdate;
 // render; end-of-frame routines; destroy flush; scene loads and unloads.
 #include <condition_variable>
 #include <cstdint>
@@ -18,8 +19,10 @@
 #include "platform/Audio.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
+#include "platform/InputDevice.h"
 #include "platform/MainQueue.h"
 #include "platform/Observe.h"
+#include "platform/Physics2D.h"
 #include "platform/PointerDriver.h"
 #include "platform/Resources.h"
 #include "platform/Routine.h"
@@ -41,6 +44,7 @@ struct Time {
   double deltaTime = 0;
   double unscaledDeltaTime = 0;
   float timeScale = 1;  // the game never changes it
+  double fixedDeltaTime = PhysicsWorld2D::kStepSeconds;
   std::int64_t frameCount = 0;
   std::int64_t timeMicros = 0;
   std::int64_t realMicros = 0;
@@ -97,6 +101,8 @@ class Engine {
   ObserverManager& observers() { return observers_; }
   Input& input() { return input_; }
   PointerDriver& pointer() { return pointer_; }
+  MoveInput& moveInput() { return moveInput_; }
+  PhysicsWorld2D& physics2d() { return physics2d_; }
   SkeletonDataRegistry& skeletons() { return skeletons_; }
   Analytics& analytics() { return services_.analytics ? *services_.analytics : recordedAnalytics_; }
   Random& random() { return random_; }
@@ -145,12 +151,15 @@ class Engine {
   TweenManager tweens_;
   ObserverManager observers_;
   Input input_;
+  MoveInput moveInput_;
   Random random_;
+  PhysicsWorld2D physics2d_;
 
   std::vector<Component*> components_;  // awake order; null once destroyed
   std::vector<Component*> unstarted_;   // registered, Start not yet run; null once destroyed
   // Those with their own Update / LateUpdate (so far as known): the phases walk only these.
-  std::vector<Component*> updaters_, lateUpdaters_;
+  std::vector<Component*> updaters_, lateUpdaters_, fixedUpdaters_;
+  std::int64_t fixedAccumulatorMicros_ = 0;
   // The hierarchy epoch and list size at the last pass over the unstarted ones: nothing can have
   // become startable while both stay.
   std::uint64_t startsEpoch_ = 0;

@@ -150,7 +150,8 @@ class GameObject : public Object {
 // A behaviour on a game object. The engine calls the hooks: Awake once when the object first
 // becomes active in the hierarchy (after a builder has wired the fields of a new tree),
 // OnEnable/OnDisable whenever it becomes active and enabled or stops being so, Start once
-// before its first Update, Update and LateUpdate every frame while active and enabled, and
+// before its first Update, Update and LateUpdate every frame while active and enabled,
+// FixedUpdate at each fixed step while active and enabled, and
 // OnDestroy when the object is destroyed.
 class Component : public Object {
  public:
@@ -182,6 +183,8 @@ class Component : public Object {
   // the empty one: most components of a screen have neither, and the phases visit every one.
   virtual void Update() { noUpdate_ = true; }
   virtual void LateUpdate() { noLateUpdate_ = true; }
+  // Each fixed step, before the 2D world moves (Time::fixedDeltaTime apart).
+  virtual void FixedUpdate() { noFixedUpdate_ = true; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -196,6 +199,7 @@ class Component : public Object {
   bool destroyed_ = false;
   bool noUpdate_ = false;
   bool noLateUpdate_ = false;
+  bool noFixedUpdate_ = false;
 };
 
 // ---- templates -------------------------------------------------------------------------------

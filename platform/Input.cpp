@@ -8,8 +8,8 @@ void Input::QueueText(std::string utf8) {
 }
 
 void Input::BeginFrame() {
-  backHeldBefore_ = backHeld_;
-  backHeld_ = backHeldNext_;
+  heldBefore_ = held_;
+  held_ = heldNext_;
   events_ = std::move(queued_);
   queued_.clear();
   pointerDownThisFrame_ = pointerUpThisFrame_ = false;

@@ -7,7 +7,8 @@
 
 namespace pf {
 
-enum class KeyCode { Escape };  // Escape is also the phone's back key
+// Escape is also the phone's back key; the arrows (and W, A, S, D in the window) walk on the field.
+enum class KeyCode { Escape, Up, Down, Left, Right };
 
 struct PointerEvent {
   enum class Kind { Down, Up, Move, Wheel } kind;
@@ -23,8 +24,8 @@ struct TextEdit {
 
 class Input {
  public:
-  bool GetKey(KeyCode k) const { return k == KeyCode::Escape && backHeld_; }
-  bool GetKeyDown(KeyCode k) const { return k == KeyCode::Escape && backHeld_ && !backHeldBefore_; }
+  bool GetKey(KeyCode k) const { return held_ & Bit(k); }
+  bool GetKeyDown(KeyCode k) const { return (held_ & Bit(k)) && !(heldBefore_ & Bit(k)); }
   bool GetMouseButton() const { return pointerHeld_; }
   bool GetMouseButtonDown() const { return pointerDownThisFrame_; }
   bool GetMouseButtonUp() const { return pointerUpThisFrame_; }
@@ -32,7 +33,8 @@ class Input {
   Vec3 acceleration() const { return acceleration_; }
 
   // Fed by the back end (or the test driver) before the frame's input phase.
-  void SetBackHeld(bool held) { backHeldNext_ = held; }
+  void SetBackHeld(bool held) { SetKeyHeld(KeyCode::Escape, held); }
+  void SetKeyHeld(KeyCode k, bool held) { heldNext_ = held ? heldNext_ | Bit(k) : heldNext_ & ~Bit(k); }
   void QueuePointer(PointerEvent e) { queued_.push_back(e); }
   void QueueWheel(Vec2 position, float notches) { queued_.push_back({PointerEvent::Kind::Wheel, position, notches}); }
   void SetAcceleration(Vec3 a) { acceleration_ = a; }
@@ -47,7 +49,8 @@ class Input {
   const std::vector<TextEdit>& textEdits() const { return edits_; }
 
  private:
-  bool backHeld_ = false, backHeldBefore_ = false, backHeldNext_ = false;
+  static unsigned Bit(KeyCode k) { return 1u << static_cast<unsigned>(k); }
+  unsigned held_ = 0, heldBefore_ = 0, heldNext_ = 0;  // one bit per KeyCode
   bool pointerHeld_ = false, pointerDownThisFrame_ = false, pointerUpThisFrame_ = false;
   Vec2 pointer_;
   Vec3 acceleration_;

@@ -5,12 +5,11 @@
 #include "core/DataManager.h"
 #include "core/ExtensionMethods.h"
 #include "core/SoundManager.h"
-#include "home/BtnManager.h"
-#include "home/GameManger.h"
-#include "home/MainManager.h"
+#include "items/HomeLinks.h"
 #include "platform/Engine.h"
 #include "platform/Skeleton.h"
 #include "platform/UiBuild.h"
+#include "schedule/HomeSceneLink.h"
 #include "server/ServerManager.h"
 
 namespace ui = pf::ui;
@@ -32,13 +31,12 @@ std::size_t SequenceLength(unsigned char lead) {
 }
 
 pf::SkeletonAnimation* Figure() {
-  GameManger* home = GameManger::instance();
-  return home && home->cha ? home->cha.Get() : nullptr;
+  HomeSceneLink* home = HomeSceneLink::Find();
+  return home ? home->SisterModel() : nullptr;
 }
 
 void ShowCover(bool shown) {
-  GameManger* home = GameManger::instance();
-  if (home && home->WBG) home->WBG->SetActive(shown);
+  if (HomeSceneLink* home = HomeSceneLink::Find()) home->ShowTalkCover(shown);
 }
 
 // Clears track 0, plays `once` and then loops `looping` (or loops `once` alone).
@@ -133,7 +131,7 @@ void Event_Talk::Start() {
     return;
   }
   if (BBG) BBG->SetActive(true);
-  MainManager::SetSisterSortingOrder(2);
+  if (HomeSceneLink* home = HomeSceneLink::Find()) home->SetSisterSortingOrder(2);
   const auto& endings = dm->PlayerEnding->PlayerEndingDatas;
   const int reached = std::accumulate(endings.begin(), endings.end(), 0,
                                       [](int sum, const auto& e) { return sum + (e ? e->EndingCount : 0); });
@@ -187,8 +185,8 @@ void Event_Talk::End() {
   Event_check = false;
   if (box[0]) box[0]->SetActive(false);
   if (BBG) BBG->SetActive(false);
-  MainManager::SetSisterSortingOrder(0);
-  if (BtnManager* menu = BtnManager::instance()) menu->Setable("Event_Talk");
+  if (HomeSceneLink* home = HomeSceneLink::Find()) home->SetSisterSortingOrder(0);
+  if (MenuLink* menu = MenuLink::Find()) menu->Setable("Event_Talk");
 }
 
 pf::Routine Event_Talk::EndRequests() {
@@ -263,7 +261,7 @@ void Event_Talk::AnimText_MR(pf::Ref<pf::Text> target, const char* textId) {
 }
 
 void Event_Talk::Malady_Talk() {
-  MainManager* main = MainManager::instance();
+  MonthLink* main = MonthLink::Find();
   if (!main) return;
   if (box[1]) box[1]->SetActive(true);
   auto end = [&] {
@@ -275,7 +273,7 @@ void Event_Talk::Malady_Talk() {
     AnimText_MR(txt[0], textId);
     ++Malady_num;
   };
-  if (main->sick) {
+  if (main->IsSick()) {
     switch (Malady_num) {
       case 0:
         ShowCover(true);
@@ -314,7 +312,7 @@ void Event_Talk::Malady_Talk() {
 }
 
 void Event_Talk::Runaway_Talk() {
-  MainManager* main = MainManager::instance();
+  MonthLink* main = MonthLink::Find();
   DataManager* dm = DataManager::instance();
   if (!main || !dm) return;
   if (box[2]) box[2]->SetActive(true);
@@ -322,7 +320,7 @@ void Event_Talk::Runaway_Talk() {
     AnimText_MR(txt[1], textId);
     ++Runaway_num;
   };
-  const int months = main->RunAwayNum;
+  const int months = main->RunAwayMonths();
   if (months == 1 || months == 2) {
     switch (Runaway_num) {
       case 0:
@@ -335,7 +333,7 @@ void Event_Talk::Runaway_Talk() {
         break;
       case 2:
         dm->UpdateDay(months);
-        if (GameManger* home = GameManger::instance()) home->UpdataDay();
+        if (HomeSceneLink* home = HomeSceneLink::Find()) home->UpdataDay();
         MoveFigureX(0);
         Animate("10_gloomy_middle");
         line(months == 1 ? "172" : "174");
@@ -373,7 +371,7 @@ void Event_Talk::Runaway_Talk() {
 
 void Event_Talk::Runaway_End() {
   ShowCover(false);
-  if (MainManager* main = MainManager::instance()) main->CheckPedding();
-  if (GameManger* home = GameManger::instance()) home->Select_Emotions();
+  if (MonthLink* main = MonthLink::Find()) main->CheckPedding();
+  if (HomeSceneLink* home = HomeSceneLink::Find()) home->Select_Emotions();
   if (auto* sound = SoundManager::instance()) sound->BgmChange(SoundManager::BackgroundEnum::Main, 0.05f);
 }

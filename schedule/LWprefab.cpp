@@ -9,12 +9,12 @@
 #include "core/PopupManagerScript.h"
 #include "core/SoundManager.h"
 #include "core/SpriteManager.h"
-#include "home/GameManger.h"
-#include "home/MainManager.h"
+#include "items/HomeLinks.h"
 #include "platform/Engine.h"
 #include "platform/Resources.h"
 #include "platform/Tween.h"
 #include "platform/UiBuild.h"
+#include "schedule/HomeSceneLink.h"
 #include "schedule/PeriodDays.h"
 #include "schedule/ScheduleResult_Cell.h"
 #include "server/ServerManager.h"
@@ -137,11 +137,13 @@ void LWprefab::BuildWidgets() {
 }
 
 void LWprefab::RegisterSkeletons(pf::Engine& engine) {
-  // Placeholders until the art exists: every figure knows the four day animations.
+  // Placeholders until the art exists: every figure knows the day animations of the periods
+  // this panel plays (the events' rows name the rest poses).
   for (int i = 1; i <= 4; ++i) {
     pf::SkeletonData data;
     data.name = "schedule_" + std::to_string(i);
-    data.animations = {{"learn_success", 1}, {"learn_fail", 1}, {"work_success", 1}, {"work_fail", 1}};
+    data.animations = {{"learn_success", 1}, {"learn_fail", 1}, {"work_success", 1},
+                       {"work_fail", 1},     {"rest_success", 1}, {"rest_fail", 1}};
     engine.skeletons().Add(std::move(data));
   }
 }
@@ -202,7 +204,7 @@ void LWprefab::LearnSetting(const DataManager::StartActionClass& entry, int) {
   if (createEffectPrefab.empty()) createDefaultSchedulePrefab();
   if (SoundManager* sound = SoundManager::instance()) sound->BgmChange(SoundManager::BackgroundEnum::Work, 0.05f);
   dm->DayUpdate();
-  if (GameManger* home = GameManger::instance()) home->UpdataDay();
+  if (HomeSceneLink* home = HomeSceneLink::Find()) home->UpdataDay();
   SetActive(Box[2], false);
   SetActive(Box[1], false);
   SetActive(Box[0], true);
@@ -234,10 +236,10 @@ pf::Routine LWprefab::AutoStart(NowScheduleStatus status) {
 void LWprefab::PlaySetting() {
   if (isAlreadyStart) return;
   DataManager* dm = DataManager::instance();
-  MainManager* main = MainManager::instance();
+  MonthLink* main = MonthLink::Find();
   if (!dm || !main) return;
   isAlreadyStart = true;
-  Playindex = main->Playint;
+  Playindex = main->PlayingPeriod();
   if (Playindex < 0 || Playindex >= static_cast<int>(dm->WorkScheduleScheduleList.size())) return;
   const DataManager::StartActionClass entry = dm->WorkScheduleScheduleList[Playindex];
   const std::string kind = entry.BalanceScheduleData ? entry.BalanceScheduleData->ScheduleType : std::string();
@@ -343,7 +345,7 @@ void LWprefab::AskForMoney() {
 
 double LWprefab::DayStep() {
   DataManager* dm = DataManager::instance();
-  MainManager* main = MainManager::instance();
+  MonthLink* main = MonthLink::Find();
   if (!dm || !period_) return 0;
   PeriodState& p = *period_;
   const auto& row = *p.scheduleList.BalanceScheduleData;
@@ -351,7 +353,7 @@ double LWprefab::DayStep() {
   bonusSpecialItemDictionary.clear();
   if (p.nowPlayCount > 0) {
     dm->DayUpdate();
-    if (GameManger* home = GameManger::instance()) home->UpdataDay();
+    if (HomeSceneLink* home = HomeSceneLink::Find()) home->UpdataDay();
   }
   ++p.nowPlayCount;
   SetActive(resultBg, false);
@@ -383,7 +385,7 @@ double LWprefab::DayStep() {
     return 0.5;
   }
 
-  const bool sick = main && main->sick;
+  const bool sick = main && main->IsSick();
   const bool success = ScheduleDay::percentage(*dm, sick, row, p.lastScheduleManageData.get(), random);
   PlayFigure(success ? row.ScheduleSuccessAnimationName : row.ScheduleFailAnimationName);
   if (play) play->SetEnabled(true);
@@ -508,7 +510,7 @@ void LWprefab::EndStep() {
 
 void LWprefab::EndSetting() {
   DataManager* dm = DataManager::instance();
-  MainManager* main = MainManager::instance();
+  MonthLink* main = MonthLink::Find();
   if (!dm || !main) return;
   isAlreadyStart = false;
   SetActive(Itemobj, false);

@@ -7,11 +7,11 @@
 #include "core/ExtensionMethods.h"
 #include "core/SoundManager.h"
 #include "core/SpriteManager.h"
-#include "home/GameManger.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
 #include "platform/UiBuild.h"
+#include "schedule/HomeSceneLink.h"
 #include "server/GoogleServiceManager.h"
 #include "server/ServerManager.h"
 
@@ -99,7 +99,7 @@ void MainEventManager::EventCheck(const std::array<DataManager::StartActionClass
       return;
     }
   }
-  if (GameManger* home = GameManger::instance()) home->checkMonthStatData();
+  if (HomeSceneLink* home = HomeSceneLink::Find()) home->checkMonthStatData();
 }
 
 // ---- preparation ----
@@ -414,7 +414,7 @@ void MainEventManager::GetEventAndReward(std::shared_ptr<EventClass> targetEvent
       .Then(std::function<pf::Routine()>([] { return ServerManager::Instance()->SavePlayerData(); }))
       .Then(std::function<void()>([handBack] {
         if (!handBack) return;
-        if (GameManger* home = GameManger::instance()) home->checkMonthStatData();
+        if (HomeSceneLink* home = HomeSceneLink::Find()) home->checkMonthStatData();
       }))
       .Run();
 }

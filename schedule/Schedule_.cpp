@@ -11,8 +11,7 @@
 #include "core/PopupManagerScript.h"
 #include "core/SoundManager.h"
 #include "core/SpriteManager.h"
-#include "home/BtnManager.h"
-#include "home/MainManager.h"
+#include "items/HomeLinks.h"
 #include "platform/Tween.h"
 #include "platform/UiBuild.h"
 #include "schedule/Cell_If.h"
@@ -386,7 +385,7 @@ void Schedule_::Full_Schedule() {
     if (BootText[1]) BootText[1]->SetText(t >= 3600 ? TimeText(t, true, false) : TimeText(t, false, true));
   } else if (dm->_isUseSpeedBuffx2) {
     status("Btn_x2", "Play_Speed", " (X3)");
-    if (MainManager* main = MainManager::instance()) main->useSpeedBuffx2();
+    if (MonthLink* main = MonthLink::Find()) main->useSpeedBuffx2();
     if (BootText[1]) BootText[1]->SetText(TimeText(dm->AD_Ani, false, true));
   } else {
     if (FullScheduleBox_BoostBuyBox) FullScheduleBox_BoostBuyBox->SetActive(true);
@@ -448,7 +447,7 @@ void Schedule_::ScheduleInfoClosePopup() {
 }
 
 void Schedule_::StartClick() {
-  MainManager* main = MainManager::instance();
+  MonthLink* main = MonthLink::Find();
   if (!main) return;
   ExtensionMethods::_isAction = true;
   gameObject().SetActive(false);
@@ -459,7 +458,7 @@ void Schedule_::StartClick() {
 void Schedule_::Back() {
   ClickSound();
   gameObject().SetActive(false);
-  if (BtnManager* menu = BtnManager::instance()) menu->Setable("");
+  if (MenuLink* menu = MenuLink::Find()) menu->Setable("");
   ScheduleInfoClosePopup();
 }
 
@@ -468,7 +467,7 @@ void Schedule_::BuySchedule() {
   if (!dm) return;
   if (dm->Cash < 1000) {
     gameObject().SetActive(false);
-    if (BtnManager* menu = BtnManager::instance()) menu->Menubtn(8);
+    if (MenuLink* menu = MenuLink::Find()) menu->Menubtn(8);
     return;
   }
   if (auto* dialog = PopupManagerScript::Show<CommonPopupScript>(true, true)) {

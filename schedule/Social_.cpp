@@ -8,7 +8,7 @@
 #include "core/Logger.h"
 #include "core/SoundManager.h"
 #include "core/SpriteManager.h"
-#include "home/BtnManager.h"
+#include "items/HomeLinks.h"
 #include "platform/UiBuild.h"
 #include "schedule/StatChange.h"
 #include "schedule/TalkCommon.h"
@@ -248,5 +248,5 @@ void Social_::Back() { Close(); }
 
 void Social_::Close() {
   gameObject().SetActive(false);
-  if (BtnManager* menu = BtnManager::instance()) menu->Setable("");
+  if (MenuLink* menu = MenuLink::Find()) menu->Setable("");
 }

@@ -4,7 +4,7 @@
 
 #include "core/ExtensionMethods.h"
 #include "core/SoundManager.h"
-#include "home/BtnManager.h"
+#include "items/HomeLinks.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/UiBuild.h"
@@ -206,5 +206,5 @@ void Talk_::Back() { Close(); }
 
 void Talk_::Close() {
   gameObject().SetActive(false);
-  if (BtnManager* menu = BtnManager::instance()) menu->Setable("Talk");
+  if (MenuLink* menu = MenuLink::Find()) menu->Setable("Talk");
 }

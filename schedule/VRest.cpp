@@ -5,12 +5,12 @@
 #include "core/ExtensionMethods.h"
 #include "core/SoundManager.h"
 #include "core/SpriteManager.h"
-#include "home/GameManger.h"
-#include "home/MainManager.h"
+#include "items/HomeLinks.h"
 #include "platform/Engine.h"
 #include "platform/Resources.h"
 #include "platform/Skeleton.h"
 #include "platform/UiBuild.h"
+#include "schedule/HomeSceneLink.h"
 #include "schedule/PeriodDays.h"
 #include "schedule/ScheduleResult_Cell.h"
 
@@ -36,8 +36,8 @@ void SetActive(const pf::Ref<pf::GameObject>& object, bool on) {
 }
 
 pf::SkeletonAnimation* Sister() {
-  GameManger* home = GameManger::instance();
-  return home && home->cha ? home->cha.Get() : nullptr;
+  HomeSceneLink* home = HomeSceneLink::Find();
+  return home ? home->SisterModel() : nullptr;
 }
 
 void Music(SoundManager::BackgroundEnum track) {
@@ -46,7 +46,7 @@ void Music(SoundManager::BackgroundEnum track) {
 
 void PassDay() {
   if (DataManager* dm = DataManager::instance()) dm->DayUpdate();
-  if (GameManger* home = GameManger::instance()) home->UpdataDay();
+  if (HomeSceneLink* home = HomeSceneLink::Find()) home->UpdataDay();
 }
 
 // One UTF-8 sequence, the unit the typing shows at a time.
@@ -214,10 +214,10 @@ pf::Routine VRest::AutoStart(NowScheduleStatus status) {
 void VRest::PlaySetting() {
   if (isAlreadyStart) return;
   DataManager* dm = DataManager::instance();
-  MainManager* main = MainManager::instance();
+  MonthLink* main = MonthLink::Find();
   if (!dm || !main) return;
   isAlreadyStart = true;
-  Playindex = main->Playint;
+  Playindex = main->PlayingPeriod();
   if (Playindex < 0 || Playindex >= static_cast<int>(dm->WorkScheduleScheduleList.size())) return;
   const auto row = dm->WorkScheduleScheduleList[Playindex].BalanceScheduleData;
   if (!row) return;
@@ -371,7 +371,7 @@ void VRest::ShowEndBox() {
 
 pf::Routine VRest::EndText() {
   DataManager* dm = DataManager::instance();
-  MainManager* main = MainManager::instance();
+  MonthLink* main = MonthLink::Find();
   std::string text;
   if (dm && main && Playindex >= 0 && Playindex < 3) {
     if (const auto& row = dm->WorkScheduleScheduleList[Playindex].BalanceScheduleData) {
@@ -444,10 +444,10 @@ void VRest::createDefaultSchedulePrefab() {
 
 void VRest::EndSetting() {
   DataManager* dm = DataManager::instance();
-  MainManager* main = MainManager::instance();
+  MonthLink* main = MonthLink::Find();
   if (!dm || !main) return;
   isAlreadyStart = false;
-  MainManager::SetSisterSortingOrder(0);
+  if (HomeSceneLink* home = HomeSceneLink::Find()) home->SetSisterSortingOrder(0);
   const int index = Playindex;
   if (index >= 0 && index < static_cast<int>(dm->WorkScheduleScheduleList.size()))
     dm->WorkScheduleScheduleList[index] = DataManager::StartActionClass{};

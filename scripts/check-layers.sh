@@ -1,21 +1,41 @@
 #!/usr/bin/env bash
-# Include rules of the layers: platform <- core <- server <- home and the feature folders, the
-# local server apart from the client, and the window back end only for the app and its own
-# tests and benchmarks. Prints each include that breaks a rule as file:line and exits 1.
+# The include rules of the layers. The game's folders stand in one order, lowest first:
+#
+#   platform < core < server < items < shop < schedule < story < town < adventure < home < app
+#
+# A folder includes only itself and the folders below it; where a lower screen must call a
+# higher one (give the menu back, pass a day, start a battle, show the ending), the call goes
+# through a small interface in the lower folder that the higher one fills (server/ScreenListeners.h,
+# items/HomeLinks.h, schedule/HomeSceneLink.h). The local server stands apart from the client;
+# tests, benchmarks and fuzz targets may include anything; the window back end is only for the
+# app and its own tests and benchmarks. Prints each include that breaks a rule as file:line and
+# exits 1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-features="home schedule adventure items shop town story"
-project="platform core server localserver app $features"
+order="platform core server items shop schedule story town adventure home app"
+project="$order localserver"
+
+# Upward includes that cannot go through an interface: "file include  reason", one a line.
+allow_list=(
+)
 
 # folder: the project folders its files may include
-declare -A allowed=(
-  [platform]="platform"
-  [core]="platform core"
-  [server]="platform core server"
-  [localserver]="localserver"
-)
-for f in $features; do allowed[$f]="platform core server $features"; done
+declare -A allowed=([localserver]="localserver")
+below=""
+for f in $order; do
+  below="$below $f"
+  allowed[$f]="$below"
+done
+
+allowed_upward() {  # file, included path
+  local entry
+  for entry in "${allow_list[@]}"; do
+    read -r file target _ <<<"$entry"
+    [[ $file == "$1" && $target == "$2" ]] && return 0
+  done
+  return 1
+}
 
 failed=0
 report() {  # grep hit (file:line:text), rule
@@ -30,8 +50,9 @@ for folder in $(printf '%s\n' "${!allowed[@]}" | sort); do
   [[ -d $folder ]] || continue
   while IFS= read -r hit; do
     [[ -n $hit ]] || continue
-    [[ $hit =~ include[[:space:]]*[\"\<]([^/]+)/ ]] && target=${BASH_REMATCH[1]}
-    [[ " ${allowed[$folder]} " == *" $target "* ]] || report "$hit" "($folder/ may not include $target/)"
+    [[ $hit =~ include[[:space:]]*[\"\<](([^/]+)/[^\">]*) ]] && path=${BASH_REMATCH[1]} target=${BASH_REMATCH[2]}
+    [[ " ${allowed[$folder]} " == *" $target "* ]] && continue
+    allowed_upward "${hit%%:*}" "$path" || report "$hit" "($folder/ may not include $target/)"
   done < <(grep -rnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]($project_pattern)/" "$folder" \
              --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' || true)
   # A relative include would step around the rules above.

@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libssl-dev
-  libzip-dev libfmt-dev libsqlite3-dev libsimdjson-dev
+  libzip-dev libfmt-dev libsqlite3-dev libsimdjson-dev libbox2d-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   fonts-noto-cjk fontconfig libfontconfig-dev xvfb xauth
   clang libclang-rt-dev locales

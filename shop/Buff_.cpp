@@ -1,7 +1,7 @@
 #include "shop/Buff_.h"
 
 #include "core/DataManager.h"
-#include "home/MainManager.h"
+#include "items/HomeLinks.h"
 #include "platform/UiBuild.h"
 #include "shop/ShopScreenSlot.h"
 
@@ -24,7 +24,7 @@ pf::GameObject& Buff_::Build(pf::GameObject& parent) {
 }
 
 void Buff_::BattleStart() {
-  if (MainManager* main = MainManager::instance()) main->Battle();
+  if (MonthLink* main = MonthLink::Find()) main->Battle();
 }
 
 void Buff_::Start() { PutIntoSlot(&ScreenListeners::buffScreen, *this); }

@@ -4,7 +4,7 @@
 
 #include "core/DataManager.h"
 #include "core/ExtensionMethods.h"
-#include "home/BtnManager.h"
+#include "items/HomeLinks.h"
 #include "shop/ShopScreenSlot.h"
 
 void RewardedAdManager::Start() { PutIntoSlot(&ScreenListeners::rewardedAd, *this); }
@@ -60,6 +60,6 @@ void RewardedAdManager::Grant() {
     if (DataManager* dm = DataManager::instance()) dm->Gold += 500;
     ServerManager* server = ServerManager::Instance();
     server->StartCoroutine(server->SavePlayerData());
-    if (BtnManager* menu = BtnManager::instance()) menu->Menubtn(5);
+    if (MenuLink* menu = MenuLink::Find()) menu->Menubtn(5);
   }
 }

@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlBackend.h"
 
+#include <optional>
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -158,6 +160,19 @@ Vec2 SdlBackend::WindowPointOf(Vec2 canvasPoint) const {
 
 void SdlBackend::QueuePointer(Input& input, PointerEvent::Kind kind, Vec2 p) { input.QueuePointer({kind, p}); }
 
+namespace {
+// The arrows and W, A, S, D walk the sister on the field.
+std::optional<KeyCode> WalkKey(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_UP: case SDLK_w: return KeyCode::Up;
+    case SDLK_DOWN: case SDLK_s: return KeyCode::Down;
+    case SDLK_LEFT: case SDLK_a: return KeyCode::Left;
+    case SDLK_RIGHT: case SDLK_d: return KeyCode::Right;
+    default: return std::nullopt;
+  }
+}
+}  // namespace
+
 void SdlBackend::PollInput(Input& input) {
   // A back key pressed and let go between two frames is still seen held for one frame.
   if (backReleasePending_) {
@@ -211,7 +226,9 @@ void SdlBackend::PollInput(Input& input) {
       }
       case SDL_KEYDOWN: {
         SDL_Keycode key = e.key.keysym.sym;
-        if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
+        if (auto walk = WalkKey(key)) {
+          input.SetKeyHeld(*walk, true);
+        } else if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
           if (!e.key.repeat) backPressedNow = true;
           backReleasePending_ = false;
           input.SetBackHeld(true);
@@ -224,6 +241,7 @@ void SdlBackend::PollInput(Input& input) {
       }
       case SDL_KEYUP: {
         SDL_Keycode key = e.key.keysym.sym;
+        if (auto walk = WalkKey(key)) input.SetKeyHeld(*walk, false);
         if (key != SDLK_ESCAPE && key != SDLK_AC_BACK) break;
         if (backPressedNow) backReleasePending_ = true;
         else input.SetBackHeld(false);
