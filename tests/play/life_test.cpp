@@ -22,7 +22,8 @@ std::vector<LifeCase> Cases() {
     const char* faults = std::getenv("TAVIX_PLAY_FAULTS");
     return {{std::strtoull(seed, nullptr, 10), faults && *faults == '1'}};
   }
-  return {{11, false}, {23, true}, {37, false}};
+  // A careless life that ends in illness, a careful one to the time limit, and one with faults.
+  return {{1, false}, {2, false}, {9, true}};
 }
 
 class WholeLife : public ::testing::TestWithParam<LifeCase> {};
@@ -38,9 +39,9 @@ TEST_P(WholeLife, PlaysToAnEndingWithEveryCheckHolding) {
   } catch (const play::PlayFailure& failure) {
     FAIL() << failure.what();
   }
-  std::printf("[play] seed %llu: %d months, ending \"%s\", %d faults injected\n",
-              static_cast<unsigned long long>(c.seed), player.monthsPlayed, player.endingSeen.c_str(),
-              player.faultsInjected);
+  std::printf("[play] seed %llu (%s): %d months, ending \"%s\", %d saves checked, %d screens closed, %d faults\n",
+              static_cast<unsigned long long>(c.seed), player.careful ? "careful" : "careless", player.monthsPlayed,
+              player.endingSeen.c_str(), player.savesChecked, player.detours, player.faultsInjected);
   for (const auto& note : player.Notes()) std::printf("[play]   gap: %s\n", note.c_str());
   EXPECT_FALSE(player.endingSeen.empty()) << "seed " << c.seed;
   if (c.faults) {

@@ -392,7 +392,7 @@ TEST(EndingTables, TotalResultAndSkeletonRowsByFieldName) {
       R"([{"Id":4,"SkeletonId":2,"mainBg":"m","TotalResultSisterConversationClasses":[{"typeId":"x"},{"typeId":"y"}]}])");
   auto skeletons = gamedata::ParseSkeletonTextId(
       R"([{"SkeletonId":3,"scheduleName":"Fight","AnimationName":"swing","TextID1":"1","TextID2":"2"}])");
-  ASSERT_TRUE(totals.ok() && spines.ok());
+  ASSERT_TRUE(totals.ok() && skeletons.ok());
   EXPECT_EQ((*totals)[0]->SkeletonId, 2);
   EXPECT_EQ((*totals)[0]->TotalResultSisterConversationClasses->at(1).typeId, "y");
   EXPECT_TRUE((*totals)[0]->TotalResultPlayerConversationClasses->empty());

@@ -9,6 +9,7 @@
 #include "home/BtnManager.h"
 #include "platform/Scene.h"
 #include "platform/Ui.h"
+#include "schedule/Cell_If.h"
 #include "schedule/Event_Talk.h"
 #include "schedule/Schedule_.h"
 #include "story/EndingManager.h"
@@ -31,6 +32,12 @@ pf::GameObject* ChildButton(Player& player, pf::GameObject& parent, std::string_
   for (pf::Button* b : parent.GetComponentsInChildren<pf::Button>(false))
     if (b->gameObject().name == name && player.Tappable(b->gameObject())) return &b->gameObject();
   return nullptr;
+}
+
+bool Under(pf::GameObject& object, pf::GameObject* ancestor) {
+  for (pf::Transform* t = object.transform().parent(); t && ancestor; t = t->parent())
+    if (&t->gameObject() == ancestor) return true;
+  return false;
 }
 
 std::string TextOf(const pf::Ref<pf::Text>& text) { return text ? text->text() : std::string(); }
@@ -205,21 +212,36 @@ class PlannerModule : public StepModule {
       pf::GameObject* start = ChildButton(p, *planner->FullScheduleBox, "Start");
       if (!start) return false;
       ++p.monthsPlayed;
+      shownTab_.clear();
       for (auto& hook : p.onMonthStart) hook(p);
       return p.Tap(*start, "START");
     }
-    // A tab now and then, else a cell of the tab shown.
-    if (planner->Menu && (p.Chance(0.25) || tabsTried_ == 0)) {
-      ++tabsTried_;
-      auto& tab = p.Pick(planner->Schedule_Menu);
-      if (tab.ScheduleMenuBtn && p.Tappable(tab.ScheduleMenuBtn->gameObject()))
-        return p.Tap(tab.ScheduleMenuBtn->gameObject(), "tab " + tab.ScheduleTypeKorean);
+    // A careful player rests when the sister is worn and works when the money runs out; the
+    // others choose as it comes.
+    const std::string wanted = p.careful ? Wanted() : std::string();
+    const bool tabShown = !shownTab_.empty();
+    if (planner->Menu && (!tabShown || (wanted.empty() ? p.Chance(0.25) : shownTab_ != TabOf(wanted)))) {
+      const std::string tabKey = wanted.empty() ? p.Pick(planner->Schedule_Menu).ScheduleTypeKorean : TabOf(wanted);
+      for (auto& tab : planner->Schedule_Menu) {
+        if (tab.ScheduleTypeKorean != tabKey || !tab.ScheduleMenuBtn) continue;
+        if (!p.Tappable(tab.ScheduleMenuBtn->gameObject())) return false;
+        shownTab_ = tabKey;
+        return p.Tap(tab.ScheduleMenuBtn->gameObject(), "tab " + tabKey);
+      }
     }
-    std::vector<pf::GameObject*> cells;
+    std::vector<pf::GameObject*> cells, fitting;
     if (planner->cellContent)
-      for (pf::Button* b : planner->cellContent->GetComponentsInChildren<pf::Button>(false))
-        if (p.Tappable(b->gameObject())) cells.push_back(&b->gameObject());
+      for (Cell_If* cell : planner->cellContent->GetComponentsInChildren<Cell_If>(false)) {
+        pf::GameObject* b = cell->gameObject().GetComponent<pf::Button>() ? &cell->gameObject() : nullptr;
+        if (!b) b = &cell->gameObject();
+        if (!p.Tappable(*b)) continue;
+        cells.push_back(b);
+        if (!wanted.empty() && cell->targetSlotInfoData && Fits(wanted, cell->targetSlotInfoData->ScheduleType))
+          fitting.push_back(b);
+      }
+    if (!fitting.empty()) cells = fitting;
     if (cells.empty()) {
+      shownTab_.clear();
       if (++emptyTabs_ > 20) p.Fail("the planner offers nothing to choose in any tab");
       return false;
     }
@@ -237,7 +259,22 @@ class PlannerModule : public StepModule {
   }
 
  private:
-  int tabsTried_ = 0;
+  // What a careful player wants next: rest, work, or anything.
+  static std::string Wanted() {
+    DataManager* dm = DataManager::instance();
+    if (!dm) return {};
+    const auto& stat = *dm->PlayerStat;
+    if ((stat.Stress + stat.Malady) * 1.5 >= stat.Health * 0.35 || stat.Malady * 3.5 >= (stat.Health + stat.Strength) * 0.5)
+      return "rest";
+    if (stat.Morality + stat.Character <= 60) return "rest";
+    if (dm->Gold < 400) return "work";
+    return {};
+  }
+  static std::string TabOf(const std::string& wanted) { return wanted == "rest" ? "자유시간" : "일하기"; }
+  static bool Fits(const std::string& wanted, const std::string& kind) {
+    return wanted == "rest" ? kind == "요양" || kind == "자유시간" : kind == "일하기";
+  }
+  std::string shownTab_;
   int emptyTabs_ = 0;
 };
 
@@ -254,10 +291,54 @@ class HomeModule : public StepModule {
     BtnManager* menu = BtnManager::instance();
     if (!menu || !menu->Menu) return false;
     pf::GameObject* plan = menu->Menu->Find("MenuBar/일정");
-    if (!plan || !p.Tappable(*plan)) return false;
-    if (ActiveNamed("Schedule")) return false;
+    if (!plan) return false;
+    const bool menuUsable = p.Tappable(*plan);
+    if (!detour_.empty()) return CloseDetour(p, *menu, menuUsable);
+    if (!menuUsable || ActiveNamed("Schedule")) return false;
+    if (detourMonth_ != p.monthsPlayed && p.Chance(0.4)) {
+      detourMonth_ = p.monthsPlayed;
+      static const std::vector<std::pair<std::string, std::string>> kScreens = {
+          {"가방", "Bag"}, {"유물", "Relics"}, {"마을", "Town"}, {"상점", "Shop"}, {"초대", "Invite"}, {"무료", "Free"}};
+      const auto& [button, label] = p.Pick(kScreens);
+      pf::GameObject* entry = menu->Menu->Find("MenuBar/" + button);
+      if (entry && p.Tappable(*entry) && p.Tap(*entry, "the menu's " + label)) {
+        detour_ = label;
+        steps_ = 0;
+        return true;
+      }
+    }
     return p.Tap(*plan, "the menu's Plan");
   }
+
+ private:
+  // A screen of the menu is open: closed by its own close button or the back key, after which
+  // the menu must take taps again.
+  bool CloseDetour(Player& p, BtnManager& menu, bool menuUsable) {
+    if (menuUsable) {
+      p.Record(detour_ + " closed, the menu is usable");
+      ++p.detours;
+      detour_.clear();
+      return true;
+    }
+    if (++steps_ > 40) p.Fail("the " + detour_ + " screen does not close: the menu stays locked");
+    if (steps_ % 2 == 0) return false;  // a frame for the screen to react
+    if (p.Chance(0.5)) {
+      p.Back();
+      return true;
+    }
+    for (const char* name : {"Close", "Back", "BackBtn"}) {
+      std::vector<pf::GameObject*> found = p.Active(name);
+      for (auto it = found.rbegin(); it != found.rend(); ++it) {
+        if (!p.Tappable(**it) || Under(**it, menu.Menu->Find("MenuBar"))) continue;
+        if (p.Tap(**it, detour_ + "/" + name)) return true;
+      }
+    }
+    p.Back();
+    return true;
+  }
+  std::string detour_;
+  int steps_ = 0;
+  int detourMonth_ = -1;
 };
 
 // ---- the ending ---------------------------------------------------------------------------------
@@ -270,14 +351,32 @@ class EndingModule : public StepModule {
     auto* manager = pf::FindFirst<EndingManager>();
     if (!manager || manager->shownEndings.empty()) return false;
     if (p.endingSeen.empty()) {
-      p.endingSeen = manager->endingText ? manager->endingText->text() : "?";
-      if (p.endingSeen.empty()) p.endingSeen = "(the regular ending)";
+      const auto& id = manager->shownEndings.back();
+      p.endingSeen = id ? std::to_string(*id) : "(the regular ending)";
       p.Record("the ending: " + p.endingSeen);
     }
-    // The stand-in ending scene has no last line and no new life to start.
-    p.Note("the ending scene is a stand-in: no lines, no new life (the play stops at the ending)");
-    p.lifeOver = true;
-    return true;
+    // The parts' lines go on with a tap on their panel; now and then a part is skipped.
+    std::vector<pf::GameObject*> next, others;
+    for (pf::Button* b : pf::FindAll<pf::Button>(false)) {
+      if (!p.Tappable(b->gameObject())) continue;
+      (b->gameObject().name.find("NEXT") != std::string::npos ? next : others).push_back(&b->gameObject());
+    }
+    if (!others.empty() && (next.empty() || p.Chance(0.05))) {
+      pf::GameObject* b = p.Pick(others);
+      return p.Tap(*b, "ending/" + b->name);
+    }
+    if (!next.empty()) return p.Tap(*next.back(), "ending/" + next.back()->name);
+    // The scene asks the server for the ending until it answers; a server without the
+    // operation leaves nothing to play.
+    const auto& sent = p.game().transport().sent;
+    if (p.game().transport().Count("/v1/player/GET_ENDING_DATA") >= 2 && sent.back().path == "/v1/player/GET_ENDING_DATA" &&
+        sent.back().answer.find("\"code\":404") != std::string::npos) {
+      p.Note("the local server does not serve GET_ENDING_DATA: the ending scene waits for it, so the play stops at the "
+             "ending (no lines, no new life)");
+      p.lifeOver = true;
+      return true;
+    }
+    return false;
   }
 };
 

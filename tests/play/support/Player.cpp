@@ -65,9 +65,17 @@ void Player::StartGame() {
 void Player::RestartGame() {
   DataManager* dm = DataManager::instance();
   if (!dm) Fail("restart without a game state");
-  const int month = dm->Month, age = dm->Age, gold = dm->Gold, year = dm->Year;
+  int month = dm->Month, age = dm->Age, gold = dm->Gold, year = dm->Year;
   const std::string name = dm->SisterName, playerName = dm->PlayerName;
   const auto stored = device_->StoredState();
+  if (lastSaveFailed_ && stored) {
+    // The month end does not send a failed save again: the game resumes at the last save.
+    Note("a month-end save that fails is not sent again: closing the game before the next month end loses that month");
+    month = (*stored)["MONTH"].get<int>();
+    age = (*stored)["AGE"].get<int>();
+    gold = (*stored)["GOLD"].get<int>();
+    year = (*stored)["YEAR"].get<int>();
+  }
   Record("close the game (" + std::to_string(year) + "/" + std::to_string(month) + ", gold " + std::to_string(gold) +
          ", the server keeps " + (stored ? (*stored)["GOLD"].dump() : std::string("nothing")) + ")");
   game_.reset();
@@ -100,6 +108,7 @@ void Player::RestartGame() {
 }
 
 void Player::PlayLife() {
+  careful = Random(3) != 0;
   if (options_.restart) restartMonth_ = 2 + Random(6);
   StartGame();
   if (options_.faults) ScheduleFaults();
@@ -136,7 +145,7 @@ void Player::Step() {
     const auto now = std::chrono::steady_clock::now();
     if (!waitingSince_) waitingSince_ = now;
     if (now - *waitingSince_ > std::chrono::seconds(15)) Fail("a request stays unanswered for 15 s");
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
+    std::this_thread::yield();
     CheckAfterStep();
     return;
   }
@@ -311,6 +320,29 @@ void Player::CheckAfterStep() {
     }
   }
   if (world().app().quitRequested) Fail("the game quit");
+  CheckNewLife();
+}
+
+// After the ending the game reloads into the new life: the calendar starts again, the names
+// stay; the play goes on for the new life's first months.
+void Player::CheckNewLife() {
+  if (endingSeen.empty() || lifeOver) return;
+  DataManager* dm = DataManager::instance();
+  if (lives == 1) {
+    if (Scene() != "mainScene" || !dm || dm->MaxAbilityCount == 0 || IsBusy()) return;
+    lives = 2;
+    goal.newLifeStarted = true;
+    newLifeFrom_ = monthsPlayed;
+    Record("the new life begins");
+    if (dm->Age != 10 || dm->Year != 1225 || dm->Month != 1)
+      Fail("the new life starts at " + std::to_string(dm->Year) + "/" + std::to_string(dm->Month) + " age " +
+           std::to_string(dm->Age) + ", not at the first month");
+    if (dm->SisterName.empty() || dm->PlayerName.empty()) Fail("the new life lost the names");
+    return;
+  }
+  if (monthsPlayed >= newLifeFrom_ + goal.monthsOfNewLife && Scene() == "mainScene" && !IsBusy() &&
+      game_->transport().InFlight() == 0)
+    lifeOver = true;
 }
 
 void Player::InstallObserver() {
@@ -321,11 +353,14 @@ void Player::InstallObserver() {
       // The game reports a failed request in its log and its dialog.
       ExpectLogError(sent.path.substr(sent.path.rfind('/') + 1));
     }
-    if (sent.path == "/v1/player/SAVE_PLAYER_DATA") CheckMonthEndSave(sent, response);
+    if (sent.path == "/v1/player/SAVE_PLAYER_DATA") {
+      lastSaveFailed_ = sent.fault && *sent.fault != FaultKind::Late;
+      CheckMonthEndSave(sent, response);
+    }
   };
 }
 
-// The answer of a month-end save: what the server keeps now equals what the client holds.
+// The answer of a month-end save: what the server keeps now equals what the client held.
 void Player::CheckMonthEndSave(const PlayTransport::Sent& sent, const pf::HttpResponse& response) {
   if (sent.fault && *sent.fault != FaultKind::Late) return;  // it never reached the server
   auto envelope = nlohmann::json::parse(response.body, nullptr, false);
@@ -338,8 +373,12 @@ void Player::CheckMonthEndSave(const PlayTransport::Sent& sent, const pf::HttpRe
     pendingSaveMismatch_ = "no stored state after the month-end save";
     return;
   }
-  ServerManager* server = ServerManager::Instance();
-  const nlohmann::json client = nlohmann::json::parse(server->PlayerDataSaveBody().dump());
+  // What the client held when it saved (the game may be a few days further on by the answer).
+  const nlohmann::json client = nlohmann::json::parse(sent.body, nullptr, false);
+  if (!client.is_object()) {
+    pendingSaveMismatch_ = "the month-end save's body is not a JSON object: " + sent.body;
+    return;
+  }
   std::string differences;
   for (const auto& [key, value] : client.items()) {
     if (key == "EQUIPMENT") continue;  // a constant the server does not keep
@@ -348,6 +387,7 @@ void Player::CheckMonthEndSave(const PlayTransport::Sent& sent, const pf::HttpRe
       differences += "\n  " + key + ": server " + (*stored)[key].dump() + ", client " + value.dump();
   }
   if (!differences.empty()) pendingSaveMismatch_ = "the server's copy differs from the client's:" + differences;
+  ++savesChecked;
 }
 
 }  // namespace play

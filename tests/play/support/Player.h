@@ -122,6 +122,9 @@ class Player {
   int monthsPlayed = 0;
   int lives = 1;
   int faultsInjected = 0;
+  int savesChecked = 0;    // month-end saves compared with the server's copy
+  int detours = 0;         // screens opened from the menu and closed again
+  bool careful = false;    // rests when the sister is worn, works when money is short
   LifeGoal goal;
   std::string endingSeen;  // the ending scene's title, once reached
   bool lifeOver = false;   // the new life's months are played (or the game has no new life)
@@ -136,6 +139,7 @@ class Player {
   void CheckAfterStep();
   void CheckMonthEndSave(const PlayTransport::Sent& sent, const pf::HttpResponse& response);
   void InstallObserver();
+  void CheckNewLife();
   void ScheduleFaults();
   std::string Where();
 
@@ -154,6 +158,8 @@ class Player {
   std::optional<std::chrono::steady_clock::time_point> waitingSince_;
   int restartMonth_ = -1;
   bool restarted_ = false;
+  bool lastSaveFailed_ = false;
+  int newLifeFrom_ = 0;
   std::string pendingSaveMismatch_;
   int lastMonthSeen_ = -1;
   friend class HomeModule;
