@@ -1,4 +1,4 @@
-// The fit check: every screen of the home scene and the planner, with the sample texts in the
+// The fit check (no window is opened): every screen of the home scene and the planner, with the sample texts in the
 // four languages, measured with the game's fonts. A label fails when the kit's rule has to cut
 // its text or draws it below the smallest size the kit allows.
 #include <gtest/gtest.h>
