@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 bash scripts/check-layers.sh  # include rules of the layers; fast, so first
 bash scripts/setup.sh
 
-jobs=$(nproc)
+jobs=$(bash scripts/build-jobs.sh)  # cores, and a job per 2 GB of free memory
 werror=OFF
 if [[ "${CI:-}" == "true" ]]; then werror=ON; fi
 export CTEST_OUTPUT_ON_FAILURE=1

@@ -13,6 +13,7 @@
 #include "core/Crypto.h"
 #include "core/DataManager.h"
 #include "core/G.h"
+#include "core/SpriteManager.h"
 #include "home/HomeResources.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/DesktopAppServices.h"
@@ -108,6 +109,9 @@ int main(int argc, char** argv) {
     }
     pf::sdl::SdlSettings settings;
     settings.resourceFolder = options.resources;
+    // As large as the screen holds, or as the player left it last time.
+    settings.width = settings.height = 0;
+    settings.sizeFile = options.dataPath / "window-size";
     try {
       auto sdl = std::make_unique<pf::sdl::SdlBackend>(settings);
       window = sdl.get();
@@ -173,6 +177,11 @@ int main(int argc, char** argv) {
 
   engine.SetWorkerThreads(2);
   engine.OnBoot(&G::Initialize);
+  // No art ships with the game yet: every atlas hands out named placeholders, so each picture
+  // shows which sprite it stands for.
+  for (const SpriteManager::AtlasSlot& slot : SpriteManager::AtlasTable())
+    if (!engine.resources().Atlas(slot.resourceName))
+      engine.resources().AddAtlas(std::string(slot.resourceName), pf::SpriteAtlas::Placeholders(std::string(slot.resourceName)));
   RegisterCoreResources(engine);
   RegisterServerResources(engine);
   RegisterHomeResources(engine);

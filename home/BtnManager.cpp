@@ -72,6 +72,8 @@ constexpr std::array<EntryLook, 11> kEntries = {{{"사교", "Visit"},
                                                  {"버프", "Buff", false},
                                                  {"초대", "Invite"}}};
 constexpr std::array<const char*, 7> kSubEntries = {"Community", "Info", "Book", "Mail", "Option", "Award", "Album"};
+// Their labels, short enough for the narrow sub-menu.
+constexpr std::array<const char*, 7> kSubLabels = {"Forum", "Info", "Book", "Mail", "Option", "Award", "Album"};
 
 std::string TwoDigits(long long n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
@@ -128,7 +130,7 @@ pf::GameObject& BtnManager::BuildMenu(pf::GameObject& canvas) {
   pf::GameObject& sub = ui::Image(menu, "SubM", ui::At({540 + 66, 100}, {132, 860}), kSubButton).gameObject();
   for (std::size_t i = 0; i < kSubEntries.size(); ++i)
     ui::Button(sub, kSubEntries[i], ui::At({0, 360.0f - 120.0f * static_cast<float>(i)}, {120, 100}), kMenuButton,
-               {22, kLight, true}, kSubEntries[i]);
+               {28, kLight, true}, kSubLabels[i]);
   ui::Button(menu, "SubARROW", ui::At({490, -560}, {90, 90}), kSubButton, {40, kLight, true}, "<");
 
   pf::GameObject& dim = ui::Image(menu, "BBG", ui::Fill(), kDim).gameObject();

@@ -75,7 +75,8 @@ void DisplayPlayerStatus::BuildPanel() {
         ui::Node(root, "Line" + std::to_string(i), ui::At({0, 330.0f - kLineHeight * i}, {330, 100}));
     auto& cell = line.AddComponent<Cell_Action_Status>();
     cell.title_Text = &ui::Label(line, "Title", ui::At({0, 30}, {330, 40}), {24, kInk, true});
-    cell.context_Text = &ui::Label(line, "Context", ui::At({0, -20}, {330, 60}), {20, kInk});
+    // Two lines at the kit's smallest size.
+    cell.context_Text = &ui::Label(line, "Context", ui::At({0, -22}, {330, 74}), {24, kInk});
     line.SetActive(false);
     lines.emplace_back(&cell);
   }

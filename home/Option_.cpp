@@ -24,7 +24,8 @@ namespace {
 
 using namespace window_look;
 
-constexpr pf::Color kLanguage{0.55f, 0.45f, 0.62f, 1};
+// Dark, so the dimmed white of an unchosen language still reads.
+constexpr pf::Color kLanguage{0.18f, 0.14f, 0.24f, 1};
 // The language buttons that are not chosen are dimmed to this alpha.
 constexpr float kDimmedAlpha = 80.0f / 255.0f;
 

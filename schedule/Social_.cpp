@@ -54,6 +54,8 @@ Social_& Social_::Build(pf::GameObject& parent) {
     ui::ButtonNode slot = ui::Button(list, "Npc" + std::to_string(i), ui::At({0, 380.0f - i * 260.0f}, {760, 230}),
                                      kSlot, {40, kLight, true});
     slot.label.alignment = pf::TextAnchor::MiddleRight;
+    // Beside the portrait, clear of the cell's edge.
+    ui::Apply(slot.label.gameObject().transform(), ui::At({72, 0}, {556, 200}));
     pf::Image& portrait = ui::Image(slot.gameObject(), "Image", ui::At({-270, 0}, {190, 190}),
                                     ui::ImageLook{kPortrait, {}, false, false, true});
     slot.gameObject().SetActive(false);

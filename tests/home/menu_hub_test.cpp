@@ -192,6 +192,19 @@ TEST_F(MenuHub, TheInventoryIsMadeAnewAndItsCloseRemovesIt) {
   }
 }
 
+TEST_F(MenuHub, TheShopsCloseButtonGivesTheMenuBack) {
+  ASSERT_TRUE(home.world.Click(EntryPath("상점")));
+  home.world.Frames(1);
+  CashShop* shop = pf::FindFirst<CashShop>(true);
+  ASSERT_TRUE(shop);
+  ASSERT_TRUE(shop->gameObject().activeInHierarchy());
+  EXPECT_FALSE(MenuEnabled("마을"));
+  ASSERT_TRUE(home.world.Click(shop->gameObject().Path() + "/Panel/TitleBar/Close")) << home.world.Dump(true);
+  home.world.Frames(1);
+  EXPECT_FALSE(shop->gameObject().activeSelf());
+  EXPECT_TRUE(MenuEnabled("마을"));
+}
+
 TEST_F(MenuHub, NoMenuButtonOpensTheBuffScreen) {
   // Only the month's period runner opens it, before a planned adventure period.
   pf::GameObject* bar = hub->Menu->Find("MenuBar");

@@ -328,6 +328,14 @@ TEST_F(PeriodPanels, ARestPeriodThatCannotBePaidLetsItsDaysPassAtOnceAndWaitsFor
   w.Advance(10);
   pf::GameObject* panel = pf::FindObject("Work");
   ASSERT_NE(panel, nullptr) << "no automatic end";
+  {
+    // The panel covers the sister, though the period raises her over the menu.
+    const std::vector<pf::GameObject*> order = pf::ui::DrawOrder();
+    auto at = [&](const pf::GameObject* o) { return std::find(order.begin(), order.end(), o) - order.begin(); };
+    pf::GameObject& sister = GameManger::instance()->cha->gameObject();
+    EXPECT_GT(at(panel->Find("EndBox/OK")), at(&sister));
+    EXPECT_GT(at(panel), at(&sister));
+  }
   pf::GameObject* end = panel->Find("EndBox/OK");
   ASSERT_TRUE(end && w.Click(*end));
   w.Frames(1);

@@ -13,6 +13,7 @@
 #include "server/ServerManager.h"
 #include "support/GameWorld.h"
 #include "server/support/Replies.h"
+#include "platform/Scene.h"
 
 namespace {
 
@@ -94,6 +95,41 @@ TEST_F(PrologueScreen, RefusedNamesShowTheServersMessageAndCanBeTypedAgain) {
   world.Frames(1);
   ASSERT_EQ(world.http().requests.size(), 4u);
   EXPECT_EQ(world.http().requests[3].form, (Fields{{"playerName", "Joon"}, {"sisterName", "Mina"}}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PrologueScreen, RefusesAMissingNameOrGenderWithItsReasonAndSendsNothing) {
+  EXPECT_EQ(world.engine().pointer().focused(), world.Find("Canvas/Prologue/Names/PlayerName")->GetComponent<pf::InputField>())
+      << "the first name takes the typing at once";
+  pf::Text* reason = world.Find("Canvas/Prologue/Names/Reason")->GetComponent<pf::Text>();
+  const std::string& language = server->localizingLanguage;
+  struct Case {
+    const char* player;
+    const char* sister;
+    bool chooseGender;
+    std::string_view reason;
+  };
+  for (const Case& c : {Case{"", "Mina", true, Prologue::EmptyNameReason(language)},
+                        Case{"Jun", "   ", true, Prologue::EmptyNameReason(language)},
+                        Case{"Jun", "Mina", false, Prologue::NoGenderReason(language)}}) {
+    SCOPED_TRACE(std::string(c.player) + "/" + c.sister);
+    world.Find("Canvas/Prologue/Names/PlayerName")->GetComponent<pf::InputField>()->SetText(c.player);
+    world.Find("Canvas/Prologue/Names/SisterName")->GetComponent<pf::InputField>()->SetText(c.sister);
+    auto* prologue = pf::FindFirst<Prologue>(true);
+    prologue->gender.clear();
+    if (c.chooseGender) ASSERT_TRUE(world.Click("Canvas/Prologue/Names/Woman"));
+    ASSERT_TRUE(world.Click("Canvas/Prologue/Names/OK"));
+    world.Frames(1);
+    EXPECT_EQ(reason->text(), c.reason);
+    EXPECT_TRUE(world.http().requests.empty());
+  }
+  for (const char* language : {"kr", "us", "jp", "ch"}) {
+    EXPECT_FALSE(Prologue::EmptyNameReason(language).empty());
+    EXPECT_FALSE(Prologue::NoGenderReason(language).empty());
+  }
 }
 
 }  // namespace
