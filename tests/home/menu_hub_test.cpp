@@ -199,7 +199,7 @@ TEST_F(MenuHub, TheShopsCloseButtonGivesTheMenuBack) {
   ASSERT_TRUE(shop);
   ASSERT_TRUE(shop->gameObject().activeInHierarchy());
   EXPECT_FALSE(MenuEnabled("마을"));
-  ASSERT_TRUE(home.world.Click(shop->gameObject().Path() + "/Panel/TitleBar/Close")) << home.world.Dump(true);
+  ASSERT_TRUE(home.world.Click(shop->gameObject().Path() + "/BackBtn")) << home.world.Dump(true);
   home.world.Frames(1);
   EXPECT_FALSE(shop->gameObject().activeSelf());
   EXPECT_TRUE(MenuEnabled("마을"));
