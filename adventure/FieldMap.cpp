@@ -143,14 +143,14 @@ FieldMap ParseDocument(const json& doc, std::string_view source) {
         obj.center = ToField(x + w / 2, y + h / 2);
         obj.size = {static_cast<float>(w / tileW), static_cast<float>(h / tileH)};
         obj.properties = Properties(o, source, at);
-        const bool isBox = obj.kind == kWall || obj.kind == kCampZone || obj.kind == kTreasureBox || obj.kind == kTeleporter;
+        const bool isBox = obj.kind == FieldMap::kWall || obj.kind == FieldMap::kCampZone || obj.kind == FieldMap::kTreasureBox || obj.kind == FieldMap::kTeleporter;
         if (isBox && (obj.size.x <= 0 || obj.size.y <= 0)) Fail(source, at + ": a " + obj.kind + " needs a size");
-        if (obj.kind == kTeleporter && !obj.Property("target")) Fail(source, at + ": a teleporter needs a \"target\"");
-        if (obj.kind == kEscape) {
+        if (obj.kind == FieldMap::kTeleporter && !obj.Property("target")) Fail(source, at + ": a teleporter needs a \"target\"");
+        if (obj.kind == FieldMap::kEscape) {
           if (haveEscape) Fail(source, at + ": a second escape point");
           haveEscape = true;
           map.escapePoint = obj.center;
-        } else if (obj.kind == kSpawn) {
+        } else if (obj.kind == FieldMap::kSpawn) {
           haveSpawn = true;
           map.spawnPoint = obj.center;
         }
