@@ -147,7 +147,7 @@ class DataManager : public Singleton<DataManager>,
   std::vector<std::shared_ptr<EndingClass>> WorkEndingClasses;
   std::vector<std::shared_ptr<MarriageEndingClass>> MarriageEndingClasses;
   std::vector<std::shared_ptr<TotalResultEndingClass>> TotalResultEndingClasses;
-  std::vector<std::shared_ptr<SpineAndTextIdClass>> SpineAndTextIDClasses;
+  std::vector<std::shared_ptr<SkeletonAndTextIdClass>> SkeletonAndTextIDClasses;
   std::vector<std::shared_ptr<COMBINE_METADATA>> CombineMetadatas;
   std::vector<std::shared_ptr<MonthlyNPCData>> SocialDataClasses;
   std::vector<std::shared_ptr<balanceScheduleData>> BalanceScheduleDatas;

@@ -17,7 +17,7 @@ bool Untouched(const gamedata::GameTables& t) {
   return t.serverBaseItemClasses.empty() && t.serverSpecialItems.empty() && t.ServerSpecialItemUpgrades.empty() &&
          t.ServerBuffAllItemClasses.empty() && t.EventClasses.empty() && t.NpcClasses.empty() &&
          t.monsterClass.empty() && t.monsterIndun.empty() && t.WorkEndingClasses.empty() &&
-         t.MarriageEndingClasses.empty() && t.TotalResultEndingClasses.empty() && t.SpineAndTextIDClasses.empty() &&
+         t.MarriageEndingClasses.empty() && t.TotalResultEndingClasses.empty() && t.SkeletonAndTextIDClasses.empty() &&
          t.CombineMetadatas.empty() && t.SocialDataClasses.empty() && t.BalanceScheduleDatas.empty() &&
          t.talkDatas.empty() && t.Peddlings.empty() && t.NormalShop.empty() && t.VornalList.empty() &&
          t.CashShopList.empty() && t.EndingIllDatas.empty() && t.TravelIllDatas.empty() && t.relicDatas.empty() &&

@@ -137,11 +137,13 @@ void LWprefab::BuildWidgets() {
 }
 
 void LWprefab::RegisterSkeletons(pf::Engine& engine) {
-  // Placeholders until the art exists: every figure knows the four day animations.
+  // Placeholders until the art exists: every figure knows the day animations of the periods
+  // this panel plays (the events' rows name the rest poses).
   for (int i = 1; i <= 4; ++i) {
     pf::SkeletonData data;
     data.name = "schedule_" + std::to_string(i);
-    data.animations = {{"learn_success", 1}, {"learn_fail", 1}, {"work_success", 1}, {"work_fail", 1}};
+    data.animations = {{"learn_success", 1}, {"learn_fail", 1}, {"work_success", 1},
+                       {"work_fail", 1},     {"rest_success", 1}, {"rest_fail", 1}};
     engine.skeletons().Add(std::move(data));
   }
 }

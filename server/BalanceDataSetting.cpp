@@ -78,7 +78,7 @@ void SwapTables(DataManager& dm, gamedata::GameTables& tables) {
   swap(dm.WorkEndingClasses, tables.WorkEndingClasses);
   swap(dm.MarriageEndingClasses, tables.MarriageEndingClasses);
   swap(dm.TotalResultEndingClasses, tables.TotalResultEndingClasses);
-  swap(dm.SpineAndTextIDClasses, tables.SpineAndTextIDClasses);
+  swap(dm.SkeletonAndTextIDClasses, tables.SkeletonAndTextIDClasses);
   swap(dm.CombineMetadatas, tables.CombineMetadatas);
   swap(dm.SocialDataClasses, tables.SocialDataClasses);
   swap(dm.BalanceScheduleDatas, tables.BalanceScheduleDatas);

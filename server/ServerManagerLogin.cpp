@@ -119,14 +119,15 @@ void ServerManager::SetServer(ServerType kind) {
 pf::Task<> ServerManager::Login(LoginType loginType) {
   pf::Ref<ServerManager> self(this);
   pf::Engine& engine = pf::Engine::Current();
+  // Hidden at the press: a second press while the configuration is read would log in twice.
+  for (const auto& button : {googleLoginBtn, gameCenterLoginBtn, deviceLoginBtn})
+    if (button) button->gameObject().SetActive(false);
   pf::RoutineHandle flow = StartCoroutine(RemoteConfigFlow(), pf::StopWhen::Destroyed);
   while (flow.running()) {
     co_await pf::NextFrameTask{&engine};
     if (!self) co_return;
   }
   SetServer(InEditor() ? ServerType::Local : ExtensionMethods::IsDev ? ServerType::QA : ServerType::Production);
-  for (const auto& button : {googleLoginBtn, gameCenterLoginBtn, deviceLoginBtn})
-    if (button) button->gameObject().SetActive(false);
   // Released by the data-version step.
   AllButtonInteractableControl(false);
 

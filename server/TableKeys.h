@@ -101,7 +101,7 @@ inline constexpr std::array<TableKey, 27> TableKeys{{
      "ParseSpecialItemData + AttachSpecialItems", false, true},
     {TableId::SPECIAL_ITEM_UPGRADE_DATA, "SPECIAL_ITEM_UPGRADE_DATA", "ServerSpecialItemUpgrades", TableHandling::Rows,
      "", "ParseSpecialItemUpgradeData", false, false},
-    {TableId::SPINE_TEXT_ID, "SPINE_TEXT_ID", "SpineAndTextIDClasses", TableHandling::Rows, "", "ParseSpineTextId",
+    {TableId::SPINE_TEXT_ID, "SPINE_TEXT_ID", "SkeletonAndTextIDClasses", TableHandling::Rows, "", "ParseSkeletonTextId",
      false, false},
     {TableId::TALK_DATA, "TALK_DATA", "talkDatas", TableHandling::Parser, "setTalkData", "ParseTalkData", false, false},
     {TableId::TOTAL_RESULT_ENDING, "TOTAL_RESULT_ENDING", "TotalResultEndingClasses", TableHandling::Rows, "",

@@ -344,8 +344,8 @@ ParseResult<Rows<ServerSpecialItemUpgrade>> ParseSpecialItemUpgradeData(std::str
   return ParseRecordRows<ServerSpecialItemUpgrade>(json, "SPECIAL_ITEM_UPGRADE_DATA");
 }
 
-ParseResult<Rows<EndingRecordTypes::SpineAndTextIdClass>> ParseSpineTextId(std::string_view json) {
-  return ParseRecordRows<EndingRecordTypes::SpineAndTextIdClass>(json, "SPINE_TEXT_ID");
+ParseResult<Rows<EndingRecordTypes::SkeletonAndTextIdClass>> ParseSkeletonTextId(std::string_view json) {
+  return ParseRecordRows<EndingRecordTypes::SkeletonAndTextIdClass>(json, "SPINE_TEXT_ID");
 }
 
 ParseResult<Rows<EndingRecordTypes::TotalResultEndingClass>> ParseTotalResultEnding(std::string_view json) {
@@ -725,7 +725,7 @@ std::optional<std::string> LoadTable(TableId id, std::string_view json, GameTabl
     case TableId::SPECIAL_ITEM_UPGRADE_DATA:
       return Replace(ParseSpecialItemUpgradeData(json), tables.ServerSpecialItemUpgrades);
     case TableId::SPINE_TEXT_ID:
-      return Replace(ParseSpineTextId(json), tables.SpineAndTextIDClasses);
+      return Replace(ParseSkeletonTextId(json), tables.SkeletonAndTextIDClasses);
     case TableId::TALK_DATA:
       return Replace(ParseTalkData(json), tables.talkDatas);
     case TableId::TOTAL_RESULT_ENDING:

@@ -98,7 +98,7 @@ ParseResult<Rows<TableRecordTypes::PeddlingData>> ParsePeddingData(std::string_v
 ParseResult<Rows<TableRecordTypes::RelicClass>> ParseReplicData(std::string_view json, const TextLookup& lookup);
 ParseResult<Rows<TableRecordTypes::ShopData>> ParseShopData(std::string_view json);
 ParseResult<Rows<ServerSpecialItemUpgrade>> ParseSpecialItemUpgradeData(std::string_view json);
-ParseResult<Rows<EndingRecordTypes::SpineAndTextIdClass>> ParseSpineTextId(std::string_view json);
+ParseResult<Rows<EndingRecordTypes::SkeletonAndTextIdClass>> ParseSkeletonTextId(std::string_view json);
 ParseResult<Rows<EndingRecordTypes::TotalResultEndingClass>> ParseTotalResultEnding(std::string_view json);
 ParseResult<Rows<EndingRecordTypes::EndingClass>> ParseWorkEndingData(std::string_view json);
 // Name and Explanation resolved; EventText resolved when present.
@@ -176,7 +176,7 @@ struct GameTables {
   Rows<EndingRecordTypes::EndingClass> WorkEndingClasses;
   Rows<EndingRecordTypes::MarriageEndingClass> MarriageEndingClasses;
   Rows<EndingRecordTypes::TotalResultEndingClass> TotalResultEndingClasses;
-  Rows<EndingRecordTypes::SpineAndTextIdClass> SpineAndTextIDClasses;
+  Rows<EndingRecordTypes::SkeletonAndTextIdClass> SkeletonAndTextIDClasses;
   Rows<TableRecordTypes::COMBINE_METADATA> CombineMetadatas;
   Rows<TableRecordTypes::MonthlyNPCData> SocialDataClasses;
   Rows<TableRecordTypes::balanceScheduleData> BalanceScheduleDatas;

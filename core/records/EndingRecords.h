@@ -154,7 +154,7 @@ struct EndingRecordTypes {
     std::string startBg;
     std::shared_ptr<Lines> TotalResultMiddleConversationClasses = std::make_shared<Lines>();
     std::string middleBg;
-    int SpineId = 0;
+    int SkeletonId = 0;
     std::shared_ptr<Lines> TotalResultLastConversationClasses = std::make_shared<Lines>();
     std::string lastBg;
     std::shared_ptr<Lines> TotalResultSisterConversationClasses = std::make_shared<Lines>();
@@ -163,24 +163,25 @@ struct EndingRecordTypes {
     std::string finishBg;
     TAVIX_FIELDS(TAVIX_FIELD(shortCode), TAVIX_FIELD(Id), TAVIX_FIELD(TotalResultStartConversationClasses),
                  TAVIX_FIELD(startBg), TAVIX_FIELD(TotalResultMiddleConversationClasses), TAVIX_FIELD(middleBg),
-                 TAVIX_FIELD(SpineId), TAVIX_FIELD(TotalResultLastConversationClasses), TAVIX_FIELD(lastBg),
+                 TAVIX_FIELD(SkeletonId), TAVIX_FIELD(TotalResultLastConversationClasses), TAVIX_FIELD(lastBg),
                  TAVIX_FIELD(TotalResultSisterConversationClasses), TAVIX_FIELD(mainBg),
                  TAVIX_FIELD(TotalResultPlayerConversationClasses), TAVIX_FIELD(finishBg))
 
     std::shared_ptr<TotalResultEndingClass> Clone() const { return std::make_shared<TotalResultEndingClass>(*this); }
   };
 
-  // Ties a schedule to an animation and two lines of the total-result scene ("SPINE_TEXT_ID").
-  struct SpineAndTextIdClass {
-    using Self = SpineAndTextIdClass;
+  // Ties a schedule to an animation and two lines of the total-result scene (the table
+  // "SPINE_TEXT_ID" of the archive).
+  struct SkeletonAndTextIdClass {
+    using Self = SkeletonAndTextIdClass;
     std::string shortCode;
-    int SpineId = 0;
+    int SkeletonId = 0;
     std::string scheduleName;
     std::string AnimationName;
     std::string TextID1;
     std::string TextID2;
     std::string scheduleData;
-    TAVIX_FIELDS(TAVIX_FIELD(shortCode), TAVIX_FIELD(SpineId), TAVIX_FIELD(scheduleName), TAVIX_FIELD(AnimationName),
+    TAVIX_FIELDS(TAVIX_FIELD(shortCode), TAVIX_FIELD(SkeletonId), TAVIX_FIELD(scheduleName), TAVIX_FIELD(AnimationName),
                  TAVIX_FIELD(TextID1), TAVIX_FIELD(TextID2), TAVIX_FIELD(scheduleData))
   };
 

@@ -145,6 +145,19 @@ TEST_F(StartupTest, WithoutAStoredKindTheButtonsAreOfferedAndTheGuestButtonLogsI
   EXPECT_EQ(transport->Count(kLogin), 1);
 }
 
+// A player who taps the guest button again before it goes away logs in once.
+TEST_F(StartupTest, TheGuestButtonPressedTwiceLogsInOnce) {
+  StartServer();
+  Boot();
+  ServerManager& server = Server();
+  ASSERT_TRUE(Pump([&] { return ButtonShown(server.deviceLoginBtn); }));
+  ASSERT_TRUE(world.Click("Canvas/Title/DeviceLoginBtn"));
+  EXPECT_FALSE(world.Click("Canvas/Title/DeviceLoginBtn")) << "gone at the first press";
+  ASSERT_TRUE(Pump([&] { return Loaded(); }));
+  EXPECT_EQ(transport->Count(kLogin), 1);
+  EXPECT_EQ(transport->Count(kVersion), 1);
+}
+
 TEST_F(StartupTest, TheSameDataVersionLoadsTheTablesOnTheDeviceWithoutDownloading) {
   StartServer();
   PutTablesOnTheDevice(DataFolder());

@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "core/CommonPopupScript.h"
 #include "core/DataManager.h"
 #include "core/ExtensionMethods.h"
@@ -283,6 +287,28 @@ TEST_F(PeriodPanels, TravelSetsItsPictureFlagAndChangesOnAllButTheFirstDay) {
   EXPECT_EQ(dm.PlayerStat->Sensibility, 9) << "travel: N - 1 changes";
   EXPECT_EQ(dm.PlayerStat->Luck, 10) << "free time: N changes, never charged";
   EXPECT_EQ(dm.Gold, 1000 - 20);
+}
+
+// Every day animation the shipped schedule table names for a period of this panel (learning,
+// work, events) is one its figure can play: an unknown one leaves the figure still and logs.
+TEST(LearnWorkFigure, KnowsEveryAnimationTheShippedSchedulesName) {
+  tavix::test::GameWorld w;
+  std::ifstream file(std::string(TAVIX_SOURCE_DIR) + "/data/SCHEDULE_DATA.json");
+  const auto rows = nlohmann::json::parse(file, nullptr, false);
+  ASSERT_TRUE(rows.is_array());
+  const pf::SkeletonDataRef figure = w.engine().skeletons().Find("schedule_1");
+  ASSERT_NE(figure, nullptr);
+  int checked = 0;
+  for (const auto& row : rows) {
+    const std::string kind = row.value("ScheduleType", "");
+    if (kind != "배우기" && kind != "일하기" && kind != "행사") continue;
+    for (const char* key : {"AniSuccess", "AniFail"}) {
+      const std::string animation = row.value(key, "");
+      EXPECT_NE(figure->FindAnimation(animation), nullptr) << row.value("ScheduleEnglishName", "") << " " << animation;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 0);
 }
 
 TEST(RestPictures, ByTravelNameAndAgeBand) {

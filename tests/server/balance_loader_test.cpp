@@ -97,7 +97,7 @@ struct Snapshot {
                 PointersOf(dm.WorkEndingClasses),
                 PointersOf(dm.MarriageEndingClasses),
                 PointersOf(dm.TotalResultEndingClasses),
-                PointersOf(dm.SpineAndTextIDClasses),
+                PointersOf(dm.SkeletonAndTextIDClasses),
                 PointersOf(dm.CombineMetadatas),
                 PointersOf(dm.SocialDataClasses),
                 PointersOf(dm.BalanceScheduleDatas),

@@ -387,17 +387,17 @@ TEST(EndingTables, ClonesCopyValuesAndShareLists) {
   EXPECT_EQ(copy->EndingLastConversationClasses, row.EndingLastConversationClasses);
 }
 
-TEST(EndingTables, TotalResultAndSpineRowsByFieldName) {
+TEST(EndingTables, TotalResultAndSkeletonRowsByFieldName) {
   auto totals = gamedata::ParseTotalResultEnding(
-      R"([{"Id":4,"SpineId":2,"mainBg":"m","TotalResultSisterConversationClasses":[{"typeId":"x"},{"typeId":"y"}]}])");
-  auto spines = gamedata::ParseSpineTextId(
-      R"([{"SpineId":3,"scheduleName":"Fight","AnimationName":"swing","TextID1":"1","TextID2":"2"}])");
-  ASSERT_TRUE(totals.ok() && spines.ok());
-  EXPECT_EQ((*totals)[0]->SpineId, 2);
+      R"([{"Id":4,"SkeletonId":2,"mainBg":"m","TotalResultSisterConversationClasses":[{"typeId":"x"},{"typeId":"y"}]}])");
+  auto skeletons = gamedata::ParseSkeletonTextId(
+      R"([{"SkeletonId":3,"scheduleName":"Fight","AnimationName":"swing","TextID1":"1","TextID2":"2"}])");
+  ASSERT_TRUE(totals.ok() && skeletons.ok());
+  EXPECT_EQ((*totals)[0]->SkeletonId, 2);
   EXPECT_EQ((*totals)[0]->TotalResultSisterConversationClasses->at(1).typeId, "y");
   EXPECT_TRUE((*totals)[0]->TotalResultPlayerConversationClasses->empty());
-  EXPECT_EQ((*spines)[0]->SpineId, 3);
-  EXPECT_EQ((*spines)[0]->TextID2, "2");
+  EXPECT_EQ((*skeletons)[0]->SkeletonId, 3);
+  EXPECT_EQ((*skeletons)[0]->TextID2, "2");
 }
 
 // ---- the whole load ------------------------------------------------------------------------------

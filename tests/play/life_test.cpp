@@ -1,0 +1,56 @@
+// Whole lives played headless by the scripted player against the local server: three seeds,
+// each from an empty server and phone through the months to an ending (and the new life, as far
+// as the game has one), with the play's checks after every step. One of them also meets
+// request faults on a seeded schedule. TAVIX_PLAY_SEED=<n> plays that one seed instead.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "play/support/Player.h"
+
+namespace {
+
+struct LifeCase {
+  std::uint64_t seed;
+  bool faults;
+};
+
+std::vector<LifeCase> Cases() {
+  if (const char* seed = std::getenv("TAVIX_PLAY_SEED"); seed && *seed) {
+    const char* faults = std::getenv("TAVIX_PLAY_FAULTS");
+    return {{std::strtoull(seed, nullptr, 10), faults && *faults == '1'}};
+  }
+  // A careless life that ends in illness, a careful one to the time limit, and one with faults.
+  return {{1, false}, {2, false}, {9, true}};
+}
+
+class WholeLife : public ::testing::TestWithParam<LifeCase> {};
+
+TEST_P(WholeLife, PlaysToAnEndingWithEveryCheckHolding) {
+  const LifeCase& c = GetParam();
+  play::PlayOptions options;
+  options.seed = c.seed;
+  options.faults = c.faults;
+  play::Player player(options);
+  try {
+    player.PlayLife();
+  } catch (const play::PlayFailure& failure) {
+    FAIL() << failure.what();
+  }
+  std::printf("[play] seed %llu (%s): %d months, ending \"%s\", %d saves checked, %d screens closed, %d faults\n",
+              static_cast<unsigned long long>(c.seed), player.careful ? "careful" : "careless", player.monthsPlayed,
+              player.endingSeen.c_str(), player.savesChecked, player.detours, player.faultsInjected);
+  for (const auto& note : player.Notes()) std::printf("[play]   gap: %s\n", note.c_str());
+  EXPECT_FALSE(player.endingSeen.empty()) << "seed " << c.seed;
+  if (c.faults) {
+    EXPECT_GT(player.faultsInjected, 0) << "seed " << c.seed;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, WholeLife, ::testing::ValuesIn(Cases()), [](const auto& info) {
+  return "Seed" + std::to_string(info.param.seed) + (info.param.faults ? "WithFaults" : "");
+});
+
+}  // namespace

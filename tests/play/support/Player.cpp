@@ -1,0 +1,393 @@
+#include "play/support/Player.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <sstream>
+#include <thread>
+
+#include "core/CommonPopupScript.h"
+#include "core/DataManager.h"
+#include "core/ExtensionMethods.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/Ui.h"
+#include "play/support/Modules.h"
+#include "server/ServerManager.h"
+
+namespace play {
+
+namespace {
+
+// Frames the game may stay without anything for the player to do before it counts as stuck:
+// 20 s of game time, ten times the longest wait of a panel.
+constexpr int kStuckFrames = 1200;
+
+bool ContainsAny(std::string_view text, const std::vector<std::pair<std::string, int>>& parts) {
+  return std::ranges::any_of(parts, [&](const auto& p) { return text.find(p.first) != std::string_view::npos; });
+}
+
+// Errors the stand-ins of screens still to come log on every run; each is noted as a gap.
+struct KnownGap {
+  const char* logPart;
+  const char* gap;
+};
+constexpr KnownGap kKnownGaps[] = {
+    {"no interstitial ads yet", "the interstitial ad wrapper is a stand-in (logged at the month end)"},
+};
+
+}  // namespace
+
+Player::Player(PlayOptions options) : options_(options), rng_(options.seed) {
+  modules_ = DefaultModules();
+  oldSink_ = pf::debuglog::SetSink([this](pf::LogLevel level, std::string_view message) {
+    if (level == pf::LogLevel::Error) logErrors_.emplace_back(message);
+  });
+  if (!options_.quiet) std::printf("[play] seed %llu\n", static_cast<unsigned long long>(options_.seed));
+}
+
+Player::~Player() {
+  game_.reset();
+  device_.reset();
+  if (oldSink_) pf::debuglog::SetSink(*oldSink_);
+}
+
+// ---- the life ----
+
+void Player::StartGame() {
+  if (!device_) device_ = std::make_unique<Device>();
+  game_ = std::make_unique<PlayWorld>(*device_, rng_());
+  game_->Boot();
+  InstallObserver();
+  Record("boot");
+}
+
+void Player::RestartGame() {
+  DataManager* dm = DataManager::instance();
+  if (!dm) Fail("restart without a game state");
+  int month = dm->Month, age = dm->Age, gold = dm->Gold, year = dm->Year;
+  const std::string name = dm->SisterName, playerName = dm->PlayerName;
+  const auto stored = device_->StoredState();
+  if (lastSaveFailed_ && stored) {
+    // The month end does not send a failed save again: the game resumes at the last save.
+    Note("a month-end save that fails is not sent again: closing the game before the next month end loses that month");
+    month = (*stored)["MONTH"].get<int>();
+    age = (*stored)["AGE"].get<int>();
+    gold = (*stored)["GOLD"].get<int>();
+    year = (*stored)["YEAR"].get<int>();
+  }
+  Record("close the game (" + std::to_string(year) + "/" + std::to_string(month) + ", gold " + std::to_string(gold) +
+         ", the server keeps " + (stored ? (*stored)["GOLD"].dump() : std::string("nothing")) + ")");
+  game_.reset();
+  StartGame();
+  restarted_ = true;
+  // Play on until the home scene is back, then compare.
+  for (int guard = 0; guard < 200000; ++guard) {
+    Step();
+    DataManager* now = DataManager::instance();
+    if (Scene() == "mainScene" && now && now->MaxAbilityCount > 0 && !now->SisterName.empty() && !IsBusy()) break;
+  }
+  DataManager* now = DataManager::instance();
+  if (!now || Scene() != "mainScene") Fail("the restarted game did not reach the home");
+  // The gold as loaded: the day's attendance, sent by the home's start, may add to it since.
+  int loadedGold = -1;
+  for (const auto& sent : game_->transport().sent) {
+    if (sent.path != "/v1/player/GET_PLAYER_DATA") continue;
+    auto reply = nlohmann::json::parse(sent.answer, nullptr, false);
+    if (!reply.is_discarded() && reply.contains("data") && reply["data"].contains("USER_GOLD"))
+      loadedGold = reply["data"]["USER_GOLD"].get<int>();
+  }
+  if (now->Month != month || now->Age != age || loadedGold != gold || now->Year != year || now->SisterName != name ||
+      now->PlayerName != playerName) {
+    Fail("the restarted game resumed at " + std::to_string(now->Year) + "/" + std::to_string(now->Month) + " age " +
+         std::to_string(now->Age) + " gold " + std::to_string(loadedGold) + " '" + now->SisterName + "', not at " +
+         std::to_string(year) + "/" + std::to_string(month) + " age " + std::to_string(age) + " gold " +
+         std::to_string(gold) + " '" + name + "'");
+  }
+  Record("the game resumed at the same month, age, gold and name");
+}
+
+void Player::PlayLife() {
+  careful = Random(3) != 0;
+  if (options_.restart) restartMonth_ = 2 + Random(6);
+  StartGame();
+  if (options_.faults) ScheduleFaults();
+  while (!lifeOver) {
+    if (framesRun_ > options_.frameCap) Fail("the life did not end within " + std::to_string(framesRun_) + " frames");
+    Step();
+    if (restartMonth_ >= 0 && !restarted_ && monthsPlayed >= restartMonth_ && Scene() == "mainScene" && !IsBusy() &&
+        game_->transport().InFlight() == 0 && !TopDialog() && lives == 1) {
+      RestartGame();
+    }
+  }
+}
+
+void Player::ScheduleFaults() {
+  // A handful of requests after the start-up, spread over the first months: each fails once
+  // or comes late. The numbers are request counts, so the same seed faults the same requests.
+  const int count = 4 + Random(3);
+  for (int i = 0; i < count; ++i) {
+    const int number = 12 + Random(60);
+    Fault fault;
+    const int kind = Random(3);
+    fault.kind = kind == 0 ? FaultKind::ErrorAnswer : kind == 1 ? FaultKind::Dropped : FaultKind::Late;
+    fault.lateSeconds = 1 + Random(4);
+    game_->transport().schedule[number] = fault;
+  }
+}
+
+void Player::Step() {
+  game_->Frame();
+  ++framesRun_;
+  if (game_->transport().InFlight() > 0) {
+    // The answer comes on the server's own thread, in real time; frames go on meanwhile, as
+    // the phone's do, but the stuck count waits for it.
+    const auto now = std::chrono::steady_clock::now();
+    if (!waitingSince_) waitingSince_ = now;
+    if (now - *waitingSince_ > std::chrono::seconds(15)) Fail("a request stays unanswered for 15 s");
+    std::this_thread::yield();
+    CheckAfterStep();
+    return;
+  }
+  waitingSince_.reset();
+  for (auto& module : modules_) {
+    if (module->Step(*this)) {
+      idleWithoutStep_ = 0;
+      CheckAfterStep();
+      return;
+    }
+  }
+  CheckAfterStep();
+  if (++idleWithoutStep_ > kStuckFrames) {
+    Fail(std::string("stuck: nothing to do for ") + std::to_string(kStuckFrames) + " frames" +
+         (IsBusy() ? " and the busy flag stays set" : "") + "\n" + world().Dump(true));
+  }
+}
+
+// ---- steps ----
+
+bool Player::Tap(pf::GameObject& button, std::string_view what) {
+  const bool pressed = world().Click(button);
+  Record("tap " + std::string(what) + (pressed ? "" : " (missed)"));
+  game_->transport().Poll();
+  ++framesRun_;
+  return pressed;
+}
+
+bool Player::TapName(std::string_view name) {
+  auto found = Active(name);
+  for (auto it = found.rbegin(); it != found.rend(); ++it)
+    if (Tappable(**it)) return Tap(**it, name);
+  return false;
+}
+
+bool Player::TapText(std::string_view text) {
+  for (pf::Button* button : pf::FindAll<pf::Button>(false)) {
+    auto labels = button->gameObject().GetComponentsInChildren<pf::Text>(false);
+    if (std::ranges::any_of(labels, [&](pf::Text* t) { return t->text() == text; }) && Tappable(button->gameObject()))
+      return Tap(button->gameObject(), "\"" + std::string(text) + "\"");
+  }
+  return false;
+}
+
+void Player::Back() {
+  Record("back key");
+  world().HoldBack(1);
+  ++framesRun_;
+}
+
+bool Player::Type(pf::GameObject& field, const std::string& text) {
+  Record("type \"" + text + "\"");
+  // The world's typing takes a path; the field's own is built from its parents.
+  std::string path = field.name;
+  for (pf::Transform* p = field.transform().parent(); p; p = p->parent()) path = p->gameObject().name + "/" + path;
+  return world().Type(path, text);
+}
+
+void Player::Frames(int n) {
+  for (int i = 0; i < n; ++i) {
+    game_->Frame();
+    ++framesRun_;
+  }
+}
+
+void Player::WaitIdle(int maxFrames) {
+  for (int i = 0; i < maxFrames; ++i) {
+    if (game_->transport().InFlight() == 0 && !IsBusy()) return;
+    game_->Frame();
+    ++framesRun_;
+    // Answers of a real server arrive in real time.
+    if (game_->transport().InFlight() > 0) std::this_thread::sleep_for(std::chrono::microseconds(50));
+  }
+  Fail("not idle after " + std::to_string(maxFrames) + " frames");
+}
+
+// ---- what the screen shows ----
+
+std::string Player::Scene() { return world().scenes().GetActiveScene().name(); }
+
+bool Player::IsBusy() { return ExtensionMethods::_isAction; }
+
+CommonPopupScript* Player::TopDialog() {
+  auto dialogs = pf::FindAll<CommonPopupScript>(false);
+  return dialogs.empty() ? nullptr : dialogs.back();
+}
+
+std::vector<pf::GameObject*> Player::Active(std::string_view name) {
+  std::vector<pf::GameObject*> out;
+  for (pf::Button* button : pf::FindAll<pf::Button>(false))
+    if (button->gameObject().name == name) out.push_back(&button->gameObject());
+  return out;
+}
+
+pf::GameObject* Player::FirstActive(std::string_view name) {
+  auto found = Active(name);
+  return found.empty() ? nullptr : found.back();
+}
+
+bool Player::Tappable(pf::GameObject& button) {
+  auto* b = button.GetComponent<pf::Button>();
+  return b && button.activeInHierarchy() && b->interactable();
+}
+
+// ---- choices ----
+
+int Player::Random(int n) {
+  if (n <= 1) return 0;
+  return static_cast<int>(std::uniform_int_distribution<int>(0, n - 1)(rng_));
+}
+
+bool Player::Chance(double p) { return std::bernoulli_distribution(p)(rng_); }
+
+// ---- the journal and the checks ----
+
+void Player::Record(std::string step) {
+  lastSteps_.push_back(std::move(step));
+  while (lastSteps_.size() > 10) lastSteps_.pop_front();
+}
+
+void Player::Note(const std::string& gap) {
+  if (std::ranges::find(notes_, gap) == notes_.end()) notes_.push_back(gap);
+}
+
+std::string Player::Where() {
+  std::ostringstream out;
+  out << "seed " << options_.seed << " (replay: TAVIX_PLAY_SEED=" << options_.seed << "), life " << lives;
+  if (DataManager* dm = DataManager::instance())
+    out << ", " << dm->Year << "/" << dm->Month << " day " << dm->Day << " age " << dm->Age;
+  out << ", month " << monthsPlayed << ", scene " << (game_ ? Scene() : std::string("none"));
+  out << "\nlast steps:";
+  for (const auto& s : lastSteps_) out << "\n  " << s;
+  if (game_ && !game_->transport().sent.empty()) {
+    const auto& sent = game_->transport().sent;
+    out << "\nlast requests:";
+    for (std::size_t i = sent.size() > 10 ? sent.size() - 10 : 0; i < sent.size(); ++i) out << "\n  " << sent[i].path;
+  }
+  return out.str();
+}
+
+void Player::Fail(const std::string& what) {
+  const std::string text = what + "\n" + Where();
+  std::fprintf(stderr, "[play] FAILED: %s\n", text.c_str());
+  throw PlayFailure(text);
+}
+
+void Player::CheckAfterStep() {
+  if (!pendingSaveMismatch_.empty()) {
+    std::string m = std::move(pendingSaveMismatch_);
+    pendingSaveMismatch_.clear();
+    Fail(m);
+  }
+  std::erase_if(expectedErrors_, [this](const auto& e) { return e.second < framesRun_; });
+  if (!logErrors_.empty()) {
+    std::vector<std::string> errors = std::move(logErrors_);
+    logErrors_.clear();
+    for (const auto& e : errors) {
+      bool known = false;
+      for (const auto& gap : kKnownGaps)
+        if (e.find(gap.logPart) != std::string::npos) {
+          Note(gap.gap);
+          known = true;
+        }
+      if (!known && !ContainsAny(e, expectedErrors_)) Fail("an error in the log: " + e);
+    }
+  }
+  if (DataManager* dm = DataManager::instance()) {
+    if (dm->Point < 0 || dm->Cash < 0)
+      Fail("points " + std::to_string(dm->Point) + " or rubies " + std::to_string(dm->Cash) + " below zero");
+    if (dm->Month != lastMonthSeen_) {
+      lastMonthSeen_ = dm->Month;
+    }
+  }
+  if (world().app().quitRequested) Fail("the game quit");
+  CheckNewLife();
+}
+
+// After the ending the game reloads into the new life: the calendar starts again, the names
+// stay; the play goes on for the new life's first months.
+void Player::CheckNewLife() {
+  if (endingSeen.empty() || lifeOver) return;
+  DataManager* dm = DataManager::instance();
+  if (lives == 1) {
+    if (Scene() != "mainScene" || !dm || dm->MaxAbilityCount == 0 || IsBusy()) return;
+    lives = 2;
+    goal.newLifeStarted = true;
+    newLifeFrom_ = monthsPlayed;
+    Record("the new life begins");
+    if (dm->Age != 10 || dm->Year != 1225 || dm->Month != 1)
+      Fail("the new life starts at " + std::to_string(dm->Year) + "/" + std::to_string(dm->Month) + " age " +
+           std::to_string(dm->Age) + ", not at the first month");
+    if (dm->SisterName.empty() || dm->PlayerName.empty()) Fail("the new life lost the names");
+    return;
+  }
+  if (monthsPlayed >= newLifeFrom_ + goal.monthsOfNewLife && Scene() == "mainScene" && !IsBusy() &&
+      game_->transport().InFlight() == 0)
+    lifeOver = true;
+}
+
+void Player::InstallObserver() {
+  game_->transport().observer = [this](const PlayTransport::Sent& sent, const pf::HttpResponse& response) {
+    if (sent.fault) {
+      ++faultsInjected;
+      Record(std::string("fault: ") + FaultName(*sent.fault) + " on " + sent.path);
+      // The game reports a failed request in its log and its dialog.
+      ExpectLogError(sent.path.substr(sent.path.rfind('/') + 1));
+    }
+    if (sent.path == "/v1/player/SAVE_PLAYER_DATA") {
+      lastSaveFailed_ = sent.fault && *sent.fault != FaultKind::Late;
+      CheckMonthEndSave(sent, response);
+    }
+  };
+}
+
+// The answer of a month-end save: what the server keeps now equals what the client held.
+void Player::CheckMonthEndSave(const PlayTransport::Sent& sent, const pf::HttpResponse& response) {
+  if (sent.fault && *sent.fault != FaultKind::Late) return;  // it never reached the server
+  auto envelope = nlohmann::json::parse(response.body, nullptr, false);
+  if (response.status != 200 || envelope.is_discarded() || envelope.value("code", 0) != 200) {
+    pendingSaveMismatch_ = "the month-end save was refused: " + response.body;
+    return;
+  }
+  auto stored = device_->StoredState();
+  if (!stored) {
+    pendingSaveMismatch_ = "no stored state after the month-end save";
+    return;
+  }
+  // What the client held when it saved (the game may be a few days further on by the answer).
+  const nlohmann::json client = nlohmann::json::parse(sent.body, nullptr, false);
+  if (!client.is_object()) {
+    pendingSaveMismatch_ = "the month-end save's body is not a JSON object: " + sent.body;
+    return;
+  }
+  std::string differences;
+  for (const auto& [key, value] : client.items()) {
+    if (key == "EQUIPMENT") continue;  // a constant the server does not keep
+    if (!stored->contains(key)) continue;
+    if ((*stored)[key] != value)
+      differences += "\n  " + key + ": server " + (*stored)[key].dump() + ", client " + value.dump();
+  }
+  if (!differences.empty()) pendingSaveMismatch_ = "the server's copy differs from the client's:" + differences;
+  ++savesChecked;
+}
+
+}  // namespace play
