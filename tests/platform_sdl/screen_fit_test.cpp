@@ -21,6 +21,7 @@
 #include "server/LocalizingTexts.h"
 #include "server/ServerManager.h"
 #include "server/TableKeys.h"
+#include "server/TableLoad.h"
 #include "server/TableParsers.h"
 
 #ifdef TAVIX_HAVE_WINDOW
