@@ -529,15 +529,11 @@ void LWprefab::createDefaultSchedulePrefab() {
   pf::Resources& resources = pf::Engine::Current().resources();
   for (std::string_view name : DataManager::PlayerStatClass::Names()) {
     pf::ConstructionScope scope;
-    auto* cell = resources.Instantiate<ScheduleResult_Cell>(W_Cell, *resultContent);
+    auto* cell = resources.Instantiate<ScheduleResult_Cell>(W_Cell, *resultContent, name);
     if (!cell) return;
-    pf::GameObject& object = cell->gameObject();
-    object.name = std::string(name);
-    object.transform().localScale = {1, 1, 1};
-    object.transform().localPosition = {0, 0, 0};
     if (cell->STAT_TITLE_TEXT) cell->STAT_TITLE_TEXT->SetText(std::string(name));
     createEffectPrefab[std::string(name)] = cell;
-    object.SetActive(false);
+    cell->gameObject().SetActive(false);
   }
 }
 

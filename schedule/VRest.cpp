@@ -431,12 +431,8 @@ void VRest::createDefaultSchedulePrefab() {
   pf::Resources& resources = pf::Engine::Current().resources();
   for (std::string_view name : DataManager::PlayerStatClass::Names()) {
     pf::ConstructionScope scope;
-    auto* cell = resources.Instantiate<ScheduleResult_Cell>(W_Cell, *content);
+    auto* cell = resources.Instantiate<ScheduleResult_Cell>(W_Cell, *content, name);
     if (!cell) return;
-    pf::GameObject& object = cell->gameObject();
-    object.name = std::string(name);
-    object.transform().localPosition = {0, 0, 0};
-    object.transform().localScale = {1, 1, 1};
     if (cell->STAT_TITLE_TEXT) cell->STAT_TITLE_TEXT->SetText(std::string(name));
     createEffectPrefab.push_back(cell);
   }
