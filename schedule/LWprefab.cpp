@@ -234,13 +234,8 @@ pf::Routine LWprefab::AutoStart(NowScheduleStatus status) {
 }
 
 void LWprefab::PlaySetting() {
-  if (isAlreadyStart) return;
+  if (!PeriodDays::BeginPeriod(isAlreadyStart, Playindex)) return;
   DataManager* dm = DataManager::instance();
-  MonthLink* main = MonthLink::Find();
-  if (!dm || !main) return;
-  isAlreadyStart = true;
-  Playindex = main->PlayingPeriod();
-  if (Playindex < 0 || Playindex >= static_cast<int>(dm->WorkScheduleScheduleList.size())) return;
   const DataManager::StartActionClass entry = dm->WorkScheduleScheduleList[Playindex];
   const std::string kind = entry.BalanceScheduleData ? entry.BalanceScheduleData->ScheduleType : std::string();
   if (ScheduleDay::IsPaidKind(kind) || kind == ScheduleDay::kWork) {
@@ -509,15 +504,11 @@ void LWprefab::EndStep() {
 }
 
 void LWprefab::EndSetting() {
-  DataManager* dm = DataManager::instance();
-  MonthLink* main = MonthLink::Find();
-  if (!dm || !main) return;
-  isAlreadyStart = false;
+  MonthLink* main = PeriodDays::EndingMonth(isAlreadyStart);
+  if (!main) return;
   SetActive(Itemobj, false);
   const int index = Playindex;
-  if (index >= 0 && index < static_cast<int>(dm->WorkScheduleScheduleList.size()))
-    dm->WorkScheduleScheduleList[index] = DataManager::StartActionClass{};
-  main->PlayAnim(index + 1);
+  PeriodDays::PassPeriod(*main, index);
   if (index == 2) {
     Playindex = 0;
     gameObject().SetActive(false);

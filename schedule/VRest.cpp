@@ -212,13 +212,8 @@ pf::Routine VRest::AutoStart(NowScheduleStatus status) {
 }
 
 void VRest::PlaySetting() {
-  if (isAlreadyStart) return;
+  if (!PeriodDays::BeginPeriod(isAlreadyStart, Playindex)) return;
   DataManager* dm = DataManager::instance();
-  MonthLink* main = MonthLink::Find();
-  if (!dm || !main) return;
-  isAlreadyStart = true;
-  Playindex = main->PlayingPeriod();
-  if (Playindex < 0 || Playindex >= static_cast<int>(dm->WorkScheduleScheduleList.size())) return;
   const auto row = dm->WorkScheduleScheduleList[Playindex].BalanceScheduleData;
   if (!row) return;
   const DataManager::balanceScheduleData* source = row.get();
@@ -439,14 +434,9 @@ void VRest::createDefaultSchedulePrefab() {
 }
 
 void VRest::EndSetting() {
-  DataManager* dm = DataManager::instance();
-  MonthLink* main = MonthLink::Find();
-  if (!dm || !main) return;
-  isAlreadyStart = false;
+  MonthLink* main = PeriodDays::EndingMonth(isAlreadyStart);
+  if (!main) return;
   if (HomeSceneLink* home = HomeSceneLink::Find()) home->SetSisterSortingOrder(0);
-  const int index = Playindex;
-  if (index >= 0 && index < static_cast<int>(dm->WorkScheduleScheduleList.size()))
-    dm->WorkScheduleScheduleList[index] = DataManager::StartActionClass{};
-  main->PlayAnim(index + 1);
+  PeriodDays::PassPeriod(*main, Playindex);
   gameObject().Destroy();
 }
