@@ -14,6 +14,7 @@
 #include "home/BackgroundSensorScript.h"
 #include "home/BtnManager.h"
 #include "home/DisplayPlayerStatus.h"
+#include "home/HomeTouchScripts.h"
 #include "home/MainManager.h"
 #include "home/Notice_.h"
 #include "home/Recommend.h"
@@ -23,7 +24,11 @@
 #include "platform/Tween.h"
 #include "server/GoogleServiceManager.h"
 #include "server/ServerManager.h"
+#include "shop/CashShop.h"
 #include "shop/DailyRewardManager.h"
+#include "shop/Premium_popup.h"
+#include "shop/TodayPopup.h"
+#include "story/Tutorial.h"
 
 namespace {
 
@@ -46,23 +51,11 @@ void Show(const pf::Ref<pf::GameObject>& object, bool shown) {
   if (object) object->SetActive(shown);
 }
 
-// A window hidden at scene start, with a close button of its own.
-pf::GameObject& OfferWindow(pf::GameObject& parent, std::string name) {
-  pf::GameObject& window = ui::Node(parent, std::move(name), ui::Fill());
-  ui::AddImage(window, kDim);
-  pf::GameObject& panel = ui::Image(window, "Panel", ui::At({0, 0}, {860, 900}), kPanel).gameObject();
-  ui::Label(panel, "Title", ui::At({0, 350}, {760, 90}), {46, kInk, true}, window.name);
-  ui::ButtonNode close = ui::Button(panel, "Close", ui::At({0, -350}, {320, 110}), kButton, {40, kLight, true}, "X");
-  pf::GameObject* self = &window;
-  close.button.onClick.AddListener(pf::Ref<pf::Object>(&close.button), [self] { self->SetActive(false); });
-  window.SetActive(false);
-  return window;
-}
-
 }  // namespace
 
 void GameManger::BuildScene(pf::Scene& scene) {
-  pf::ui::MainCamera(scene).AddComponent<CameraSafeArea>();
+  pf::GameObject& camera = pf::ui::MainCamera(scene);
+  camera.AddComponent<CameraSafeArea>();
 
   auto& canvas = pf::ui::RootCanvas(scene);
   pf::GameObject& root = ui::Node(canvas, "Home", ui::Fill());
@@ -108,11 +101,15 @@ void GameManger::BuildScene(pf::Scene& scene) {
   m.LWork->AddComponent<pf::Canvas>().overrideSorting = true;
   m.LWork->GetComponent<pf::Canvas>()->sortingOrder = 1;
   m.LWork->SetActive(false);
-  m.CashShop = &ui::Node(root, "CashShop", ui::Fill());
   m.tutorialObject = &ui::Node(root, "Tutorial", ui::Fill());
+  m.tutorialObject->AddComponent<Tutorial>();
   m.tutorialObject->SetActive(false);
 
   BtnManager::Build(canvas);
+  pf::Resources& resources = pf::Engine::Current().resources();
+  // Over the menu: the shop takes the whole screen while it shows.
+  if (auto* shop = resources.Instantiate<::CashShop>(::CashShop::kPath, canvas, "CashShop"))
+    m.CashShop = &shop->gameObject();
   scene.Create("DisplayPlayerStatus").AddComponent<DisplayPlayerStatus>();
   m.MainFestival_Possible_Notice_Image =
       &ui::Image(root, "FestivalNotice", ui::At({300, -700}, {60, 60}), ui::ImageLook{kMarker, nullptr, false});
@@ -162,15 +159,19 @@ void GameManger::BuildScene(pf::Scene& scene) {
   ui::OnClick(no.button, &m, &GameManger::NoAdd);
   goldAdd.SetActive(false);
 
-  m.Today_popup = &OfferWindow(canvas, "Today_popup");
-  m.Premium_popup = &OfferWindow(canvas, "Premium_popup");
-  pf::Resources& resources = pf::Engine::Current().resources();
+  if (auto* today = resources.Instantiate<TodayPopup>(TodayPopup::kPath, canvas, "Today_popup")) {
+    today->Cash_Shop = m.CashShop;
+    m.Today_popup = &today->gameObject();
+  }
+  if (auto* premium = resources.Instantiate<::Premium_popup>(::Premium_popup::kPath, canvas, "Premium_popup"))
+    m.Premium_popup = &premium->gameObject();
   if (auto* notices = resources.Instantiate<Notice_>(Notice_::kPath, canvas))
     m.GameNoticeEventGameObject = &notices->gameObject();
   resources.Instantiate<Recommend>(Recommend::kPath, canvas);
   // Last on the canvas: the attendance draws over the menu and the day's offers.
   m.dailyRewardPopup = DailyRewardManager::Build(canvas).GetComponent<DailyRewardManager>();
   m.CashDailyRewardPopup = CashDailyRewardManager::Build(canvas).GetComponent<CashDailyRewardManager>();
+  if (auto* view = camera.GetComponent<pf::Camera>()) BuildHomeTouchEffects(canvas, root, *view, *m.cha);
 }
 
 void GameManger::ShowDailyReward(std::function<void()> completeAction) {
@@ -188,6 +189,7 @@ void GameManger::Start() {
   ServerManager* server = ServerManager::Instance();
   server_ = server;
   server->screens.homeScene.Set(this, Life());
+  server->itemScreens.tutorial.Set(this, Life());
   server->playerEquipmentDataSetting = [self = pf::Ref<GameManger>(this)] {
     if (self) self->PlayerEquipmentDataSetting();
   };
@@ -251,6 +253,7 @@ void GameManger::OnDestroy() {
   freeBoxRoutine_.Stop();
   if (!server_) return;
   server_->screens.homeScene.Clear(this);
+  server_->itemScreens.tutorial.Clear(this);
   server_->playerEquipmentDataSetting = nullptr;
 }
 
@@ -442,9 +445,10 @@ void GameManger::start_Notice_popup() {
     ShowDayPopup(*GameNoticeEventGameObject);
 }
 
-void GameManger::start_today_popup() {
-  const int r = pf::Engine::Current().random().RangeInclusive(1, 100);
-  if (r <= 10 && Today_popup) ShowDayPopup(*Today_popup);
+void GameManger::start_today_popup() { start_today_popup(pf::Engine::Current().random().RangeInclusive(1, 100)); }
+
+void GameManger::start_today_popup(int draw) {
+  if (draw <= 10 && Today_popup) ShowDayPopup(*Today_popup);
 }
 
 void GameManger::start_Premium_popup() {

@@ -155,6 +155,7 @@ void Mail_::Awake() {
 void Mail_::Start() {
   if (btn) {
     ui::OnClick(*btn, this, &Mail_::Back);
+    if (BtnManager* menu = BtnManager::instance()) menu->ObjectAddPointUpDown(*btn);
     btn->SetInteractable(false);  // until the list is there
   }
   if (NameBarText) NameBarText->SetText(Localized("30103"));

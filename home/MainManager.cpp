@@ -310,7 +310,12 @@ void MainManager::PlayAnim(int index) {
     LogError("period " + std::to_string(index) + " has no kind that plays: '" + kind + "'");
   }
   // Nothing would ever call for the next period, leaving the month (and the busy flag) stuck:
-  // the period is skipped instead.
+  // the period is skipped instead. Its days still pass, so the later periods and the month end
+  // fall where they belong.
+  if (DataManager* dm = DataManager::instance()) {
+    for (int day = PeriodDays::DaysOf(index, dm->Lastday); day > 0; --day) dm->DayUpdate();
+    if (GameManger* home = GameManger::instance()) home->UpdataDay();
+  }
   if (index < static_cast<int>(scheduleList.size())) scheduleList[index] = DataManager::StartActionClass{};
   PlayAnim(index + 1);
 }

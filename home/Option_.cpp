@@ -24,7 +24,8 @@ namespace {
 
 using namespace window_look;
 
-constexpr pf::Color kLanguage{0.55f, 0.45f, 0.62f, 1};
+// Dark, so the dimmed white of an unchosen language still reads.
+constexpr pf::Color kLanguage{0.18f, 0.14f, 0.24f, 1};
 // The language buttons that are not chosen are dimmed to this alpha.
 constexpr float kDimmedAlpha = 80.0f / 255.0f;
 
@@ -44,20 +45,6 @@ CommonPopupScript* Dialog(bool centred, bool stretched) {
 pf::SpriteRef ButtonSprite(std::string_view name) {
   SpriteManager* sprites = SpriteManager::instance();
   return sprites && sprites->Btn_Atlas ? sprites->Btn_Atlas->GetSprite(name) : nullptr;
-}
-
-std::string OperatingSystem() {
-  switch (pf::Engine::Current().app().Platform()) {
-    case pf::RuntimePlatform::Android:
-      return "Android";
-    case pf::RuntimePlatform::IPhonePlayer:
-      return "iOS";
-    case pf::RuntimePlatform::Editor:
-      return "Editor";
-    case pf::RuntimePlatform::Desktop:
-      break;
-  }
-  return "Desktop";
 }
 
 // One row's caption on the left of the panel.
@@ -191,6 +178,7 @@ void Option_::Start() {
     if (sound->effectAudioSource) Effect_Bar->SetValue(sound->effectAudioSource->volume(), false);
   }
   ui::OnClick(*Back, this, &Option_::BackBtn);
+  if (BtnManager* menu = BtnManager::instance()) menu->ObjectAddPointUpDown(*Back);
   ui::OnClick(*NameBar, this, &Option_::DeveloperShortcut);
 
   Set(tilte, Localized("30104"));
@@ -419,7 +407,7 @@ std::string Option_::SupportMailAddress() {
   DataManager* dm = DataManager::instance();
   const std::string playerId = dm ? dm->PlayerId : std::string();
   const std::string body = CompositeFormat::Format(Localized("65364"), pf::Engine::Current().app().DeviceModel(),
-                                                   playerId, OperatingSystem());
+                                                   playerId, pf::Engine::Current().app().OperatingSystem());
   // The body carries line breaks and the device's own texts: escaped like the subject, so it
   // cannot cut the address short or add fields of its own.
   return "mailto:" + (dm ? dm->supportEmailUrl : std::string()) + "?subject=" + EscapeUrl(Localized("65363")) +

@@ -149,7 +149,7 @@ void Event_Talk::Intro() {
   if (num < 0 || num >= static_cast<int>(std::size(kIntro))) return;
   const IntroLine& line = kIntro[num];
   if (num == 0) {
-    // The menu has no buttons of its own to lock yet; its backdrop keeps taps off it.
+    if (MenuLink* menu = MenuLink::Find()) menu->Setdisable();
     if (box[0]) box[0]->SetActive(true);
     Event_check = true;
   }
@@ -171,6 +171,7 @@ void Event_Talk::Intro() {
 
 void Event_Talk::NewLifeGreeting() {
   if (num != 0) return;
+  if (MenuLink* menu = MenuLink::Find()) menu->Setdisable();
   if (box[0]) box[0]->SetActive(true);
   if (text[0]) text[0]->SetText(Name[1]);
   Event_check = true;

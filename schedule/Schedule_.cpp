@@ -131,7 +131,8 @@ Schedule_& Schedule_::Build(pf::GameObject& parent) {
     planner.ScheduleWeek[i] = {&week, &face};
   }
   pf::Image& festival =
-      ui::Image(root, "Festival", ui::At({440, 760}, {90, 90}), ui::ImageLook{kFestival, {}, false, false, true});
+      // In the name bar's right end, clear of the period boxes' titles.
+      ui::Image(root, "Festival", ui::At({470, 880}, {80, 80}), ui::ImageLook{kFestival, {}, false, false, true});
   planner.possibleFestival_ShowImage = &festival;
 
   // Activity menu: tabs over the cells.

@@ -54,6 +54,8 @@ Social_& Social_::Build(pf::GameObject& parent) {
     ui::ButtonNode slot = ui::Button(list, "Npc" + std::to_string(i), ui::At({0, 380.0f - i * 260.0f}, {760, 230}),
                                      kSlot, {40, kLight, true});
     slot.label.alignment = pf::TextAnchor::MiddleRight;
+    // Beside the portrait, clear of the cell's edge.
+    ui::Apply(slot.label.gameObject().transform(), ui::At({72, 0}, {556, 200}));
     pf::Image& portrait = ui::Image(slot.gameObject(), "Image", ui::At({-270, 0}, {190, 190}),
                                     ui::ImageLook{kPortrait, {}, false, false, true});
     slot.gameObject().SetActive(false);
@@ -129,7 +131,14 @@ void Social_::SetNpc() {
   }
   for (std::size_t i = 0; i < socialNpcList.size(); ++i) {
     SetNpcClass& slot = socialNpcList[i];
-    if (i >= month->NpcData.size() || !month->NpcData[i]) continue;
+    if (i >= month->NpcData.size() || !month->NpcData[i]) {
+      // A slot left from another month's neighbours offers no visit.
+      if (slot.NpcConversationButton) {
+        slot.NpcConversationButton->onClick.RemoveAllListeners();
+        slot.NpcConversationButton->gameObject().SetActive(false);
+      }
+      continue;
+    }
     Neighbour npc = month->NpcData[i];
     slot.NpcNameString = Localized(npc->NPCName);
     if (slot.NpcNameText) slot.NpcNameText->SetText(slot.NpcNameString);

@@ -37,11 +37,12 @@ Talk_& Talk_::Build(pf::GameObject& parent) {
   pf::GameObject& root = ui::Node(parent, "Talk", ui::Fill());
   ui::AddImage(root, kPanel);
   auto& talk = root.AddComponent<Talk_>();
-  pf::GameObject& bar = ui::Node(root, "NameBar", ui::At({0, 800}, {1000, 120}));
+  // As wide as the talk's boxes below it.
+  pf::GameObject& bar = ui::Node(root, "NameBar", ui::At({0, 800}, {900, 120}));
   ui::AddImage(bar, kTopic);
   talk.NameBarObject = &bar;
   talk.NameBarText = &ui::Label(bar, "Text", ui::Fill(), {48, kLight, true});
-  ui::ButtonNode back = ui::Button(root, "Back", ui::At({-420, 800}, {140, 100}), kBack, {36, kLight, true}, "<");
+  ui::ButtonNode back = ui::Button(root, "Back", ui::At({-375, 800}, {130, 100}), kBack, {36, kLight, true}, "<");
   talk.BackBtn = &back.button;
   ui::OnClick(back.button, &talk, &Talk_::Back);
 

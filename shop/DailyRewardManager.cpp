@@ -16,6 +16,7 @@
 #include "server/ServerAPIController.h"
 #include "server/ServerErrorField.h"
 #include "server/ServerManager.h"
+#include "shop/ShopScreenSlot.h"
 
 using EM = ExtensionMethods;
 
@@ -315,4 +316,9 @@ pf::Task<> CashDailyRewardManager::Setting() {
         if (self) self->Hide();
       });
   co_await running;
+}
+
+void CashDailyRewardManager::Start() {
+  DailyRewardPopup::Start();
+  PutIntoSlot(&ScreenListeners::paidAttendance, *this);
 }

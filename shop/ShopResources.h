@@ -1,5 +1,5 @@
 #pragma once
-// Everything shop/ puts into an engine: the pre-adventure buff screen by path.
+// Everything shop/ puts into an engine: its screens by path and the chests' skeleton.
 namespace pf {
 class Engine;
 }

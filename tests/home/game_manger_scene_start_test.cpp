@@ -3,6 +3,8 @@
 // the festival marker and the server client's view of the scene.
 #include <gtest/gtest.h>
 
+#include "support/Replies.h"
+
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -312,6 +314,11 @@ TEST_F(HomeSceneStart, TodaysOfferShowsOnAboutOneDrawInTen) {
   }
   EXPECT_GT(shown, 60);
   EXPECT_LT(shown, 140);
+  for (const auto& [draw, expected] : {std::pair{10, true}, std::pair{11, false}}) {
+    manager.Today_popup->SetActive(false);
+    manager.start_today_popup(draw);
+    EXPECT_EQ(manager.Today_popup->activeSelf(), expected) << draw;
+  }
 }
 
 TEST_F(HomeSceneStart, TheFestivalMarkerPulsesInFestivalMonthsOnly) {
@@ -355,15 +362,48 @@ TEST_F(HomeSceneStart, TheServerClientReachesTheSceneOnlyWhileItExists) {
   EXPECT_TRUE(sword->_isEquip);
   EXPECT_EQ(manager.QuickSlot[1]->sprite->name, "icon_sword");
 
-  // The tutorial finds the scene by its listener and shows the scene's tutorial object.
-  ASSERT_EQ(pf::FindFirst<TutorialListener>(), &manager);
-  pf::FindFirst<TutorialListener>()->ShowTutorialObject();
+  // The server's permission for the tutorial shows the scene's tutorial object.
+  server->StartCoroutine(server->TutorialCompleteCheck());
+  home.world.http().QueueResponse(tavix::test::OkReply({{"TUTORIAL_POSSIBLE", true}}));
+  home.world.http().Deliver();
+  home.world.Frames(1);
   EXPECT_TRUE(manager.tutorialObject->activeSelf());
 
   home.world.scenes().LoadScene("TitleScene");
   home.world.Frames(2);
   EXPECT_EQ(server->screens.homeScene.Get(), nullptr);
+  EXPECT_EQ(server->itemScreens.tutorial.Get(), nullptr);
   EXPECT_FALSE(server->playerEquipmentDataSetting);
+}
+
+// The home scene carries the touch effects: pressing the sister opens her emoji wheel and a
+// release over an emoji makes her react; a touch of the background shows the ripple.
+TEST_F(HomeSceneStart, TheSisterOpensHerEmojiWheelAndTheBackgroundRipples) {
+  ServerManager::Instance()->_isCompleteFirstTalk = true;  // no first-day introduction over the room
+  GameManger& manager = home.Enter();
+  pf::GameObject* wheel = home.world.Find("Canvas/EmojiWheel");
+  ASSERT_NE(wheel, nullptr) << home.world.Dump();
+  auto& input = home.world.engine().input();
+  const pf::Vec2 sister = manager.cha->transform().position().xy();
+  pf::GameObject* ripple = home.world.Find("Canvas/TouchEffect");
+  ASSERT_NE(ripple, nullptr);
+  input.QueuePointer({pf::PointerEvent::Kind::Down, sister});
+  home.world.Frames(1);
+  // The room behind her takes the touch too: the ripple shows where it was.
+  EXPECT_TRUE(ripple->activeSelf());
+  EXPECT_EQ(ripple->transform().position().xy(), sister);
+  home.world.Advance(0.2);
+  ASSERT_TRUE(wheel->activeSelf()) << "the sister has her collider";
+  const pf::Vec2 affirm = wheel->Find("emoji1")->transform().position().xy();
+  input.QueuePointer({pf::PointerEvent::Kind::Move, affirm});
+  home.world.Frames(1);
+  input.QueuePointer({pf::PointerEvent::Kind::Up, affirm});
+  home.world.Frames(1);
+  EXPECT_FALSE(wheel->activeSelf());
+  std::vector<std::string> played;
+  for (const auto& p : manager.cha->played()) played.push_back(p.animation);
+  EXPECT_NE(std::find(played.begin(), played.end(), "02_affirm"), played.end());
+
 }
 
 TEST_F(HomeSceneStart, TheGoldOfferLeadsToTheVideoOrAway) {

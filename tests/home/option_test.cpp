@@ -149,11 +149,13 @@ TEST_F(Settings, TheSupportMailEscapesItsSubjectAndItsBody) {
   dm->LocalizingDictionary["65363"] = "Help me+now";
   dm->LocalizingDictionary["65364"] = "Model {0}\nId {1}&cc=x@y.z\nOS {2}";
   app.deviceModel = "Pixel 9";
+  app.operatingSystem = "Android OS 14 / API-34";
   ASSERT_TRUE(Tap("Panel/Support_btn"));
   ASSERT_EQ(app.openedUrls.size(), 1u);
   EXPECT_EQ(app.openedUrls[0],
             "mailto:help@tavix.example?subject=Help%20me%2Bnow"
-            "&body=Model%20Pixel%209%0AId%20P-77%26cc%3Dx%40y.z%0AOS%20Desktop");
+            "&body=Model%20Pixel%209%0AId%20P-77%26cc%3Dx%40y.z%0AOS%20Android%20OS%2014%20%2F%20API-34")
+      << "the system's name and version";
 }
 
 TEST_F(Settings, TheProductsPagesOpenInTheBrowser) {

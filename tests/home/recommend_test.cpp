@@ -153,10 +153,15 @@ TEST_F(Invitations, ShareHandsTheShortLinkToTheShareSheetAndAFailedLinkSharesNot
 TEST_F(Invitations, ClosingTheScreenGivesTheMenuBack) {
   BtnManager* menu = BtnManager::instance();
   menu->BBGSet();  // the menu given over to a screen
+  menu->Setdisable();
+  ASSERT_FALSE(menu->_menuBtnClasses.empty());
+  pf::Button* entry = menu->_menuBtnClasses[0].MenuBtn.Get();
+  ASSERT_FALSE(entry->interactable());
   ShowWith(OkReply({}));
   ASSERT_TRUE(world.Click(std::string(kPanel) + "Close"));
   EXPECT_FALSE(world.Find("Canvas/Recommend")->activeSelf());
-  EXPECT_FALSE(menu->BBG->activeSelf()) << "the menu is enabled again";
+  EXPECT_FALSE(menu->BBG->activeSelf());
+  EXPECT_TRUE(entry->interactable()) << "the menu is enabled again";
 }
 
 }  // namespace

@@ -109,6 +109,11 @@ TEST_F(Room, AStoredLayoutThatDoesNotReadCountsAsNone) {
     ASSERT_TRUE(fallback) << text;
     EXPECT_EQ(Where(room.Cabinet), fallback->RectTransform) << text;
     EXPECT_FALSE(MainCustomizing::ObjectTransformClass::Parse(text)) << text;
+    // Moved in the edit mode and left: the default comes back, not the place it was moved to.
+    room.MakeMode(true);
+    room.Cabinet->transform().SetAnchoredPosition({-5, -5});
+    room.MakeMode(false);
+    EXPECT_EQ(Where(room.Cabinet), fallback->RectTransform) << text;
   }
 }
 

@@ -135,6 +135,25 @@ TEST_F(Visit, NoNeighboursThisMonthCountsAsVisited) {
   EXPECT_TRUE(dm->Play_Social);
 }
 
+// Last month's second neighbour is not offered in a month with one.
+TEST_F(Visit, OnlyThisMonthsNeighboursAreOffered) {
+  auto earlier = std::make_shared<DataManager::MonthlyNPCData>(*dm->SocialDataClasses[0]);
+  earlier->Month = 4;
+  earlier->NpcData = {npc, npc};
+  dm->SocialDataClasses.push_back(earlier);
+  dm->Month = 4;
+  Open();
+  ASSERT_NE(world.Find("Canvas/Social/NpcSelect/Npc1"), nullptr);
+  EXPECT_TRUE(world.Find("Canvas/Social/NpcSelect/Npc1")->activeInHierarchy());
+  social->gameObject().SetActive(false);
+  dm->Month = 5;
+  dm->Play_Social = false;
+  Open();
+  EXPECT_TRUE(world.Find("Canvas/Social/NpcSelect/Npc0")->activeInHierarchy());
+  EXPECT_FALSE(world.Click("Canvas/Social/NpcSelect/Npc1"));
+  EXPECT_FALSE(world.Find("Canvas/Social/NpcSelect/Npc1")->activeInHierarchy());
+}
+
 TEST_F(Visit, AdRuleAtBothEndsOfTheDraw) {
   // r is drawn from 0 to 99; an ad shows when r <= the percentage.
   struct Case {
