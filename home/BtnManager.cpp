@@ -367,12 +367,7 @@ pf::GameObject* BtnManager::InstantiateScreen(std::string_view path, std::string
     pf::debuglog::Write(pf::LogLevel::Error, "BtnManager: no template " + std::string(path));
     return nullptr;
   }
-  pf::GameObject* screen = resources.Instantiate(path, *Menu);
-  if (!screen) return nullptr;
-  screen->name = std::string(name);
-  screen->transform().localScale = {1, 1, 1};
-  screen->transform().localPosition = {0, 0};
-  return screen;
+  return resources.Instantiate(path, *Menu, name);
 }
 
 void BtnManager::ShowNoNetwork(std::function<void()> retry) {

@@ -135,12 +135,9 @@ pf::GameObject& Mail_::Build(pf::GameObject& parent) {
 }
 
 Mail_* Mail_::Open(pf::GameObject& menu) {
-  auto* mail = pf::Engine::Current().resources().Instantiate<Mail_>(kPath, menu);
+  auto* mail = pf::Engine::Current().resources().Instantiate<Mail_>(kPath, menu, kScreenName);
   if (!mail) return nullptr;
   pf::GameObject& screen = mail->gameObject();
-  screen.name = std::string(kScreenName);
-  screen.transform().localScale = {1, 1, 1};
-  screen.transform().localPosition = {0, 0};
   ExtensionMethods::setBackGameObject(screen, true, [self = pf::Ref<Mail_>(mail)] {
     if (self) self->Back();
   });
@@ -180,12 +177,7 @@ void Mail_::GetMailList() {
     int i = 0;
     for (const auto& mail : dm->MailClasses) {
       if (!mail) continue;
-      pf::ConstructionScope scope;
-      pf::GameObject& slot = Cell_Mail::Build(*content);
-      slot.name = "Slot" + std::to_string(i++);
-      slot.transform().localScale = {1, 1, 1};
-      slot.transform().localPosition = {0, 0};
-      auto* cell = slot.GetComponent<Cell_Mail>();
+      auto* cell = &ui::Row<Cell_Mail>(*content, "Slot" + std::to_string(i++));
       cell->Setting(mail->mailTitle, mail->mailContext, mail->receivedMailId, mail->Time, mail->Gold, mail->Point,
                     mail->Ruby, mail->ItemClasses);
       cell->IconSetting(mail->ItemClasses, mail->Gold, mail->Point, mail->Ruby);

@@ -299,12 +299,8 @@ void MainManager::PlayAnim(int index) {
     LogError("no learn/work panel in this scene");
   } else if (IsRestKind(kind)) {
     pf::GameObject* parent = menu ? menu->Menu.Get() : nullptr;
-    auto* panel = parent ? pf::Engine::Current().resources().Instantiate<VRest>(VR_prefab, *parent) : nullptr;
+    auto* panel = parent ? pf::Engine::Current().resources().Instantiate<VRest>(VR_prefab, *parent, "Work") : nullptr;
     if (panel) {
-      pf::GameObject& object = panel->gameObject();
-      object.name = "Work";
-      object.transform().localScale = {1, 1, 1};
-      object.transform().localPosition = {0, 0, 0};
       SetSisterSortingOrder(2);
       panel->StartSetting(entry);
       return;

@@ -13,6 +13,7 @@
 #include <concepts>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "platform/Engine.h"
@@ -146,7 +147,7 @@ Signal<>::Id OnClick(pf::Button& button, Owner* owner, Method method) {
 
 // A row or cell made at run time under a list's content: built by T::Build in a construction
 // scope (so its Awake and OnEnable see the wired fields), named, at scale 1 and where the list's
-// layout puts it. Returns the root's T.
+// layout puts it. Returns the root's T. T::Build may return the root or the row itself.
 //
 //   auto& cell = ui::Row<Cell_Mail>(*content, "Slot" + std::to_string(i));
 template <class T>
@@ -154,11 +155,18 @@ T& Row(GameObject& content, std::string name) {
   T* row = nullptr;
   {
     ConstructionScope scope;
-    GameObject& root = T::Build(content);
-    root.name = std::move(name);
-    root.transform().localScale = {1, 1, 1};
-    root.transform().localPosition = {0, 0, 0};
-    row = root.template GetComponent<T>();
+    auto& built = T::Build(content);
+    GameObject* root = nullptr;
+    if constexpr (std::is_base_of_v<GameObject, std::remove_cvref_t<decltype(built)>>) {
+      root = &built;
+      row = root->template GetComponent<T>();
+    } else {
+      row = &built;
+      root = &built.gameObject();
+    }
+    root->name = std::move(name);
+    root->transform().localScale = {1, 1, 1};
+    root->transform().localPosition = {0, 0, 0};
   }
   return *row;
 }

@@ -234,13 +234,8 @@ pf::Routine LWprefab::AutoStart(NowScheduleStatus status) {
 }
 
 void LWprefab::PlaySetting() {
-  if (isAlreadyStart) return;
+  if (!PeriodDays::BeginPeriod(isAlreadyStart, Playindex)) return;
   DataManager* dm = DataManager::instance();
-  MonthLink* main = MonthLink::Find();
-  if (!dm || !main) return;
-  isAlreadyStart = true;
-  Playindex = main->PlayingPeriod();
-  if (Playindex < 0 || Playindex >= static_cast<int>(dm->WorkScheduleScheduleList.size())) return;
   const DataManager::StartActionClass entry = dm->WorkScheduleScheduleList[Playindex];
   const std::string kind = entry.BalanceScheduleData ? entry.BalanceScheduleData->ScheduleType : std::string();
   if (ScheduleDay::IsPaidKind(kind) || kind == ScheduleDay::kWork) {
@@ -510,15 +505,11 @@ void LWprefab::EndStep() {
 }
 
 void LWprefab::EndSetting() {
-  DataManager* dm = DataManager::instance();
-  MonthLink* main = MonthLink::Find();
-  if (!dm || !main) return;
-  isAlreadyStart = false;
+  MonthLink* main = PeriodDays::EndingMonth(isAlreadyStart);
+  if (!main) return;
   SetActive(Itemobj, false);
   const int index = Playindex;
-  if (index >= 0 && index < static_cast<int>(dm->WorkScheduleScheduleList.size()))
-    dm->WorkScheduleScheduleList[index] = DataManager::StartActionClass{};
-  main->PlayAnim(index + 1);
+  PeriodDays::PassPeriod(*main, index);
   if (index == 2) {
     Playindex = 0;
     gameObject().SetActive(false);
@@ -530,15 +521,11 @@ void LWprefab::createDefaultSchedulePrefab() {
   pf::Resources& resources = pf::Engine::Current().resources();
   for (std::string_view name : DataManager::PlayerStatClass::Names()) {
     pf::ConstructionScope scope;
-    auto* cell = resources.Instantiate<ScheduleResult_Cell>(W_Cell, *resultContent);
+    auto* cell = resources.Instantiate<ScheduleResult_Cell>(W_Cell, *resultContent, name);
     if (!cell) return;
-    pf::GameObject& object = cell->gameObject();
-    object.name = std::string(name);
-    object.transform().localScale = {1, 1, 1};
-    object.transform().localPosition = {0, 0, 0};
     if (cell->STAT_TITLE_TEXT) cell->STAT_TITLE_TEXT->SetText(std::string(name));
     createEffectPrefab[std::string(name)] = cell;
-    object.SetActive(false);
+    cell->gameObject().SetActive(false);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "schedule/PeriodDays.h"
 
 #include "core/DataManager.h"
+#include "items/HomeLinks.h"
 
 namespace PeriodDays {
 
@@ -18,6 +19,30 @@ double DayWaitSeconds() {
   if (dm->_isUseSpeedBuffx3 || dm->PlayerBuyReversePackage) return dm->boostX3SpeedTime;
   if (dm->_isUseSpeedBuffx2) return dm->boostX2SpeedTime;
   return dm->normalSpeedTime;
+}
+
+bool BeginPeriod(bool& started, int& playIndex) {
+  if (started) return false;
+  DataManager* dm = DataManager::instance();
+  MonthLink* main = MonthLink::Find();
+  if (!dm || !main) return false;
+  started = true;
+  playIndex = main->PlayingPeriod();
+  return playIndex >= 0 && playIndex < static_cast<int>(dm->WorkScheduleScheduleList.size());
+}
+
+MonthLink* EndingMonth(bool& started) {
+  MonthLink* main = MonthLink::Find();
+  if (!DataManager::instance() || !main) return nullptr;
+  started = false;
+  return main;
+}
+
+void PassPeriod(MonthLink& month, int playIndex) {
+  DataManager& dm = *DataManager::instance();
+  if (playIndex >= 0 && playIndex < static_cast<int>(dm.WorkScheduleScheduleList.size()))
+    dm.WorkScheduleScheduleList[playIndex] = DataManager::StartActionClass{};
+  month.PlayAnim(playIndex + 1);
 }
 
 }  // namespace PeriodDays

@@ -264,10 +264,8 @@ void Schedule_::Distribute() {
   for (std::size_t i = 0; i < dm->BalanceScheduleDatas.size(); ++i) {
     const Row& row = dm->BalanceScheduleDatas[i];
     if (!row) continue;
-    while (scheduleCellList.size() <= i) {
-      pf::ConstructionScope scope;
-      scheduleCellList.emplace_back(&Cell_If::Build(*cellContent));
-    }
+    while (scheduleCellList.size() <= i)
+      scheduleCellList.emplace_back(&ui::Row<Cell_If>(*cellContent, "Cell" + std::to_string(scheduleCellList.size())));
     Cell_If* cell = scheduleCellList[i].Get();
     if (!cell) continue;
     cell->gameObject().name = "Cell" + std::to_string(i);

@@ -71,11 +71,8 @@ void MakeResultRows(pf::GameObject& parent, const std::vector<std::pair<std::str
   made.clear();
   for (const auto& [key, drawn] : changes) {
     const std::string title = ExtensionMethods::GetLocalizingText(key).value_or(key);
-    auto* row = pf::Engine::Current().resources().Instantiate<ScheduleResult_Cell>(ScheduleResult_Cell::kPath, parent);
+    auto* row = pf::Engine::Current().resources().Instantiate<ScheduleResult_Cell>(ScheduleResult_Cell::kPath, parent, title);
     if (!row) continue;
-    row->gameObject().name = title;
-    row->transform().localPosition = {0, 0};
-    row->transform().localScale = {1, 1};
     // Stacked from the top of the parent, one under the other.
     row->transform().SetAnchoredPosition({0, 250.0f - static_cast<float>(made.size()) * 100.0f});
     made.emplace_back(&row->gameObject());

@@ -216,13 +216,8 @@ pf::Routine VRest::AutoStart(NowScheduleStatus status) {
 }
 
 void VRest::PlaySetting() {
-  if (isAlreadyStart) return;
+  if (!PeriodDays::BeginPeriod(isAlreadyStart, Playindex)) return;
   DataManager* dm = DataManager::instance();
-  MonthLink* main = MonthLink::Find();
-  if (!dm || !main) return;
-  isAlreadyStart = true;
-  Playindex = main->PlayingPeriod();
-  if (Playindex < 0 || Playindex >= static_cast<int>(dm->WorkScheduleScheduleList.size())) return;
   const auto row = dm->WorkScheduleScheduleList[Playindex].BalanceScheduleData;
   if (!row) return;
   const DataManager::balanceScheduleData* source = row.get();
@@ -435,26 +430,17 @@ void VRest::createDefaultSchedulePrefab() {
   pf::Resources& resources = pf::Engine::Current().resources();
   for (std::string_view name : DataManager::PlayerStatClass::Names()) {
     pf::ConstructionScope scope;
-    auto* cell = resources.Instantiate<ScheduleResult_Cell>(W_Cell, *content);
+    auto* cell = resources.Instantiate<ScheduleResult_Cell>(W_Cell, *content, name);
     if (!cell) return;
-    pf::GameObject& object = cell->gameObject();
-    object.name = std::string(name);
-    object.transform().localPosition = {0, 0, 0};
-    object.transform().localScale = {1, 1, 1};
     if (cell->STAT_TITLE_TEXT) cell->STAT_TITLE_TEXT->SetText(std::string(name));
     createEffectPrefab.push_back(cell);
   }
 }
 
 void VRest::EndSetting() {
-  DataManager* dm = DataManager::instance();
-  MonthLink* main = MonthLink::Find();
-  if (!dm || !main) return;
-  isAlreadyStart = false;
+  MonthLink* main = PeriodDays::EndingMonth(isAlreadyStart);
+  if (!main) return;
   if (HomeSceneLink* home = HomeSceneLink::Find()) home->SetSisterSortingOrder(0);
-  const int index = Playindex;
-  if (index >= 0 && index < static_cast<int>(dm->WorkScheduleScheduleList.size()))
-    dm->WorkScheduleScheduleList[index] = DataManager::StartActionClass{};
-  main->PlayAnim(index + 1);
+  PeriodDays::PassPeriod(*main, Playindex);
   gameObject().Destroy();
 }

@@ -12,22 +12,11 @@
 #include "schedule/TalkCommon.h"
 #include "schedule/Talk_.h"
 #include "support/GameWorld.h"
+#include "support/LogCapture.h"
 
 namespace {
 
-struct LogCapture {
-  LogCapture() {
-    previous = pf::debuglog::SetSink([this](pf::LogLevel, std::string_view m) { lines.emplace_back(m); });
-  }
-  ~LogCapture() { pf::debuglog::SetSink(previous); }
-  bool Has(std::string_view s) const {
-    for (const auto& l : lines)
-      if (l == s) return true;
-    return false;
-  }
-  std::vector<std::string> lines;
-  pf::debuglog::Sink previous;
-};
+using tavix::test::LogCapture;
 
 class MonthlyTalks : public ::testing::Test {
  protected:

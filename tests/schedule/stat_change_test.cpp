@@ -11,17 +11,11 @@
 #include "platform/Tween.h"
 #include "schedule/ScheduleResult_Cell.h"
 #include "support/GameWorld.h"
+#include "support/LogCapture.h"
 
 namespace {
 
-struct LogCapture {
-  LogCapture() {
-    previous = pf::debuglog::SetSink([this](pf::LogLevel, std::string_view m) { lines.emplace_back(m); });
-  }
-  ~LogCapture() { pf::debuglog::SetSink(previous); }
-  std::vector<std::string> lines;
-  pf::debuglog::Sink previous;
-};
+using tavix::test::LogCapture;
 
 TEST(StatChange, AddsTheDrawAndClampsTheSumButReturnsTheDraw) {
   struct Case {

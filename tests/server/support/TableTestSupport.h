@@ -1,6 +1,6 @@
 #pragma once
-// Shared helpers of the table tests: a text lookup over a small dictionary and a capture of
-// the diagnostic log.
+// Shared helpers of the table tests: a text lookup over a small dictionary, and the log capture
+// of tests/support/LogCapture.h under its old name.
 #include <map>
 #include <optional>
 #include <string>
@@ -8,6 +8,7 @@
 
 #include "platform/Log.h"
 #include "server/TableParsers.h"
+#include "support/LogCapture.h"
 
 namespace tabletest {
 
@@ -19,26 +20,6 @@ inline gamedata::TextLookup LookupOver(std::map<std::string, std::string> texts)
   };
 }
 
-// Collects warnings while alive.
-class LogCapture {
- public:
-  LogCapture() {
-    previous_ = pf::debuglog::SetSink([this](pf::LogLevel, std::string_view message) { lines.emplace_back(message); });
-  }
-  ~LogCapture() { pf::debuglog::SetSink(std::move(previous_)); }
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-
-  bool Mentions(std::string_view part) const {
-    for (const auto& line : lines)
-      if (line.find(part) != std::string::npos) return true;
-    return false;
-  }
-
-  std::vector<std::string> lines;
-
- private:
-  pf::debuglog::Sink previous_;
-};
+using tavix::test::LogCapture;
 
 }  // namespace tabletest
