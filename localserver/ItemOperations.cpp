@@ -83,6 +83,7 @@ bool ItemStore::AddCommonData(Transaction& tx, const std::string& playerId, nloh
                           "SCHEDULE_SUCCESS_BONUS_PERCENT", "SCHEDULE_SUCCESS_BONUS_CUMULATIVE_PERCENT"}) {
     data[key] = s.ColumnInt(column++);
   }
+  data["MONEY_STAMP"] = PlayerStore::MoneyStamp(tx, playerId);
   // The same item entries as the player data's "playerInventory".
   if (auto player = PlayerStore::Find(tx, playerId)) {
     data["Inventory"] = PlayerStore::PlayerData(tx, *player).value("playerInventory", nlohmann::json::array());
@@ -130,6 +131,7 @@ void ItemStore::AddMoney(Transaction& tx, const std::string& playerId, std::int6
       .BindInt(3, point)
       .BindInt(4, cash)
       .Run();
+  PlayerStore::StampMoneyChange(tx, playerId);
 }
 
 void RegisterItemOperations(OperationRegistry& registry) {

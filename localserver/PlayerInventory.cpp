@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "localserver/PlayerStore.h"
+
 namespace localserver {
 
 namespace {
@@ -66,6 +68,7 @@ void PlayerInventory::WriteWallet(Transaction& tx, const std::string& playerId, 
       .BindOptionalText(9, w.freeBoxTime)
       .BindOptionalText(10, w.adsPossibleTime)
       .Run();
+  PlayerStore::StampMoneyChange(tx, playerId);
 }
 
 void PlayerInventory::AddItem(Transaction& tx, const std::string& playerId, const CatalogItem& item,
@@ -180,6 +183,7 @@ nlohmann::json PlayerInventory::PurchasedItems(Transaction& tx, const std::strin
 
 nlohmann::json PlayerInventory::CommonData(Transaction& tx, const std::string& playerId, const Wallet& w) {
   return {{"Gold", w.gold},
+          {"MONEY_STAMP", PlayerStore::MoneyStamp(tx, playerId)},
           {"Point", w.point},
           {"Cash", w.cash},
           {"USER_SLOT", w.slot},

@@ -261,6 +261,10 @@ void PlayerStore::AddSchema(OperationRegistry& registry) {
   // Server-wide JSON values ("GAME_CONFIG", "BANNER_DATA", "IAP_CONFIG_DATA", "NOTICE_DATA");
   // a missing row gives the built-in value.
   registry.AddSchema(
+      "CREATE TABLE IF NOT EXISTS player_money_stamp ("
+      " player_id TEXT PRIMARY KEY REFERENCES player (id),"
+      " stamp INTEGER NOT NULL)");
+  registry.AddSchema(
       "CREATE TABLE IF NOT EXISTS server_document ("
       " key TEXT PRIMARY KEY,"
       " value TEXT NOT NULL)");
@@ -325,6 +329,20 @@ bool PlayerStore::HasState(Transaction& tx, const std::string& playerId) {
   auto s = tx.Prepare("SELECT 1 FROM player_state WHERE player_id = ?1");
   s.BindText(1, playerId);
   return s.Step();
+}
+
+std::int64_t PlayerStore::MoneyStamp(Transaction& tx, const std::string& playerId) {
+  auto s = tx.Prepare("SELECT stamp FROM player_money_stamp WHERE player_id = ?1");
+  s.BindText(1, playerId);
+  return s.Step() ? s.ColumnInt(0) : 0;
+}
+
+void PlayerStore::StampMoneyChange(Transaction& tx, const std::string& playerId) {
+  tx.Prepare(
+        "INSERT INTO player_money_stamp (player_id, stamp) VALUES (?1, 1)"
+        " ON CONFLICT (player_id) DO UPDATE SET stamp = stamp + 1")
+      .BindText(1, playerId)
+      .Run();
 }
 
 void PlayerStore::CreateState(Transaction& tx, const std::string& playerId, const std::string& deviceUniqueIdentifier) {
@@ -393,7 +411,7 @@ nlohmann::json PlayerStore::PlayerData(Transaction& tx, const PlayerRow& player)
   if (player.playerName) data["PLAYER_NAME"] = *player.playerName;
   if (player.sisterName) data["SISTER_NAME"] = *player.sisterName;
   if (player.gender) data["PLAYER_GENDER"] = *player.gender;
-  AddState(tx, player.id, data);
+  if (AddState(tx, player.id, data)) data["MONEY_STAMP"] = MoneyStamp(tx, player.id);
   data["GAME_CONFIG"] = Document(tx, "GAME_CONFIG", PlayerRecords::DefaultGameConfig());
   for (const char* key : {"BANNER_DATA", "NOTICE_DATA"}) {
     data[key] = Document(tx, key, nlohmann::ordered_json::array());

@@ -2,6 +2,7 @@
 // The players and their saved state in SQLite: who logged in how, the names and gender, the
 // game state that INIT_PLAYER_DATA creates, and the lists of the player-data reply. Every call
 // runs inside the request's transaction.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,12 @@ class PlayerStore {
   static void SetNames(Transaction& tx, const std::string& playerId, const std::string& playerName,
                        const std::string& sisterName);
   static void SetPushToken(Transaction& tx, const std::string& playerId, const std::string& token);
+
+  // The count of the money changes the server made itself (purchases, mail, coupons,
+  // attendance). Its replies carry it as "MONEY_STAMP"; a save that brings an older one keeps
+  // the server's gold.
+  static std::int64_t MoneyStamp(Transaction& tx, const std::string& playerId);
+  static void StampMoneyChange(Transaction& tx, const std::string& playerId);
 
   // The data of the GET_PLAYER_DATA reply: the keys every player gets, and the game state
   // once it exists. A banned player gets only {"PLAYER_BAN": true}.

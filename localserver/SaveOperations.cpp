@@ -6,6 +6,7 @@
 #include "localserver/OperationContext.h"
 #include "localserver/PlayerInventory.h"
 #include "localserver/PlayerRecords.h"
+#include "localserver/PlayerStore.h"
 #include "localserver/RequestError.h"
 
 namespace localserver {
@@ -50,6 +51,12 @@ json GameConfig(Transaction& tx) {
   return value;
 }
 
+// The money changes the body has seen; a body without one has seen none.
+std::int64_t BodyMoneyStamp(const OperationContext& context) {
+  if (!context.Json().contains("MONEY_STAMP")) return 0;
+  return Ranged(context, "MONEY_STAMP", 0, INT64_MAX);
+}
+
 OperationResult SavePlayerData(OperationContext& context) {
   const std::int64_t age = Ranged(context, "AGE", 0, 1000);
   const std::int64_t year = Ranged(context, "YEAR", 0, 100000);
@@ -57,6 +64,7 @@ OperationResult SavePlayerData(OperationContext& context) {
   const std::int64_t day = Ranged(context, "DAY", 0, 31);
   const std::int64_t gold = Ranged(context, "GOLD", 0, INT32_MAX);
   const std::int64_t cloth = context.Integer("CLOTH");
+  const std::int64_t moneyStamp = BodyMoneyStamp(context);
   context.Text("EQUIPMENT");
   const json& stat = StatRecord(context, "jsonStatString");
   const json& play = ObjectMember(context, "jsonDataString");
@@ -67,6 +75,9 @@ OperationResult SavePlayerData(OperationContext& context) {
   auto& tx = context.Tx();
   const std::string& playerId = context.PlayerId();
   if (!HasState(tx, playerId)) return OperationResult::NoState();
+  // A body built before the reply of a purchase, a mail or an attendance would give that change
+  // back: the server's own gold stands then, and the rest of the save is kept.
+  const bool goldIsCurrent = moneyStamp >= PlayerStore::MoneyStamp(tx, playerId);
   // The month's visit and talk are spent per month: a save in another month frees them again.
   tx.Prepare(
         "UPDATE player_state SET play_social = 0, play_talk = 0 WHERE player_id = ?1 AND (year != ?2 OR month != ?3)")
@@ -75,7 +86,8 @@ OperationResult SavePlayerData(OperationContext& context) {
       .BindInt(3, month)
       .Run();
   tx.Prepare(
-        "UPDATE player_state SET age = ?2, year = ?3, month = ?4, day = ?5, gold = ?6, cloth = ?7,"
+        "UPDATE player_state SET age = ?2, year = ?3, month = ?4, day = ?5, gold = CASE WHEN ?14 THEN ?6 ELSE gold END,"
+        " cloth = ?7,"
         " player_stat = ?8, player_data = ?9, player_class = ?10, player_travelill = ?11, battle_data = ?12,"
         " main_event_data = ?13 WHERE player_id = ?1")
       .BindText(1, playerId)
@@ -91,6 +103,7 @@ OperationResult SavePlayerData(OperationContext& context) {
       .BindText(11, travel.dump())
       .BindText(12, battle.dump())
       .BindText(13, events.dump())
+      .BindInt(14, goldIsCurrent ? 1 : 0)
       .Run();
 
   auto s = tx.Prepare(

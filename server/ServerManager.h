@@ -305,7 +305,7 @@ class ServerManager : public LazySingleton<ServerManager> {
   // The calendar, gold, clothes and player records; applies the buff times, the game
   // configuration, the mail flag and the two packages. Silent on failure, never repeated.
   pf::Routine SavePlayerData();
-  // The 13 keys of SAVE_PLAYER_DATA from the current game state (getOriginalStat may prune the
+  // The 13 keys of SAVE_PLAYER_DATA and the money stamp, from the current game state (getOriginalStat may prune the
   // equipment list).
   nlohmann::ordered_json PlayerDataSaveBody();
   // A successful save reply's data applied to the game state.
@@ -397,6 +397,10 @@ class ServerManager : public LazySingleton<ServerManager> {
   static std::vector<std::shared_ptr<PlayerRecordTypes::MailClass>> ParseMailBox(const nlohmann::json& data);
 
  private:
+  // The server's count of its own money changes, as the last reply with the gold in it gave it.
+  void TakeMoneyStamp(const nlohmann::json& data);
+  std::int64_t moneyStamp_ = 0;
+
   // The callback style's record of one request: filled once, when the reply (or its absence)
   // has come; the waiting routine tests isComplete once per frame.
   struct RequestCompletion {

@@ -120,6 +120,7 @@ pf::Routine ServerManager::SpecialItemUpgrade(int itemId) {
                      if (!dm) return;
                      const auto& data = *reply.rsp.data;
                      dm->Gold = ExtensionMethods::GetInt(data, "Gold");
+                     TakeMoneyStamp(data);
                      dm->Point = ExtensionMethods::GetInt(data, "Point");
                      dm->Cash = ExtensionMethods::GetInt(data, "Cash");
                      auto owned = OwnedItem(*dm, itemId);

@@ -335,6 +335,7 @@ void ServerManager::ApplyExistingPlayerData(const json& data) {
   ResolveTableTexts(*dm);
 
   user.StoreInto(*dm);
+  TakeMoneyStamp(data);
   dm->IAPCheck = EM::GetBoolean(data, "PLAYER_IAP");
   dm->today = EM::GetInt(data, "Today");
   dm->PlayerStat = ReadRecord<DataManager::PlayerStatClass>(data, "PLAYER_STAT");

@@ -40,6 +40,10 @@ std::chrono::minutes LocalOffset() {
 
 }  // namespace
 
+void ServerManager::TakeMoneyStamp(const nlohmann::json& data) {
+  moneyStamp_ = ExtensionMethods::GetLong(data, "MONEY_STAMP");
+}
+
 void ServerManager::CommonDataRefresh(const nlohmann::json& data) {
   DataManager* dm = DataManager::instance();
   if (!dm) return;
@@ -58,6 +62,7 @@ void ServerManager::CommonDataRefresh(const nlohmann::json& data) {
   dm->Point = point;
   dm->Cash = cash;
   dm->Gold = gold;
+  TakeMoneyStamp(data);
   // Flags are only ever set here; the count-downs clear them.
   if (cashAni >= 1) dm->_isUseSpeedBuffx3 = true;
   if (pointUp >= 1) dm->_isUsePointUpBuff30 = true;

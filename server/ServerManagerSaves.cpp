@@ -119,6 +119,8 @@ nlohmann::ordered_json ServerManager::PlayerDataSaveBody() {
   body["jsonTravelString"] = RecordOf(dm->PlayerTravel);
   body["jsonBattleDataString"] = RecordOf(dm->battleMapData);
   body["jsonMainEventDataString"] = RecordOf(dm->eventData);
+  // The server's money changes this gold already holds; with an older count the server keeps its own.
+  body["MONEY_STAMP"] = moneyStamp_;
   return body;
 }
 

@@ -206,6 +206,52 @@ TEST_F(ShopOperationsTest, PurchasesPayTheirPriceAndRefusalsChangeNothing) {
   EXPECT_EQ(PlayerData()["USER_CASH"], 10);
 }
 
+// A save whose body was built before the reply of a money change keeps the server's gold (and
+// the rest of the save); a body built after it is stored as sent.
+TEST_F(ShopOperationsTest, ASaveBuiltBeforeAMoneyChangesReplyKeepsTheServersGold) {
+  struct Change {
+    const char* name;
+    std::function<Reply()> send;
+  };
+  const Change changes[] = {
+      {"purchase", [&] { return Json("/v1/shop/SHOP_ITEM_PURCHASE_EVENT", Shop(301, 1, "Buy")); }},
+      {"attendance",
+       [&] { return ToReply(client_->Post("/v1/attendance/DAILY_REWARD", {{"X-Session-Token", token_}}, "", "")); }},
+  };
+  auto save = [&](const json& base, int day, int gold, const json& stamp) {
+    json body = {{"AGE", base["USER_AGE"]},  {"YEAR", base["USER_YEAR"]},
+                 {"MONTH", base["USER_MONTH"]}, {"DAY", day},
+                 {"GOLD", gold},             {"CLOTH", 0},
+                 {"EQUIPMENT", "false"},     {"jsonStatString", json::object()},
+                 {"jsonDataString", json::object()}, {"jsonClassString", json::object()},
+                 {"jsonTravelString", json::object()}, {"jsonBattleDataString", json::object()},
+                 {"jsonMainEventDataString", json::object()}, {"MONEY_STAMP", stamp}};
+    EXPECT_EQ(Json("/v1/player/SAVE_PLAYER_DATA", body).envelope["code"], 200);
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    SetMoney(1600, 0, 0);
+    const json before = PlayerData();
+    ASSERT_TRUE(before.contains("MONEY_STAMP"));
+    const Reply changed = change.send();
+    ASSERT_EQ(changed.envelope["code"], 200);
+    const json reply = changed.envelope["data"];
+    ASSERT_NE(reply["Gold"], 1600);
+
+    // Built from the load, before the change's reply: the month's earnings of 50 on the old gold.
+    save(before, 5, 1650, before["MONEY_STAMP"]);
+    json after = PlayerData();
+    EXPECT_EQ(after["USER_GOLD"], reply["Gold"]) << "the stale save does not undo the change";
+    EXPECT_EQ(after["USER_DAY"], 5) << "the rest of the stale save is kept";
+
+    // Built after the reply: its gold stands.
+    save(before, 6, reply["Gold"].get<int>() + 50, reply["MONEY_STAMP"]);
+    after = PlayerData();
+    EXPECT_EQ(after["USER_GOLD"], reply["Gold"].get<int>() + 50);
+    EXPECT_EQ(after["USER_DAY"], 6);
+  }
+}
+
 // Bad requests are answered 400 and change nothing.
 TEST_F(ShopOperationsTest, MalformedShopRequestsAreRefused) {
   SetMoney(100000, 100000, 100000);

@@ -98,6 +98,7 @@ TEST_F(DayOutcome, TheLevelIsTheHighestReachedOfTheTablesRow) {
   ASSERT_TRUE(level);
   EXPECT_EQ(level->LEARNING_MONEY, -80) << "the first of the equal levels, from the table's row";
   EXPECT_EQ(ScheduleDay::LevelRow(dm, *row, 9)->LEARNING_MONEY, -50);
+  EXPECT_EQ(ScheduleDay::LevelRow(dm, *row, 10)->LEARNING_MONEY, -80) << "a counter equal to the requirement reaches it";
   EXPECT_EQ(ScheduleDay::LevelCounter(dm, *MakeRow("배우기", "NoSuchCounter")), 0);
 }
 

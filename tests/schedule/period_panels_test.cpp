@@ -211,6 +211,44 @@ TEST_F(PeriodPanels, AFreeTimeDayDrawsThePoseBeforeThePlace) {
       << "seed " << seed;
 }
 
+// A learning or work period draws its mixed item first, then its relics' gold: with a seed whose
+// two orders differ, the period holds what the mixed-item-first order says.
+TEST_F(PeriodPanels, APeriodDrawsItsMixedItemBeforeItsRelicGold) {
+  auto row = Schedule("배우기", "Theology", "92001", 0, {});
+  row->MixItemid = 201;
+  row->MixItemCount = 1;
+  row->MixPercentage = 50;
+  auto special = std::make_shared<ServerSpecialItem>();
+  special->Id = 1002;
+  special->ScheduleEnglishName = "Theology";
+  special->scheduleName = {"Theology"};
+  special->scheduleTriggerPercent = 50;
+  special->Gold = 30;
+  dm.serverSpecialItems.Add(special->Id, special);
+  auto relic = std::make_shared<ServerBaseItemClass>();
+  relic->Id = special->Id;
+  relic->ItemType = "SPECIAL_SCHEDULE_ABILITY";
+  relic->_isEquip = true;
+  relic->serverSpecialItem = special;
+  dm.PlayerInventoryItemClass.push_back(relic);
+  Plan({row, Schedule("일하기", "Cafee", "92005", 0, {}), Schedule("일하기", "Cafee", "92005", 0, {})});
+
+  std::uint64_t seed = 1;
+  bool item = false, gold = false;
+  for (;; ++seed) {
+    pf::Random itemFirst(seed), goldFirst(seed);
+    item = itemFirst.RangeInclusive(1, 99) <= 50;
+    gold = itemFirst.RangeInclusive(1, 100) <= 50;
+    const bool goldDrawnFirst = goldFirst.RangeInclusive(1, 100) <= 50;
+    if (goldFirst.RangeInclusive(1, 99) <= 50 != item || goldDrawnFirst != gold) break;
+  }
+  w.engine().random().Seed(seed);
+  PlayPlan();
+  ASSERT_TRUE(w.RunUntil([&] { return Panel() && Panel()->period(); }, 50));
+  EXPECT_EQ(Panel()->period()->isGetItem, item) << "seed " << seed;
+  EXPECT_EQ(Panel()->period()->bonusSpecialItemGoldAdd, gold ? 30 : 0) << "seed " << seed;
+}
+
 // The figure stands still at a period's end and moves again in the next one.
 TEST_F(PeriodPanels, TheFigureMovesInEveryPeriod) {
   dm.SCHEDULE_SUCCESS_BONUS_PERCENT = 100;

@@ -256,7 +256,8 @@ TEST_F(ServerSavesTest, ThePlayerDataSaveAndTheMoneyRequestsNeverOverlap) {
     return names;
   };
   auto ok = [](json data) { return Reply(json{{"code", 200}, {"message", "OK"}, {"data", std::move(data)}}.dump()); };
-  const auto bought = ok({{"Gold", 800}, {"Point", 0}, {"Cash", 0}, {"Inventory", json::array()}});
+  const auto bought =
+      ok({{"Gold", 800}, {"MONEY_STAMP", 4}, {"Point", 0}, {"Cash", 0}, {"Inventory", json::array()}});
 
   // A purchase out: the save waits for its reply and then carries its gold.
   dm->Gold = 1600;
@@ -268,6 +269,7 @@ TEST_F(ServerSavesTest, ThePlayerDataSaveAndTheMoneyRequestsNeverOverlap) {
   ASSERT_EQ(paths().size(), 2u);
   EXPECT_EQ(paths()[1], "SAVE_PLAYER_DATA");
   EXPECT_EQ(json::parse(world.http().requests[1].body)["GOLD"], 800);
+  EXPECT_EQ(json::parse(world.http().requests[1].body)["MONEY_STAMP"], 4) << "the gold's stamp goes with it";
 
   // A save out: the purchase is sent only once its reply is in.
   Answer(ok(json::object()));

@@ -252,7 +252,7 @@ TEST_F(ServerShopTest, EachRequestSendsItsBodyInItsKeyOrder) {
       stat + R"(,"jsonDataString":)" + play + R"(,"jsonClassString":)" + classes + R"(,"jsonTravelString":)" + travel +
       R"(,"jsonBattleDataString":{"battleMapClasses":[{"zoneId":"1","killCount":2,"_isShowHiddenBox":false,)"
       R"("battleEventClasses":[{"eventId":9,"eventCount":1}]}]},)"
-      R"("jsonMainEventDataString":{"eventClasses":[{"eventId":3,"eventCount":2}]}})";
+      R"("jsonMainEventDataString":{"eventClasses":[{"eventId":3,"eventCount":2}]},"MONEY_STAMP":0})";
 
   auto relicRow = std::make_shared<TableRecordTypes::RelicClass>();
   relicRow->PackageID = 3;
