@@ -305,7 +305,7 @@ void BattleManager::Start() {
   if (DataManager* dm = Dm()) CharacterCalcYear = dm->Year - kCalcYearBase;
   SetPlayerStat();
   SetDisplayStat();
-  StartCoroutine(CharacterPositionMonsterSpawn());
+  encounterRoutine = StartCoroutine(CharacterPositionMonsterSpawn());
   LoadMonsterData();
   _nowMapType = "13";
   StartCoroutine(FadeMonsterName());

@@ -137,6 +137,7 @@ class BattleManager : public Singleton<BattleManager> {
   // ---- wiring ----
   BattleField* field = nullptr;
   BattleDice* dice = nullptr;  // none: the engine's random source
+  pf::RoutineHandle encounterRoutine;
   // Real-time pauses: between turns, and the victory effect before the rewards.
   double turnPause = 0.5;
   double victoryPause = 2;
