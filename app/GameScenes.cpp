@@ -15,6 +15,7 @@
 #include "shop/OfferWallManager.h"
 #include "shop/RewardedAdManager.h"
 #include "story/StoryResources.h"
+#include "town/TownResources.h"
 
 namespace {
 
@@ -71,4 +72,6 @@ void RegisterGameScenes(pf::Engine& engine, const GameScenesOptions& options) {
   // The month's period panels and the adventure scene.
   RegisterScheduleResources(engine);
   RegisterAdventureResources(engine);
+  // The festival panel's contest animations.
+  RegisterTownResources(engine);
 }

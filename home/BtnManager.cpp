@@ -456,7 +456,24 @@ void BtnManager::Menubtn(int j) {
         if (MainManager* main = MainManager::instance()) main->ShowEnding(std::nullopt);
         return;
       }
-      OpenPlanner();
+      if (adminMenu) {
+        auto* dialog = PopupManagerScript::Show<CommonPopupScript>(true, true);
+        if (dialog) {
+          dialog->SetPopup("", "관리자 모드", "일반 스케줄",
+                           [self] {
+                             if (self) self->OpenPlanner();
+                           },
+                           "축제 스케쥴",
+                           [self] {
+                             if (self) self->OpenFestival();
+                           },
+                           true, false);
+        } else {
+          OpenPlanner();
+        }
+      } else {
+        OpenPlanner();
+      }
       hideBackdrop = true;
       break;
     }
@@ -521,6 +538,17 @@ void BtnManager::OpenPlanner() {
     if (planner) planner->gameObject().SetActive(false);
     if (self) self->Setable("");
     if (planner && planner->scheduleInfoPopup) planner->scheduleInfoPopup->SetActive(false);
+  });
+}
+
+void BtnManager::OpenFestival() {
+  Festival_* festival = festivalPanel.Get();
+  if (!festival) {
+    Setable("");
+    return;
+  }
+  ShowScreen(festival->gameObject(), [festival = pf::Ref<Festival_>(festival)] {
+    if (festival) festival->CloseFestivalGameObject();
   });
 }
 

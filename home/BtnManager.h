@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ExtensionMethods.h"
 #include "core/Singleton.h"
 #include "items/HomeLinks.h"
 #include "items/Inventory_.h"
@@ -18,6 +19,7 @@
 #include "platform/Ui.h"
 #include "server/ScreenListeners.h"
 #include "shop/Buff_.h"
+#include "town/Festival_.h"
 
 class BtnManager : public Singleton<BtnManager>, public MenuHubListener, public MenuLink {
  public:
@@ -61,6 +63,10 @@ class BtnManager : public Singleton<BtnManager>, public MenuHubListener, public 
   FreeRuby _FreeRuby;
   // The buff screen made last (entry 9).
   pf::Ref<pf::GameObject> buffInstance;
+  // The festival panel, reached only through the planner entry's developer dialog.
+  pf::Ref<Festival_> festivalPanel;
+  // The planner entry first offers the developer dialog: the development build only.
+  bool adminMenu = ExtensionMethods::IsDev();
 
   // The home menu with its backdrop, sub-menu and free-ruby panel under `canvas`, with the hub on it.
   template <class Hub = BtnManager>
@@ -112,6 +118,7 @@ class BtnManager : public Singleton<BtnManager>, public MenuHubListener, public 
   Screen* SceneScreen(std::string_view name);
   pf::GameObject* InstantiateScreen(std::string_view path, std::string_view name);
   void OpenPlanner();
+  void OpenFestival();
   void ShowNoNetwork(std::function<void()> retry);
   void StartAdsFreeRuby();
   pf::Routine checkNextPossibleTime();

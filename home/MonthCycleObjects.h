@@ -1,7 +1,7 @@
 #pragma once
 // The objects of the home scene that a month is played through, added to the menu the home
 // scene's builder made: the planner, the learn/work panel, the talks and the story-event check on
-// "GameManager". The event check is a type parameter so a test can put a recording one in its
+// "GameManager", and the festival panel. The event check is a type parameter so a test can put a recording one in its
 // place.
 #include "home/BtnManager.h"
 #include "home/GameManger.h"
@@ -12,6 +12,7 @@
 #include "schedule/Schedule_.h"
 #include "schedule/Social_.h"
 #include "schedule/Talk_.h"
+#include "town/Festival_.h"
 
 template <class Events = MainEventManager>
 void BuildMonthCycleObjects(pf::Scene& scene) {
@@ -33,5 +34,6 @@ void BuildMonthCycleObjects(pf::Scene& scene) {
     if (home) home->LWork = &panel.gameObject();
   }
   Event_Talk::Build(*hub->Menu);
+  hub->festivalPanel = &Festival_::Build(*hub->Menu);
   host->AddComponent<Events>();
 }

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "localserver/AttendanceOperations.h"
+#include "localserver/EndingOperations.h"
 #include "localserver/Envelope.h"
 #include "localserver/HttpServer.h"
 #include "localserver/InviteOperations.h"
@@ -134,6 +135,7 @@ LocalServer::LocalServer(Options options) : options_(std::move(options)) {
   RegisterSaveOperations(registry_);
   RegisterShopOperations(registry_);
   RegisterAttendanceOperations(registry_);
+  RegisterEndingOperations(registry_);
 }
 
 LocalServer::~LocalServer() { Stop(); }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "localserver/LoginOperations.h"
+#include "localserver/EndingOperations.h"
 #include "localserver/OperationContext.h"
 #include "localserver/PlayerStore.h"
 #include "localserver/RequestError.h"
@@ -32,6 +33,8 @@ OperationResult GetPlayerData(OperationContext& context) {
   if (!player->banned && !token.empty()) {
     PlayerStore::SetPushToken(context.Tx(), player->id, token);
   }
+  // The client has the new life now.
+  BeginLoadedLife(context.Tx(), player->id);
   return OperationResult::Ok(PlayerStore::PlayerData(context.Tx(), *player));
 }
 

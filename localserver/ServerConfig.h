@@ -19,6 +19,7 @@ class ServerConfig {
   static constexpr const char* ServerAvailable = "SERVER_AVAILABLE_CHECK";
   static constexpr const char* ArchivePath = "archivePath";        // the storage route's archive
   static constexpr const char* SampleDataPath = "sampleDataPath";  // the shop's item and offer tables
+  static constexpr const char* WorkEnding = "workEnding";          // "": GET_ENDING_DATA applies the rule
 
   static const char* Schema();
   // Every key with the value a new database starts with.

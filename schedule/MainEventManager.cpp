@@ -262,7 +262,7 @@ void MainEventManager::EventStart(std::shared_ptr<EventClass> targetEvent, int c
   if (line < 0 || line >= static_cast<int>(lines.size())) {
     eventGameObject->SetActive(false);
     run_.reset();
-    GetEventAndReward(targetEvent, false);
+    GetEventAndReward(targetEvent, false, targetEvent->handBackToMonthEnd);
     return;
   }
   auto next = [this, targetEvent, p] { EventStart(targetEvent, p + 1); };

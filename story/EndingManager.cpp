@@ -64,7 +64,7 @@ void BuildPart(pf::GameObject& root, EndingManager::TotalResultConversationClass
   ui::AddImage(narration, kNarrationBack);
   auto& n = group.narrationClass;
   n.NarrationGameObject = &narration;
-  n.NEXT_NARRATION_AREA = &ui::Button(narration, "Next", ui::Fill(), kTransparent, line).button;
+  n.NEXT_NARRATION_AREA = &ui::Button(narration, "NEXT_NARRATION_AREA", ui::Fill(), kTransparent, line).button;
   n.NarrationText = &ui::Label(narration, "Text", ui::At({0, 0}, {960, 900}), line);
   narration.SetActive(false);
 
@@ -73,7 +73,7 @@ void BuildPart(pf::GameObject& root, EndingManager::TotalResultConversationClass
   group.ENDING_CONVERSATION_GAME_OBJECT = &conversation;
   auto& m = group.ENDING_CONVERSATION_MIDDLE_DATA;
   m.CONVERSATION_OBJECT = &conversation;
-  m.NEXT_CONVERSATION_AREA = &ui::Button(conversation, "Next", ui::Fill(), kTransparent, line).button;
+  m.NEXT_CONVERSATION_AREA = &ui::Button(conversation, "NEXT_CONVERSATION_AREA", ui::Fill(), kTransparent, line).button;
   pf::GameObject& box = ui::Node(conversation, "Box", ui::At({0, -560}, {1000, 520}));
   ui::AddImage(box, ui::ImageLook{wl::kPanel, {}, false});
   m.TITLE_TEXT = &ui::Label(box, "Title", ui::At({0, 200}, {920, 70}), {42, wl::kBar, true});
@@ -148,12 +148,12 @@ pf::Routine EndingManager::DecideEnding(std::optional<int> workId) {
     pf::HttpRequest request =
         ServerManager::FormRequest(ServerAPIController::GET_ENDING_DATA(), {{"getEndingFrom", "WorkEnding"}});
     request.timeoutSeconds = kRequestTimeoutSeconds;
-    ServerManager::FramedOutcome outcome =
-        co_await ServerManager::Instance()->RunFramedAwaited(kEndingDataFrame, std::move(request),
-                                                             [named](const ServerManager::FramedReply& reply) {
-                                                               *named = EM::GetString(*reply.rsp.data, "WorkEnding")
-                                                                            .value_or("");
-                                                             });
+    // Held in a local: a temporary of a co_await expression may be destroyed twice by GCC 12.
+    auto asking = ServerManager::Instance()->RunFramedAwaited(
+        kEndingDataFrame, std::move(request), [named](const ServerManager::FramedReply& reply) {
+          *named = EM::GetString(*reply.rsp.data, "WorkEnding").value_or("");
+        });
+    const ServerManager::FramedOutcome outcome = co_await asking;
     if (outcome != ServerManager::FramedOutcome::Applied) {
       // A server that fails at once is not asked again without a pause.
       co_await pf::WaitForSecondsRealtime(endingDataRetry_.Next());
@@ -179,8 +179,10 @@ pf::Routine EndingManager::DecideEnding(std::optional<int> workId) {
       Logger::ServerLogger("ending scene: the work endings have no " + std::string(ending_choice::kFallbackEnding));
       co_return;
     }
-    co_await GetMarriageEnding();
-    co_await GetTotalResultEnding_Skeleton();
+    pf::Routine marriage = GetMarriageEnding();
+    co_await std::move(marriage);
+    pf::Routine schedule = GetTotalResultEnding_Skeleton();
+    co_await std::move(schedule);
     if (loading_) loading_->Destroy();
     WorkEndingStart(work);
     co_return;
@@ -504,9 +506,10 @@ pf::Routine EndingManager::NewLife(std::string endingName) {
   pf::HttpRequest request = ServerManager::FormRequest(ServerAPIController::REINCARNATE_PLAYER_DATA(),
                                                        {{"reincarnateEndingName", endingName}});
   request.timeoutSeconds = kRequestTimeoutSeconds;
-  ServerManager::FramedOutcome outcome = co_await ServerManager::Instance()->RunFramedAwaited(
+  auto sending = ServerManager::Instance()->RunFramedAwaited(
       kReincarnateFrame, std::move(request),
       [data](const ServerManager::FramedReply& reply) { *data = *reply.rsp.data; });
+  const ServerManager::FramedOutcome outcome = co_await sending;
   if (loading_) loading_->Destroy();
 
   if (outcome != ServerManager::FramedOutcome::Applied) {
@@ -536,9 +539,11 @@ pf::Routine EndingManager::NewLife(std::string endingName) {
   if (pf::Image* effect = total.ENDING_CONVERSATION_FINISH_EFFECT_IMAGE.Get()) {
     effect->gameObject().SetActive(true);
     effect->color.a = 0;
-    co_await pf::tween::Fade(*effect, 1, 1.5);
+    pf::Tween fadeIn = pf::tween::Fade(*effect, 1, 1.5);
+    co_await fadeIn;
     SetActive(total.ENDING_CONVERSATION_GAME_OBJECT, false);
-    co_await pf::tween::Fade(*effect, 0, 1.5);
+    pf::Tween fadeOut = pf::tween::Fade(*effect, 0, 1.5);
+    co_await fadeOut;
   }
   const std::string name =
       _showLastEndingClass.WorkEnding ? Localized(_showLastEndingClass.WorkEnding->localizingEndingName) : "";
@@ -558,7 +563,8 @@ pf::Routine EndingManager::AfterReward(std::string endingName) {
   ServerManager* server = ServerManager::Instance();
   const std::string name =
       _showLastEndingClass.WorkEnding ? Localized(_showLastEndingClass.WorkEnding->localizingEndingName) : "";
-  co_await server->SERVER_ENDING_LOGGING(name, endingName);
+  pf::Routine logging = server->SERVER_ENDING_LOGGING(name, endingName);
+  co_await std::move(logging);
   server->ReinCarnateGetServerData();
 }
 

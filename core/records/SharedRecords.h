@@ -259,6 +259,8 @@ struct EventClass {
   // Attached by the features at run time; never read from a table.
   std::function<void()> beforeEventAction;
   std::function<void()> afterEventAction;
+  // False for a run started outside the month end (the festivals): its end gives nothing back to it.
+  bool handBackToMonthEnd = true;
   std::vector<customEventClass> addCustomEventAction;
   std::vector<customEventClass> middleEventAction;
   TAVIX_FIELDS(TAVIX_FIELD(shortCode), TAVIX_FIELD(Id), TAVIX_FIELD(eventCorrelation), TAVIX_FIELD(npcName),

@@ -50,6 +50,9 @@ struct MenuHub : ::testing::Test {
     }
     hub = BtnManager::instance();
     ASSERT_TRUE(hub);
+    // The planner entry as the game has it outside the development build (tests/town has the
+    // developer dialog).
+    hub->adminMenu = false;
   }
   bool MenuEnabled(std::string_view editorName) {
     for (auto& entry : hub->_menuBtnClasses)

@@ -9,6 +9,7 @@
 #include "schedule/ScheduleResources.h"
 #include "server/ServerResources.h"
 #include "story/StoryResources.h"
+#include "town/TownResources.h"
 
 namespace tavix::test {
 
@@ -22,6 +23,7 @@ GameWorld::GameWorld(GameWorldOptions options) : HeadlessWorld(options.seed, opt
   RegisterStoryResources(engine());
   RegisterScheduleResources(engine());
   RegisterAdventureResources(engine());
+  RegisterTownResources(engine());
   pf::Scene& scene = scenes().GetActiveScene();
   if (options.gameState) dm = &scene.Create("DataManager").AddComponent<DataManager>();
   if (options.sound) {

@@ -119,7 +119,8 @@ Device::Device() {
   fs::create_directories(folder_ / "data");
   const fs::path archive = fs::path(TAVIX_BINARY_DIR) / "data" / "BALANCE_DATA.zip";
   server_ = std::make_unique<localserver::test::TestServer>(
-      localserver::test::Setup::Config({{"archivePath", archive.string()}}));
+      localserver::test::Setup::Config(
+          {{"archivePath", archive.string()}, {"sampleDataPath", std::string(TAVIX_SOURCE_DIR) + "/data"}}));
   localserver::SqliteConnection db(server_->DbPath().string());
   db.Execute(std::string("INSERT OR REPLACE INTO server_document (key, value) VALUES ('GAME_CONFIG', '") +
              kFastConfig + "')");
