@@ -119,10 +119,12 @@ TEST(FieldClock, GoingHomeSpendsTheRestAndHandsTheMonthBackInOrder) {
   CommonPopupScript* told = OpenDialog();
   ASSERT_TRUE(told);
   EXPECT_FALSE(told->closeGameObject->activeSelf());
-  ASSERT_TRUE(w.Click(told->okGameObject->Path()));
-  w.Frames(1);
+  EXPECT_EQ(w.DaysPassed(), 5) << "asking costs nothing";
+  // Its OK leaves; so could the time-up dialog at the same moment: the second call must not
+  // spend the days again or load a second home.
+  w.field().GotoMainScene();
+  w.field().GotoMainScene();
   EXPECT_EQ(w.DaysPassed(), 10) << "the five days left pass at once";
-  w.field().GotoMainScene();  // a second way out (the time-up dialog) must not leave twice
   w.Frames(6);
 
   ASSERT_EQ(w.homeVisits.size(), 1u);
