@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "adventure/ActionManager.h"
 #include "core/ExtensionMethods.h"
 #include "home/support/MonthWorld.h"
 #include "platform/Scene.h"
@@ -57,6 +58,11 @@ TEST_P(WholeMonth, PlaysThreePeriodsThenTheMonthEndInOrder) {
       gained->ItemCount = 2;
       m.dm->playerBattleGetItem->PurchaseItem.push_back(gained);
     }
+    // The field's clock runs a real minute a day: the player goes home at once from the field's
+    // menu, and the days left pass then.
+    ASSERT_TRUE(m.w.RunUntil([] { return ActionManager::instance() != nullptr; }, 5));
+    m.w.Frames(2);
+    ActionManager::instance()->GotoMainScene();
     ASSERT_TRUE(m.RunUntilLogged("Interstitial"));
     m.w.Frames(1);
     EXPECT_THAT(monthLog, ElementsAreArray(Then(c.calls, c.afterAdventure)));
