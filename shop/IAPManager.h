@@ -1,12 +1,14 @@
 #pragma once
-// The in-app store as the buff screen reaches it: the products the store lists and the purchase
-// by product id. This build has no store: the list is empty and a purchase is only logged; the
-// shop's store replaces it with the same contract.
+// The in-app purchase store as the shop's pages reach it: the products the store sells and the
+// purchase by product id. A purchase is handed to the store and nothing more happens here: the
+// store's receipt goes to the server, and only the server's grant report (applied by the server
+// client) credits anything.
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/Singleton.h"
+#include "platform/services/PurchaseStore.h"
 
 class IAPManager : public LazySingleton<IAPManager> {
  public:
@@ -21,6 +23,9 @@ class IAPManager : public LazySingleton<IAPManager> {
   };
   std::vector<iapInfoList> _IapInfoLists;
 
+  void Awake() override;
+  // Reads the store's product list again (the store of ServerManager::cloud).
+  void LoadProducts();
   // The product whose id is `packageName`; with `stripFakeTitle`, the one whose id equals it once
   // every "Fake title for " is taken out. None when the store does not list it.
   const iapInfoList* Find(std::string_view packageName, bool stripFakeTitle = false) const;
@@ -29,4 +34,7 @@ class IAPManager : public LazySingleton<IAPManager> {
 
   // Hands the product id to the store and returns at once.
   void BuyProductID(const std::string& productId);
+
+ private:
+  static pf::PurchaseStore* Store();
 };

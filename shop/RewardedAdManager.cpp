@@ -66,7 +66,11 @@ void RewardedAdManager::Grant() {
     server->StartCoroutine(server->BuyBuff("AD_" + name, name));
     return;
   }
-  if (videoName == "FreeRuby") {
+  if (videoName == "AniSpeed") {
+    // The planner's speed-up: the server starts the double speed.
+    ServerManager* server = ServerManager::Instance();
+    server->StartCoroutine(server->BuyBuff("AD_Speed", "AniSpeedx2"));
+  } else if (videoName == "FreeRuby") {
     if (auto action = completeAction) action();
   } else if (videoName == "Gold") {
     // The reward of the home scene's offer: granted here and saved at once.

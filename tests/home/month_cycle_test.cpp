@@ -138,8 +138,8 @@ TEST(MonthEnd, APeriodOfAKindThatDoesNotPlayIsSkippedSoTheMonthEnds) {
   ASSERT_TRUE(m.Start());
   ASSERT_TRUE(m.RunUntilLogged("GetNowWorkingStatus", 60));
   EXPECT_FALSE(ExtensionMethods::_isAction) << "the back key works again";
-  EXPECT_EQ(m.dm->Month, 3) << "only the two playable periods passed";
-  EXPECT_EQ(m.dm->Day, 21);
+  EXPECT_EQ(m.dm->Month, 3);
+  EXPECT_EQ(m.dm->Day, 31) << "the skipped period's days pass too, so the month ends on its last day";
 }
 
 TEST(MonthEnd, AfterARelicMonthTheStoryEventCheckIsLeftOutOnce) {
