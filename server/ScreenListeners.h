@@ -149,6 +149,8 @@ class BuffScreenListener {
  public:
   virtual ~BuffScreenListener() = default;
   virtual void PurchaseCompleteBuff(const std::string& name) = 0;
+  // Completes every adventure package the player owns (after a store grant).
+  virtual void IAP_BUFF_REFRESH() {}
 };
 
 // The town's street shop (Out_). The cell is the bought or sold item's list cell.

@@ -53,6 +53,19 @@ void RewardedAdManager::Grant() {
     if (auto action = std::exchange(completeAction, nullptr)) action();
     return;
   }
+  if (videoName == "HP_MP" || videoName == "SpeedUp" || videoName == "Damage" || videoName == "Hide") {
+    // The buff screen's boosts.
+    const std::string name = std::exchange(videoName, {});
+    if (BuffScreenListener* buffs = ServerManager::Instance()->screens.buffScreen.Get()) buffs->PurchaseCompleteBuff(name);
+    return;
+  }
+  if (videoName == "Bomb" || videoName == "Elixir") {
+    // The items come from the server, which then completes the slot.
+    const std::string name = std::exchange(videoName, {});
+    ServerManager* server = ServerManager::Instance();
+    server->StartCoroutine(server->BuyBuff("AD_" + name, name));
+    return;
+  }
   if (videoName == "AniSpeed") {
     // The planner's speed-up: the server starts the double speed.
     ServerManager* server = ServerManager::Instance();

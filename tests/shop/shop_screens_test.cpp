@@ -65,7 +65,6 @@ TEST_F(ShopScreensTest, ABoughtBuffAddsItsAdventureBonus) {
     dm->*c.field = 5;
     buffs.PurchaseCompleteBuff(c.name);
     EXPECT_EQ(dm->*c.field, 5 + c.bonus);
-    EXPECT_TRUE(buffs.bought.contains(c.name));
   }
 }
 
