@@ -64,6 +64,7 @@ cat >"$settings" <<EOF
   "IosReviewServerUrl": "",
   "ProductionServerUrl": "",
   "StorageBucketUrl": "http://127.0.0.1:$port/storage",
+  "StoreProductsPath": "$PWD/data/store/products.json",
   "EditorDeviceId": "$(cat "$device_id_file")"
 }
 EOF

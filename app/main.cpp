@@ -25,9 +25,12 @@
 #include "platform/services/GameServices.h"
 #include "platform/services/HttpCloudStorage.h"
 #include "platform/services/LogAnalytics.h"
+#include "platform/services/PurchaseStore.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/services/SettingsFile.h"
+#include "server/ServerAPIController.h"
 #include "server/ServerResources.h"
+#include "shop/ShopResources.h"
 #ifdef TAVIX_HAVE_WINDOW
 #include "platform/sdl/SdlBackend.h"
 #endif
@@ -41,7 +44,8 @@ struct Options {
   std::filesystem::path screenshot;  // written after the last frame
   std::filesystem::path resources = "resources";
   // The desktop's stand-in of the cloud console and the build settings (JSON): the four server
-  // addresses, "StorageBucketUrl", "EditorDeviceId" and an optional "PushToken"; empty:
+  // addresses, "StorageBucketUrl", "EditorDeviceId", the store's product list
+  // "StoreProductsPath" (default "data/store/products.json") and an optional "PushToken"; empty:
   // "settings.json" in the data folder.
   std::filesystem::path settings;
   std::string link;      // an invitation link the game receives at start
@@ -152,7 +156,15 @@ int main(int argc, char** argv) {
   pf::PushMessaging push;
   pf::DynamicLinks links;
   pf::DesktopGameServices gameServices(post);
-  CloudServices cloud{&remoteConfig, &storage, &push, &links, &gameServices, std::nullopt};
+  // The desktop's store: its list from the data folder, its purchases paid by the local server's
+  // store stand-in at the game server's address.
+  std::string storeError;
+  pf::FakePurchaseStore store(
+      pf::FakePurchaseStore::LoadProducts(settings.Text("StoreProductsPath").value_or("data/store/products.json"),
+                                          storeError),
+      [] { return ServerAPIController::StoreOrder(); });
+  if (!storeError.empty()) Warn(storeError + "; nothing can be bought for real money");
+  CloudServices cloud{&remoteConfig, &storage, &push, &links, &gameServices, &store, std::nullopt};
   std::string editorIdError;
   cloud.editorDeviceId = pf::DeviceId::EditorId(settings, editorIdError);
   if (!cloud.editorDeviceId) Warn(editorIdError + "; the device login uses this machine's id");
@@ -164,6 +176,7 @@ int main(int argc, char** argv) {
   engine.OnBoot(&G::Initialize);
   RegisterCoreResources(engine);
   RegisterServerResources(engine);
+  RegisterShopResources(engine);
   RegisterHomeResources(engine);
   RegisterGameScenes(engine, {cloud});
   engine.scenes().LoadScene("BootScene");

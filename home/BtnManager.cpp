@@ -503,10 +503,9 @@ void BtnManager::Menubtn(int j) {
       GameManger* home = GameManger::instance();
       pf::GameObject* shop = home && home->CashShop ? home->CashShop.Get() : nullptr;
       if (shop) {
-        if (!shop->GetComponent<CashShop>()) shop->AddComponent<CashShop>();
-        ShowScreen(*shop, [self, shop = pf::Ref<pf::GameObject>(shop)] {
-          if (shop) shop->SetActive(false);
-          if (self) self->Setable("");
+        ShowScreen(*shop, [shop = pf::Ref<pf::GameObject>(shop)] {
+          if (CashShop* cash = shop ? shop->GetComponent<CashShop>() : nullptr) cash->Back();
+          else if (shop) shop->SetActive(false);
         });
       }
       hideBackdrop = true;

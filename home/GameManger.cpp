@@ -23,7 +23,11 @@
 #include "platform/UiBuild.h"
 #include "server/GoogleServiceManager.h"
 #include "server/ServerManager.h"
+#include "shop/CashShop.h"
 #include "shop/DailyRewardManager.h"
+#include "shop/Premium_popup.h"
+#include "shop/TodayPopup.h"
+#include "story/Tutorial.h"
 
 namespace ui = pf::ui;
 
@@ -49,19 +53,6 @@ void Set(const pf::Ref<pf::Text>& label, std::string text) {
 
 void Show(const pf::Ref<pf::GameObject>& object, bool shown) {
   if (object) object->SetActive(shown);
-}
-
-// A window hidden at scene start, with a close button of its own.
-pf::GameObject& OfferWindow(pf::GameObject& parent, std::string name) {
-  pf::GameObject& window = ui::Node(parent, std::move(name), ui::Fill());
-  ui::AddImage(window, kDim);
-  pf::GameObject& panel = ui::Image(window, "Panel", ui::At({0, 0}, {860, 900}), kPanel).gameObject();
-  ui::Label(panel, "Title", ui::At({0, 350}, {760, 90}), {46, kInk, true}, window.name);
-  ui::ButtonNode close = ui::Button(panel, "Close", ui::At({0, -350}, {320, 110}), kButton, {40, kLight, true}, "X");
-  pf::GameObject* self = &window;
-  close.button.onClick.AddListener(pf::Ref<pf::Object>(&close.button), [self] { self->SetActive(false); });
-  window.SetActive(false);
-  return window;
 }
 
 }  // namespace
@@ -113,11 +104,15 @@ void GameManger::BuildScene(pf::Scene& scene) {
   m.LWork->AddComponent<pf::Canvas>().overrideSorting = true;
   m.LWork->GetComponent<pf::Canvas>()->sortingOrder = 1;
   m.LWork->SetActive(false);
-  m.CashShop = &ui::Node(root, "CashShop", ui::Fill());
   m.tutorialObject = &ui::Node(root, "Tutorial", ui::Fill());
+  m.tutorialObject->AddComponent<Tutorial>();
   m.tutorialObject->SetActive(false);
 
   BtnManager::Build(canvas);
+  pf::Resources& resources = pf::Engine::Current().resources();
+  // Over the menu: the shop takes the whole screen while it shows.
+  if (auto* shop = resources.Instantiate<::CashShop>(::CashShop::kPath, canvas, "CashShop"))
+    m.CashShop = &shop->gameObject();
   scene.Create("DisplayPlayerStatus").AddComponent<DisplayPlayerStatus>();
   m.MainFestival_Possible_Notice_Image =
       &ui::Image(root, "FestivalNotice", ui::At({300, -700}, {60, 60}), ui::ImageLook{kMarker, nullptr, false});
@@ -167,9 +162,12 @@ void GameManger::BuildScene(pf::Scene& scene) {
   ui::OnClick(no.button, &m, &GameManger::NoAdd);
   goldAdd.SetActive(false);
 
-  m.Today_popup = &OfferWindow(canvas, "Today_popup");
-  m.Premium_popup = &OfferWindow(canvas, "Premium_popup");
-  pf::Resources& resources = pf::Engine::Current().resources();
+  if (auto* today = resources.Instantiate<TodayPopup>(TodayPopup::kPath, canvas, "Today_popup")) {
+    today->Cash_Shop = m.CashShop;
+    m.Today_popup = &today->gameObject();
+  }
+  if (auto* premium = resources.Instantiate<::Premium_popup>(::Premium_popup::kPath, canvas, "Premium_popup"))
+    m.Premium_popup = &premium->gameObject();
   if (auto* notices = resources.Instantiate<Notice_>(Notice_::kPath, canvas))
     m.GameNoticeEventGameObject = &notices->gameObject();
   resources.Instantiate<Recommend>(Recommend::kPath, canvas);
@@ -447,9 +445,10 @@ void GameManger::start_Notice_popup() {
     ShowDayPopup(*GameNoticeEventGameObject);
 }
 
-void GameManger::start_today_popup() {
-  const int r = pf::Engine::Current().random().RangeInclusive(1, 100);
-  if (r <= 10 && Today_popup) ShowDayPopup(*Today_popup);
+void GameManger::start_today_popup() { start_today_popup(pf::Engine::Current().random().RangeInclusive(1, 100)); }
+
+void GameManger::start_today_popup(int draw) {
+  if (draw <= 10 && Today_popup) ShowDayPopup(*Today_popup);
 }
 
 void GameManger::start_Premium_popup() {

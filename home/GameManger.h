@@ -108,6 +108,8 @@ class GameManger : public Singleton<GameManger>, public HomeSceneListener, publi
   // ---- the day's popups, markers and the free chest ----
   void start_Notice_popup();
   void start_today_popup();
+  // The offer shows for a draw (1 to 100) of at most 10.
+  void start_today_popup(int draw);
   void start_Premium_popup();
   void Schedule_FestivalStatusCheck();
   void ScheduleSizeChange(bool isSizeUp);

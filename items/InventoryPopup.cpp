@@ -54,10 +54,15 @@ void InventoryPopup::SetPopup(OptionalText title, pf::SpriteRef image, const std
 }
 
 std::vector<InventoryPopup::PreviewEntry> InventoryPopup::StatCheck(const std::shared_ptr<ServerBasicItem>& stat) {
+  if (!stat || !stat->StatClass) return {};
+  return StatCheck(*stat->StatClass);
+}
+
+std::vector<InventoryPopup::PreviewEntry> InventoryPopup::StatCheck(const ItemStatClass& stats) {
   std::vector<PreviewEntry> entries;
   DataManager* dm = DataManager::instance();
-  if (!stat || !stat->StatClass || !dm || !dm->PlayerStat) return entries;
-  reflect::ForEachField(*stat->StatClass, [&](std::string_view name, const StatData& bound) {
+  if (!dm || !dm->PlayerStat) return entries;
+  reflect::ForEachField(stats, [&](std::string_view name, const StatData& bound) {
     // Only what the sister has: the adventure's "_B" effects bear no statistic of hers.
     if (!dm->PlayerStat->Find(name)) return;
     if (bound.MAX_VALUE == 0) return;

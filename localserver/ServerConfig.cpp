@@ -20,6 +20,7 @@ const std::vector<std::pair<std::string, std::string>>& ServerConfig::Defaults()
       {ArchivePath, "build/data/BALANCE_DATA.zip"},
       {SampleDataPath, "data"},
       {WorkEnding, ""},
+      {StoreReceiptKey, ""},
   };
   return defaults;
 }

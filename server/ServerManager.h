@@ -312,6 +312,13 @@ class ServerManager : public LazySingleton<ServerManager> {
   // runs only after a successful reply.
   pf::Routine PurchaseCash(std::string Type, std::string ItemType, std::string ItemName, std::string BuyGoldType,
                            int ItemId, std::function<void()> customAction = nullptr);
+  // A real-money purchase: the store's receipt goes to the server's receipt check, and only its
+  // answer is applied (ApplyPurchaseGrant). A refused or forged receipt grants nothing.
+  pf::Routine PurchaseReceipt(std::string productId, std::string receipt, std::string signature);
+  // The grant report: the balances, IAPCheck, the inventory, the equipment, the purchase counts,
+  // both packages and the buff flags, then the shop or the premium popup and the paid attendance.
+  void ApplyPurchaseGrant(const std::string& productId, const nlohmann::json& data);
+  static pf::HttpRequest PurchaseReceiptRequest(const std::string& receipt, const std::string& signature);
   // Opens a chest; started and not awaited.
   pf::Task<> BuyGacha(std::shared_ptr<TableRecordTypes::RelicClass> targetDataRelic, std::string buyType);
   // Buys from the street shop ("Shop") or the peddler ("Pedding"); started and not awaited.

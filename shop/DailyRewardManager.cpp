@@ -17,6 +17,7 @@
 #include "server/ServerAPIController.h"
 #include "server/ServerErrorField.h"
 #include "server/ServerManager.h"
+#include "shop/ShopScreenSlot.h"
 
 namespace ui = pf::ui;
 using EM = ExtensionMethods;
@@ -319,4 +320,9 @@ pf::Task<> CashDailyRewardManager::Setting() {
         if (self) self->Hide();
       });
   co_await running;
+}
+
+void CashDailyRewardManager::Start() {
+  DailyRewardPopup::Start();
+  PutIntoSlot(&ScreenListeners::paidAttendance, *this);
 }

@@ -286,6 +286,11 @@ TEST_F(HomeSceneStart, TodaysOfferShowsOnAboutOneDrawInTen) {
   }
   EXPECT_GT(shown, 60);
   EXPECT_LT(shown, 140);
+  for (const auto& [draw, expected] : {std::pair{10, true}, std::pair{11, false}}) {
+    manager.Today_popup->SetActive(false);
+    manager.start_today_popup(draw);
+    EXPECT_EQ(manager.Today_popup->activeSelf(), expected) << draw;
+  }
 }
 
 TEST_F(HomeSceneStart, TheFestivalMarkerPulsesInFestivalMonthsOnly) {

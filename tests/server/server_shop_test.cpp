@@ -88,6 +88,9 @@ class ShownCashShop : public CashShopListener {
   void ExistsAllCostumeCheck() override { f_.ExistsAllCostumeCheck(); }
   void PackageTab_Package_Setting() override { f_.PackageTab_Package_Setting(); }
   void HideResult_BG() override { f_.HideResult_BG(); }
+  void ToTalRefresh() override { f_.log.push_back("Shop.ToTalRefresh"); }
+  void BuyMonthlyPackageCheck() override { f_.log.push_back("Shop.BuyMonthlyPackageCheck"); }
+  void BuyDailyPackageCheck() override { f_.log.push_back("Shop.BuyDailyPackageCheck"); }
 
  private:
   FakeScreens& f_;
