@@ -19,8 +19,8 @@ const std::vector<std::pair<std::string, std::string>>& ServerConfig::Defaults()
       {ServerAvailable, "TRUE"},
       {ArchivePath, "build/data/BALANCE_DATA.zip"},
       {SampleDataPath, "data"},
-      {WorkEnding, ""},
       {StoreReceiptKey, ""},
+      {WorkEnding, ""},
   };
   return defaults;
 }
