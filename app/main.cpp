@@ -33,6 +33,7 @@
 #include "shop/ShopResources.h"
 #ifdef TAVIX_HAVE_WINDOW
 #include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlScreenCapture.h"
 #endif
 
 namespace {
@@ -144,6 +145,16 @@ int main(int argc, char** argv) {
   engine.services().http = http.get();
   pf::LogAnalytics analytics;
   engine.services().analytics = &analytics;
+  // The share sheet of the desktop puts what is shared on the clipboard.
+  pf::DesktopInviteLinks shareSheet([&app](const std::string& text) { app.SetClipboard(text); });
+  engine.services().share = &shareSheet;
+#ifdef TAVIX_HAVE_WINDOW
+  std::unique_ptr<pf::sdl::SdlScreenCapture> capture;
+  if (window) {
+    capture = std::make_unique<pf::sdl::SdlScreenCapture>(*window, engine);
+    engine.services().capture = capture.get();
+  }
+#endif
 
   // The cloud and platform services, declared after the engine so they go before it.
   const pf::MainPoster post = [&engine](std::function<void()> fn) { engine.Post(std::move(fn)); };

@@ -12,8 +12,7 @@
 #include "home/Recommend.h"
 #include "home/SisterSkeletons.h"
 #include "home/userInformation.h"
-#include "items/InventoryPopup.h"
-#include "items/Inventory_.h"
+#include "items/ItemsResources.h"
 #include "platform/Engine.h"
 #include "shop/Buff_.h"
 
@@ -30,9 +29,8 @@ void RegisterHomeResources(pf::Engine& engine) {
   engine.resources().AddPrefab(std::string(Notice_::kPath), Notice_::Build);
   engine.resources().AddPrefab(std::string(Recommend::kPath), Recommend::Build);
   // Screens of later subsystems the menu opens, as stand-ins until they are built.
-  engine.resources().AddPrefab(std::string(Inventory_::kPath), Inventory_::Build);
   engine.resources().AddPrefab(std::string(Buff_::kPath), Buff_::Build);
-  // The item dialog every screen shows an item in.
-  engine.resources().AddPrefab(std::string(InventoryPopup::kPath), InventoryPopup::Build);
+  // The inventory, its item dialog, the album and the collection book.
+  RegisterItemsResources(engine);
   RegisterSisterSkeletons(engine);
 }

@@ -30,6 +30,8 @@
 #include "platform/Services.h"
 #include "platform/Skeleton.h"
 #include "platform/Tween.h"
+#include "platform/services/InviteLinks.h"
+#include "platform/services/ScreenCapture.h"
 
 namespace pf {
 
@@ -75,6 +77,8 @@ struct Services {
   Clock* clock = nullptr;
   HttpClient* http = nullptr;
   Analytics* analytics = nullptr;  // none: the engine records the events itself
+  ScreenCapture* capture = nullptr;  // none: the engine records the captures asked for
+  InviteLinks* share = nullptr;      // the share sheet; none: the engine records what is shared
 };
 
 class Engine {
@@ -105,6 +109,8 @@ class Engine {
   PhysicsWorld2D& physics2d() { return physics2d_; }
   SkeletonDataRegistry& skeletons() { return skeletons_; }
   Analytics& analytics() { return services_.analytics ? *services_.analytics : recordedAnalytics_; }
+  ScreenCapture& capture() { return services_.capture ? *services_.capture : recordedCapture_; }
+  InviteLinks& shareSheet() { return services_.share ? *services_.share : recordedShare_; }
   Random& random() { return random_; }
   Backend& backend() { return backend_; }
   Services& services() { return services_; }
@@ -172,6 +178,8 @@ class Engine {
   PointerDriver pointer_;
   SkeletonDataRegistry skeletons_;
   RecordingAnalytics recordedAnalytics_;
+  RecordingScreenCapture recordedCapture_;
+  RecordingInviteLinks recordedShare_;
 
   MainQueue mainQueue_;
   MainQueue inlineWork_;  // worker jobs while there are no worker threads
