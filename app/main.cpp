@@ -30,7 +30,6 @@
 #include "platform/services/SettingsFile.h"
 #include "server/ServerAPIController.h"
 #include "server/ServerResources.h"
-#include "shop/ShopResources.h"
 #ifdef TAVIX_HAVE_WINDOW
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/SdlScreenCapture.h"
@@ -187,7 +186,6 @@ int main(int argc, char** argv) {
   engine.OnBoot(&G::Initialize);
   RegisterCoreResources(engine);
   RegisterServerResources(engine);
-  RegisterShopResources(engine);
   RegisterHomeResources(engine);
   RegisterGameScenes(engine, {cloud});
   engine.scenes().LoadScene("BootScene");

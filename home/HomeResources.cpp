@@ -15,6 +15,7 @@
 #include "items/ItemsResources.h"
 #include "platform/Engine.h"
 #include "shop/Buff_.h"
+#include "shop/ShopResources.h"
 
 void RegisterHomeResources(pf::Engine& engine) {
   engine.scenes().AddScene(std::string(GameManger::kSceneName), [](pf::Scene& scene) {
@@ -33,4 +34,6 @@ void RegisterHomeResources(pf::Engine& engine) {
   // The inventory, its item dialog, the album and the collection book.
   RegisterItemsResources(engine);
   RegisterSisterSkeletons(engine);
+  // The shop's screens the home scene holds (the cash shop, the day's offers) and their popups.
+  RegisterShopResources(engine);
 }

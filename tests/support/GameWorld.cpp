@@ -8,7 +8,6 @@
 #include "home/HomeResources.h"
 #include "schedule/ScheduleResources.h"
 #include "server/ServerResources.h"
-#include "shop/ShopResources.h"
 #include "story/StoryResources.h"
 #include "town/TownResources.h"
 
@@ -20,7 +19,6 @@ GameWorld::GameWorld(GameWorldOptions options) : HeadlessWorld(options.seed, opt
   NewScene(options.scene);
   RegisterCoreResources(engine());
   RegisterServerResources(engine());
-  RegisterShopResources(engine());
   RegisterHomeResources(engine());
   RegisterStoryResources(engine());
   RegisterScheduleResources(engine());

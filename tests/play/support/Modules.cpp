@@ -156,8 +156,8 @@ class DayPopupModule : public StepModule {
         {"dailyRewardPopup", "OkBtn"},
         {"CashDailyRewardPopup", "OkBtn"},
         {"MailReceivedSuccessPopup", "OK"},
-        {"Today_popup", "Close"},
-        {"Premium_popup", "Close"},
+        {"Today_popup", "BackBtn"},
+        {"Premium_popup", "BackBtn"},
     }};
     for (const auto& [window, button] : kPopups) {
       pf::GameObject* root = pf::FindObject(window);
