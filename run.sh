@@ -20,7 +20,7 @@ done
 
 bash scripts/setup.sh
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build -j"$(nproc)" --target tavix tavix-localserver game_data
+cmake --build build -j"$(bash scripts/build-jobs.sh)" --target tavix tavix-localserver game_data
 
 # A relative XDG_DATA_HOME is invalid and ignored.
 data_home=${XDG_DATA_HOME:-}

@@ -13,6 +13,7 @@
 #include "core/Crypto.h"
 #include "core/DataManager.h"
 #include "core/G.h"
+#include "core/SpriteManager.h"
 #include "home/HomeResources.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/DesktopAppServices.h"
@@ -109,6 +110,9 @@ int main(int argc, char** argv) {
     }
     pf::sdl::SdlSettings settings;
     settings.resourceFolder = options.resources;
+    // As large as the screen holds, or as the player left it last time.
+    settings.width = settings.height = 0;
+    settings.sizeFile = options.dataPath / "window-size";
     try {
       auto sdl = std::make_unique<pf::sdl::SdlBackend>(settings);
       window = sdl.get();
@@ -144,9 +148,6 @@ int main(int argc, char** argv) {
   engine.services().http = http.get();
   pf::LogAnalytics analytics;
   engine.services().analytics = &analytics;
-  // The share sheet of the desktop puts what is shared on the clipboard.
-  pf::DesktopInviteLinks shareSheet([&app](const std::string& text) { app.SetClipboard(text); });
-  engine.services().share = &shareSheet;
 #ifdef TAVIX_HAVE_WINDOW
   std::unique_ptr<pf::sdl::SdlScreenCapture> capture;
   if (window) {
@@ -184,6 +185,11 @@ int main(int argc, char** argv) {
 
   engine.SetWorkerThreads(2);
   engine.OnBoot(&G::Initialize);
+  // No art ships with the game yet: every atlas hands out named placeholders, so each picture
+  // shows which sprite it stands for.
+  for (const SpriteManager::AtlasSlot& slot : SpriteManager::AtlasTable())
+    if (!engine.resources().Atlas(slot.resourceName))
+      engine.resources().AddAtlas(std::string(slot.resourceName), pf::SpriteAtlas::Placeholders(std::string(slot.resourceName)));
   RegisterCoreResources(engine);
   RegisterServerResources(engine);
   RegisterHomeResources(engine);

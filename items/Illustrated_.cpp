@@ -158,7 +158,7 @@ void Cell_IllBig::Share() {
       pf::debuglog::Write(pf::LogLevel::Warning, "Cell_IllBig: the screen capture was not written; nothing shared");
       return;
     }
-    pf::Engine::Current().shareSheet().ShareFile("file://" + folder.string() + "/" + std::string(kScreenshotFile));
+    pf::Engine::Current().inviteLinks().ShareFile("file://" + folder.string() + "/" + std::string(kScreenshotFile));
   });
 }
 

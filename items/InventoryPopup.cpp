@@ -5,13 +5,10 @@
 #include "core/ExtensionMethods.h"
 #include "core/PopupManagerScript.h"
 #include "core/Reflect.h"
+#include "core/ScreenKit.h"
 #include "core/SpriteManager.h"
-#include "core/WindowLook.h"
 #include "items/Inventory_.h"
 #include "platform/Scene.h"
-#include "platform/UiBuild.h"
-
-namespace ui = pf::ui;
 
 namespace {
 
@@ -20,8 +17,6 @@ using namespace window_look;
 constexpr pf::Color kOk{0.95f, 0.55f, 0.3f, 1};
 constexpr pf::Color kCancel{0.6f, 0.6f, 0.6f, 1};
 constexpr pf::Color kIconBack{0.88f, 0.83f, 0.76f, 1};
-
-std::string Localized(std::string_view id) { return ExtensionMethods::GetLocalizingText(id).value_or(""); }
 
 }  // namespace
 

@@ -29,9 +29,10 @@
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/Skeleton.h"
-#include "platform/Tween.h"
+#include "platform/services/InterstitialAds.h"
 #include "platform/services/InviteLinks.h"
 #include "platform/services/ScreenCapture.h"
+#include "platform/Tween.h"
 
 namespace pf {
 
@@ -77,8 +78,9 @@ struct Services {
   Clock* clock = nullptr;
   HttpClient* http = nullptr;
   Analytics* analytics = nullptr;  // none: the engine records the events itself
-  ScreenCapture* capture = nullptr;  // none: the engine records the captures asked for
-  InviteLinks* share = nullptr;      // the share sheet; none: the engine records what is shared
+  InterstitialAds* interstitialAds = nullptr;  // none: the desktop's stand-in
+  InviteLinks* inviteLinks = nullptr;  // none: the desktop's stand-in, sharing to the clipboard
+  ScreenCapture* capture = nullptr;    // none: the engine records the captures asked for
 };
 
 class Engine {
@@ -109,8 +111,11 @@ class Engine {
   PhysicsWorld2D& physics2d() { return physics2d_; }
   SkeletonDataRegistry& skeletons() { return skeletons_; }
   Analytics& analytics() { return services_.analytics ? *services_.analytics : recordedAnalytics_; }
+  InterstitialAds& interstitialAds() {
+    return services_.interstitialAds ? *services_.interstitialAds : desktopAds_;
+  }
+  InviteLinks& inviteLinks();
   ScreenCapture& capture() { return services_.capture ? *services_.capture : recordedCapture_; }
-  InviteLinks& shareSheet() { return services_.share ? *services_.share : recordedShare_; }
   Random& random() { return random_; }
   Backend& backend() { return backend_; }
   Services& services() { return services_; }
@@ -178,8 +183,8 @@ class Engine {
   PointerDriver pointer_;
   SkeletonDataRegistry skeletons_;
   RecordingAnalytics recordedAnalytics_;
+  DesktopInterstitialAds desktopAds_;
   RecordingScreenCapture recordedCapture_;
-  RecordingInviteLinks recordedShare_;
 
   MainQueue mainQueue_;
   MainQueue inlineWork_;  // worker jobs while there are no worker threads
@@ -191,6 +196,8 @@ class Engine {
   bool stopping_ = false;
 
   Engine* previous_ = nullptr;
+  // Last, so its link threads are joined before the rest goes.
+  std::unique_ptr<DesktopInviteLinks> desktopLinks_;
 };
 
 // Builds a tree whose fields are wired before its hooks run: Awake and OnEnable of everything

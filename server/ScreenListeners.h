@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/records/SharedRecords.h"
 #include "platform/GameObject.h"
@@ -60,6 +61,8 @@ class MenuHubListener {
  public:
   virtual ~MenuHubListener() = default;
   virtual void RefreshFreeAdsRubyTime() = 0;
+  // Gives the menu back after a screen closes (and removes the named template instance).
+  virtual void Setable(std::string_view name) = 0;
 };
 
 // The cash shop (CashShop).

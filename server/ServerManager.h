@@ -191,8 +191,10 @@ class ServerManager : public LazySingleton<ServerManager> {
   pf::Task<> GameStart();
   // The end of the prologue: the gender, then both names, under one lock; tried again after a
   // growing pause until the names are saved, then the main theme and GameStart. A gender other
-  // than "MAN" or "WOMAN" is sent as "MAN".
-  pf::Routine setNickName(std::string playerName, std::string sisterName, std::string playerGender);
+  // than "MAN" or "WOMAN" is sent as "MAN". Names the server refuses (code 400) are not tried
+  // again: its message is shown and onRefused lets the player type others.
+  pf::Routine setNickName(std::string playerName, std::string sisterName, std::string playerGender,
+                          std::function<void()> onRefused = nullptr);
   // The steps of GameStart over the reply's data. The keys every player gets who is not banned:
   void ApplyAllPlayersData(const nlohmann::json& data);
   // Both names and the five player records are there.
@@ -453,6 +455,23 @@ class ServerManager : public LazySingleton<ServerManager> {
   void WireLoader();
   // Equipping with a server save starts SavePlayerEquipmentData.
   void WireEquipmentSave();
+
+  // The player-data save carries the gold, which the shop, the mail and the items change on the
+  // server: a save's body is built only once none of those requests is out, and they wait
+  // while a save is out, so no save can give back or take away what the server just changed.
+  static bool ChangesServerMoney(const OperationFrame& frame);
+  int playerDataSavesOut_ = 0;
+  int moneyRequestsOut_ = 0;
+  struct OutCount {
+    pf::Ref<ServerManager> manager;
+    int ServerManager::*count;
+    OutCount(ServerManager& m, int ServerManager::*c) : manager(&m), count(c) { ++(m.*count); }
+    OutCount(const OutCount&) = delete;
+    OutCount& operator=(const OutCount&) = delete;
+    ~OutCount() {
+      if (ServerManager* m = manager.Get()) --(m->*count);
+    }
+  };
 
   ServerHttpClient http_;
   std::unique_ptr<::BalanceDataSetting> balanceDataSetting_ = std::make_unique<::BalanceDataSetting>();

@@ -22,6 +22,9 @@ class OfferWallManager : public Singleton<OfferWallManager> {
   // creates and requests the content of the three placements. Reports no failure.
   void Init();
 
+  // The service's push switch. A desktop has no such service: the switch is kept here.
+  bool pushDisabled = false;
+
   // The service as far as it was told.
   std::string userId;
   int currencyBalanceRequests = 0;

@@ -1,5 +1,5 @@
 #pragma once
-// The shop's screens and the chests' skeleton.
+// Everything shop/ puts into an engine: its screens by path and the chests' skeleton.
 namespace pf {
 class Engine;
 }

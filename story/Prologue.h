@@ -17,6 +17,8 @@ class Prologue : public pf::Component {
   pf::Ref<pf::GameObject> namePanel;
   pf::Ref<pf::InputField> playerNameInput, sisterNameInput;
   pf::Ref<pf::Image> manButton, womanButton;
+  // Why OK was refused; empty until it was.
+  pf::Ref<pf::Text> reasonText;
   // "MAN" or "WOMAN" once a gender button was pressed; empty before.
   std::string gender;
 
@@ -28,8 +30,13 @@ class Prologue : public pf::Component {
   void Conversation();
   void OnMan();
   void OnWoman();
-  // Both names filled in and a gender chosen: they go to the server, once.
+  // Both names filled in and a gender chosen: they go to the server, once. Otherwise the
+  // panel says what is missing.
   void OnOK();
+  // What the panel says for a missing name or gender, in the text language ("kr", "jp", "ch";
+  // any other code takes English). The game's data has no such lines.
+  static std::string_view EmptyNameReason(std::string_view language);
+  static std::string_view NoGenderReason(std::string_view language);
 
  private:
   void ChooseGender(std::string chosen);

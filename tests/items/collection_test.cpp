@@ -130,6 +130,7 @@ class Book : public Collections {
       row->C_Img = flag;
       dm->TravelIllDatas.push_back(row);
     }
+    world.engine().services().inviteLinks = &links;
     book = world.resources().Instantiate<Illustrated_>(Illustrated_::kPath, *world.canvas, "Illustrated");
   }
   void Show() {
@@ -139,6 +140,7 @@ class Book : public Collections {
   void Hide() { book->Back(); }
   static bool Pressable(const pf::Ref<Cell_Ill>& cell) { return cell->gameObject().activeSelf() && cell->button->interactable(); }
   Illustrated_* book = nullptr;
+  pf::RecordingInviteLinks links;
 };
 
 TEST_F(Book, AnEndingIsReachedByItsIdAndATravelByItsFlagAtTheNextShowing) {
@@ -176,7 +178,7 @@ TEST_F(Book, AReachedEndingOpensItsLargeViewWhoseShareSendsTheCapture) {
   EXPECT_TRUE(book->BG->activeSelf());
   ASSERT_TRUE(world.Click("Canvas/Illustrated/EndingIll/Share"));
   auto& capture = dynamic_cast<pf::RecordingScreenCapture&>(world.engine().capture());
-  auto& share = dynamic_cast<pf::RecordingInviteLinks&>(world.engine().shareSheet());
+  auto& share = links;
   const auto folder = world.app().persistentDataPath;
   ASSERT_EQ(capture.captures.size(), 1u);
   EXPECT_EQ(capture.captures[0], folder / "Screenshot.png");

@@ -38,6 +38,7 @@ class FakeHome : public pf::Component, public SisterLink, public MenuLink {
     if (name == "Inventory")
       if (Inventory_* screen = pf::FindFirst<Inventory_>(true)) screen->gameObject().Destroy();
   }
+  void Setdisable() override {}
   void Menubtn(int j) override { menu.push_back(j); }
   void ObjectAddPointUpDown(pf::Button&) override {}
   std::vector<std::pair<int, int>> drawn;

@@ -46,6 +46,7 @@ class FakeScreens : public SpeedBuffListener,
   }
   void RefreshFreeBoxTime() override { log.push_back("Home.RefreshFreeBoxTime"); }
   void RefreshFreeAdsRubyTime() override { log.push_back("RefreshFreeAdsRubyTime"); }
+  void Setable(std::string_view name) override { log.push_back("Setable " + std::string(name)); }
   void RefreshFreeBox() { log.push_back("Shop.RefreshFreeBox"); }
   void ExistsAllCostumeCheck() { log.push_back("Shop.ExistsAllCostumeCheck"); }
   void PackageTab_Package_Setting() { log.push_back("Shop.PackageTab_Package_Setting"); }

@@ -13,6 +13,7 @@
 #include "server/ServerManager.h"
 #include "support/GameWorld.h"
 #include "server/support/Replies.h"
+#include "platform/Scene.h"
 
 namespace {
 
@@ -52,9 +53,10 @@ TEST_F(PrologueScreen, AsksOnceTheConversationIsOverAndSendsTheChoiceOnce) {
   EXPECT_EQ(world.http().requests[0].form, (Fields{{"gender", "WOMAN"}})) << "the last choice counts";
   EXPECT_FALSE(world.Click("Canvas/Prologue/Names/OK")) << "locked while the choice is saved";
 
-  // The names are refused: while the server client waits to try again, OK is free but sends nothing.
+  // The names could not be saved: while the server client waits to try again, OK is free but
+  // sends nothing.
   world.http().QueueResponse(Coded(200));
-  world.http().QueueResponse(Coded(400));
+  world.http().QueueResponse(Coded(500));
   world.http().Deliver();
   world.Frames(1);
   world.http().Deliver();
@@ -63,6 +65,71 @@ TEST_F(PrologueScreen, AsksOnceTheConversationIsOverAndSendsTheChoiceOnce) {
   ASSERT_TRUE(world.Click("Canvas/Prologue/Names/OK"));
   world.Frames(2);
   EXPECT_EQ(world.http().requests.size(), 2u);
+}
+
+// Names the server refuses show its message and are typed again; the next OK sends the new ones.
+TEST_F(PrologueScreen, RefusedNamesShowTheServersMessageAndCanBeTypedAgain) {
+  std::vector<ServerDialog> dialogs;
+  server->showDialog = [&](const ServerDialog& d) { dialogs.push_back(d); };
+  ASSERT_TRUE(world.Type("Canvas/Prologue/Names/PlayerName", "Jun"));
+  ASSERT_TRUE(world.Type("Canvas/Prologue/Names/SisterName", "Mina"));
+  ASSERT_TRUE(world.Click("Canvas/Prologue/Names/Man"));
+  ASSERT_TRUE(world.Click("Canvas/Prologue/Names/OK"));
+  world.Frames(1);
+  world.http().QueueResponse(Coded(200));
+  world.http().QueueResponse(Reply(R"({"code":400,"message":"That name is taken","data":{}})"));
+  world.http().Deliver();
+  world.Frames(1);
+  world.http().Deliver();
+  world.Frames(1);
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0].messageText, "That name is taken");
+  world.Advance(5);
+  ASSERT_EQ(world.http().requests.size(), 2u) << "a refused name is not sent again by itself";
+
+  ASSERT_TRUE(world.Type("Canvas/Prologue/Names/PlayerName", "Joon"));
+  ASSERT_TRUE(world.Click("Canvas/Prologue/Names/OK"));
+  world.Frames(1);
+  world.http().QueueResponse(Coded(200));
+  world.http().Deliver();
+  world.Frames(1);
+  ASSERT_EQ(world.http().requests.size(), 4u);
+  EXPECT_EQ(world.http().requests[3].form, (Fields{{"playerName", "Joon"}, {"sisterName", "Mina"}}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PrologueScreen, RefusesAMissingNameOrGenderWithItsReasonAndSendsNothing) {
+  EXPECT_EQ(world.engine().pointer().focused(), world.Find("Canvas/Prologue/Names/PlayerName")->GetComponent<pf::InputField>())
+      << "the first name takes the typing at once";
+  pf::Text* reason = world.Find("Canvas/Prologue/Names/Reason")->GetComponent<pf::Text>();
+  const std::string& language = server->localizingLanguage;
+  struct Case {
+    const char* player;
+    const char* sister;
+    bool chooseGender;
+    std::string_view reason;
+  };
+  for (const Case& c : {Case{"", "Mina", true, Prologue::EmptyNameReason(language)},
+                        Case{"Jun", "   ", true, Prologue::EmptyNameReason(language)},
+                        Case{"Jun", "Mina", false, Prologue::NoGenderReason(language)}}) {
+    SCOPED_TRACE(std::string(c.player) + "/" + c.sister);
+    world.Find("Canvas/Prologue/Names/PlayerName")->GetComponent<pf::InputField>()->SetText(c.player);
+    world.Find("Canvas/Prologue/Names/SisterName")->GetComponent<pf::InputField>()->SetText(c.sister);
+    auto* prologue = pf::FindFirst<Prologue>(true);
+    prologue->gender.clear();
+    if (c.chooseGender) ASSERT_TRUE(world.Click("Canvas/Prologue/Names/Woman"));
+    ASSERT_TRUE(world.Click("Canvas/Prologue/Names/OK"));
+    world.Frames(1);
+    EXPECT_EQ(reason->text(), c.reason);
+    EXPECT_TRUE(world.http().requests.empty());
+  }
+  for (const char* language : {"kr", "us", "jp", "ch"}) {
+    EXPECT_FALSE(Prologue::EmptyNameReason(language).empty());
+    EXPECT_FALSE(Prologue::NoGenderReason(language).empty());
+  }
 }
 
 }  // namespace
