@@ -33,6 +33,7 @@
 #include "server/ServerResources.h"
 #ifdef TAVIX_HAVE_WINDOW
 #include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlScreenCapture.h"
 #endif
 
 namespace {
@@ -147,6 +148,13 @@ int main(int argc, char** argv) {
   engine.services().http = http.get();
   pf::LogAnalytics analytics;
   engine.services().analytics = &analytics;
+#ifdef TAVIX_HAVE_WINDOW
+  std::unique_ptr<pf::sdl::SdlScreenCapture> capture;
+  if (window) {
+    capture = std::make_unique<pf::sdl::SdlScreenCapture>(*window, engine);
+    engine.services().capture = capture.get();
+  }
+#endif
 
   // The cloud and platform services, declared after the engine so they go before it.
   const pf::MainPoster post = [&engine](std::function<void()> fn) { engine.Post(std::move(fn)); };

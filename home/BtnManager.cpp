@@ -19,6 +19,8 @@
 #include "home/Recommend.h"
 #include "home/userInformation.h"
 #include "items/Inventory_.h"
+#include "items/Illustrated_.h"
+#include "items/ItemCollection.h"
 #include "items/Relics_.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -30,6 +32,8 @@
 #include "server/GoogleServiceManager.h"
 #include "server/ServerManager.h"
 #include "shop/CashShop.h"
+#include "shop/IAPManager.h"
+#include "shop/ShopPopup.h"
 #include "town/Out_.h"
 #include "town/Pedding_.h"
 
@@ -360,6 +364,15 @@ Screen* BtnManager::SceneScreen(std::string_view name) {
   return &node.AddComponent<Screen>();
 }
 
+template <class Screen>
+Screen* BtnManager::KeptScreen(std::string_view name) {
+  if (Screen* found = pf::FindFirst<Screen>(true)) return found;
+  if (!Menu) return nullptr;
+  Screen* screen = pf::Engine::Current().resources().Instantiate<Screen>(Screen::kPath, *Menu, name);
+  if (screen) screen->gameObject().SetActive(false);
+  return screen;
+}
+
 pf::GameObject* BtnManager::InstantiateScreen(std::string_view path, std::string_view name) {
   if (!Menu) return nullptr;
   pf::Resources& resources = pf::Engine::Current().resources();
@@ -407,7 +420,7 @@ void BtnManager::Menubtn(int j) {
       hideBackdrop = true;
       break;
     case 1:
-      if (Out_* town = SceneScreen<Out_>("Town")) {
+      if (Out_* town = KeptScreen<Out_>("Town")) {
         opened = true;
         ShowScreen(town->gameObject(), [self, town = pf::Ref<Out_>(town)] {
           if (!town) return;
@@ -478,7 +491,7 @@ void BtnManager::Menubtn(int j) {
       break;
     }
     case 6:
-      if (Pedding_* peddler = SceneScreen<Pedding_>("Pedding")) {
+      if (Pedding_* peddler = KeptScreen<Pedding_>("Pedding")) {
         opened = true;
         ShowScreen(peddler->gameObject(), [self, peddler = pf::Ref<Pedding_>(peddler)] {
           if (!peddler) return;
@@ -610,9 +623,24 @@ void BtnManager::SubMenuBtn(int j) {
       GoogleServiceManager::ShowAchievementsUI();
       break;
     case 2:
+      if (Illustrated_* book = KeptScreen<Illustrated_>("Illustrated")) {
+        ShowScreen(book->gameObject(), [book = pf::Ref<Illustrated_>(book)] {
+          if (book) book->Back();
+        });
+      } else {
+        Setable("");
+      }
+      break;
     case 6:
+      if (ItemCollection* album = KeptScreen<ItemCollection>("ItemCollection")) {
+        ShowScreen(album->gameObject(), [album = pf::Ref<ItemCollection>(album)] {
+          if (album) album->BackBtn();
+        });
+      } else {
+        Setable("");
+      }
+      break;
     default:
-      // The collection book and the item album come with their own screens.
       pf::debuglog::Write(pf::LogLevel::Warning, "BtnManager: no sub-menu screen " + std::to_string(j));
       Setable("");
       break;
@@ -674,4 +702,40 @@ pf::Routine BtnManager::checkNextPossibleTime() {
     cell.BuyButton->onClick.RemoveAllListeners();
     ui::OnClick(*cell.BuyButton, this, &BtnManager::StartAdsFreeRuby);
   }
+}
+
+// ---- the inventory's package offers ------------------------------------------------------------
+
+std::optional<std::string> BtnManager::PackagePrice(std::string_view packageName, bool stripFakeTitle) {
+  const IAPManager::iapInfoList* product = IAPManager::Instance()->Find(packageName, stripFakeTitle);
+  if (!product) return std::nullopt;
+  return IAPManager::PriceText(product);
+}
+
+bool BtnManager::BuyPackage(std::string_view packageName, std::string priceText) {
+  DataManager* dm = DataManager::instance();
+  if (!dm) return false;
+  std::shared_ptr<TableRecordTypes::CashShopData> row;
+  for (const auto& r : dm->CashShopList)
+    if (r && r->PackageName == packageName) row = r;
+  std::shared_ptr<TableRecordTypes::IAPConfigData> config;
+  for (const auto& c : dm->IapConfigList)
+    if (c && c->PACKAGE_NAME == packageName) config = c;
+  GameManger* home = GameManger::instance();
+  pf::GameObject* shopObject = home && home->CashShop ? home->CashShop.Get() : nullptr;
+  if (!row || !config || !shopObject) {
+    pf::debuglog::Write(pf::LogLevel::Warning, "BtnManager: package " + std::string(packageName) + " cannot be offered");
+    return false;
+  }
+  Setdisable();
+  ShowScreen(*shopObject, [shop = pf::Ref<pf::GameObject>(shopObject)] {
+    if (CashShop* cash = shop ? shop->GetComponent<CashShop>() : nullptr) cash->Back();
+  });
+  if (CashShop* cash = shopObject->GetComponent<CashShop>()) cash->Tab(1);
+  ShopPopup* popup = ShopPopup::Show();
+  if (!popup) return false;
+  popup->SetIAP(*row, *config, std::move(priceText), row->Explanation, "",
+                [product = std::string(packageName)] { IAPManager::Instance()->BuyProductID(product); },
+                Localized("30115"), [] {}, true, true);
+  return true;
 }

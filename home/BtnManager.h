@@ -21,7 +21,7 @@
 #include "shop/Buff_.h"
 #include "town/Festival_.h"
 
-class BtnManager : public Singleton<BtnManager>, public MenuHubListener, public MenuLink {
+class BtnManager : public Singleton<BtnManager>, public MenuHubListener, public MenuLink, public PackageShopLink {
  public:
   using Singleton<BtnManager>::instance;
   // Templates the hub makes a new instance of at each opening.
@@ -100,12 +100,15 @@ class BtnManager : public Singleton<BtnManager>, public MenuHubListener, public 
   // Opens or closes the sub-menu.
   void SubMenu();
 
-  void ObjectAddPointUpDown(pf::Button& button);
+  void ObjectAddPointUpDown(pf::Button& button) override;
   void AllObjectAddPointUpDown();
   static void ClickDownEvent(pf::GameObject& target);
   static void ClickUpEvent(pf::GameObject& target);
 
   void RefreshFreeAdsRubyTime() override;
+
+  std::optional<std::string> PackagePrice(std::string_view packageName, bool stripFakeTitle) override;
+  bool BuyPackage(std::string_view packageName, std::string priceText) override;
 
  private:
   static pf::GameObject& BuildMenu(pf::GameObject& canvas);
@@ -113,6 +116,9 @@ class BtnManager : public Singleton<BtnManager>, public MenuHubListener, public 
   void SetMenuInteractable(bool on);
   // Shows a screen and registers its close for the back key.
   static void ShowScreen(pf::GameObject& screen, std::function<void()> close);
+  // The screen of that template kept under Menu for the scene's life, made hidden on first use.
+  template <class Screen>
+  Screen* KeptScreen(std::string_view name);
   // The stand-in screen of that name under Menu, made hidden on first use.
   template <class Screen>
   Screen* SceneScreen(std::string_view name);

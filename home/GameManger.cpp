@@ -282,6 +282,11 @@ std::string GameManger::ModelDataPath(const std::string& ageKey) {
   return "Character/" + ageKey + "Y/" + ageKey + "y_SkeletonData";
 }
 
+void GameManger::SetQuickSlot(int index, pf::SpriteRef picture) {
+  if (index < 0 || index >= static_cast<int>(QuickSlot.size()) || !QuickSlot[index]) return;
+  QuickSlot[index]->sprite = std::move(picture);
+}
+
 void GameManger::CharSelect(int age, int cloth) {
   if (!cha) return;
   const std::string key = ModelAgeKey(age);

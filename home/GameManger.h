@@ -25,7 +25,7 @@ class DailyRewardManager;
 class ServerManager;
 
 class GameManger : public Singleton<GameManger>, public HomeSceneListener, public TutorialListener,
-                   public HomeSceneLink {
+                   public HomeSceneLink, public SisterLink {
  public:
   using Singleton<GameManger>::instance;
   static constexpr std::string_view kSceneName = MonthLink::kHomeScene;
@@ -77,7 +77,8 @@ class GameManger : public Singleton<GameManger>, public HomeSceneListener, publi
   // The model's age key: "11" below 13, "13" below 15, "18" above 17, otherwise "15".
   static std::string ModelAgeKey(int age);
   static std::string ModelDataPath(const std::string& ageKey);
-  void CharSelect(int age, int cloth);
+  void CharSelect(int age, int cloth) override;
+  void SetQuickSlot(int index, pf::SpriteRef picture) override;
   void ChangeCha();
   void Select_Emotions() override;
 

@@ -3,9 +3,13 @@
 // home's menu hub and run-long controller implement the interfaces below and the screens find
 // them among the loaded scenes' objects. None found: no home there (a test's world, another
 // scene), and the call is skipped.
+#include <optional>
+#include <string>
 #include <string_view>
 
+#include "platform/Resources.h"
 #include "platform/Scene.h"
+#include "platform/Ui.h"
 
 // The menu hub (BtnManager).
 class MenuLink {
@@ -17,6 +21,8 @@ class MenuLink {
   virtual void Setdisable() = 0;
   // Opens main menu entry 0 to 10.
   virtual void Menubtn(int j) = 0;
+  // The home menu's press-down and press-up effect on a button.
+  virtual void ObjectAddPointUpDown(pf::Button& button) = 0;
 
   static MenuLink* Find() { return pf::FindFirst<MenuLink>(); }
 };
@@ -47,4 +53,41 @@ class MonthLink {
   virtual void useSpeedBuffx2() = 0;
 
   static MonthLink* Find() { return pf::FindFirst<MonthLink>(); }
+};
+
+// The home scene's sister and quick slots (GameManger).
+class SisterLink {
+ public:
+  virtual ~SisterLink() = default;
+  // The sister at that age in skin `cloth` (DataManager::ClothNum of a costume).
+  virtual void CharSelect(int age, int cloth) = 0;
+  virtual void Select_Emotions() = 0;
+  // The home screen's quick slot: 0 armour, 1 weapon.
+  virtual void SetQuickSlot(int index, pf::SpriteRef picture) = 0;
+
+  static SisterLink* Find() { return pf::FindFirst<SisterLink>(true); }
+};
+
+// The outing panel's street shops (Out_), once the menu has shown the panel.
+class StreetShopLink {
+ public:
+  virtual ~StreetShopLink() = default;
+  virtual void GoOut(std::string_view shop) = 0;
+  virtual void Buy(std::string_view shop) = 0;
+
+  static StreetShopLink* Find() { return pf::FindFirst<StreetShopLink>(); }
+};
+
+// The cash shop's real-money packages as the inventory offers them (the home fills it, as the
+// cash shop lies above the items).
+class PackageShopLink {
+ public:
+  virtual ~PackageShopLink() = default;
+  // The store's price text of the package's product; none when the store does not sell it.
+  virtual std::optional<std::string> PackagePrice(std::string_view packageName, bool stripFakeTitle) = 0;
+  // Shows the cash shop at its packages and the package's purchase popup, whose OK hands the
+  // package to the store; false (nothing shown) without the package's row or configuration.
+  virtual bool BuyPackage(std::string_view packageName, std::string priceText) = 0;
+
+  static PackageShopLink* Find() { return pf::FindFirst<PackageShopLink>(true); }
 };

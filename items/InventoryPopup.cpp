@@ -40,7 +40,7 @@ void InventoryPopup::SetPopup(OptionalText title, pf::SpriteRef image, const std
                               OptionalText cancel, std::function<void()> cancelCallback, bool autoDestoryObeject,
                               bool alignAutoCenter, bool isMainInventory) {
   if (isMainInventory) {
-    for (Inventory_* inventory : pf::FindAll<Inventory_>()) inventory->isItemPopupOpen = true;
+    for (Inventory_* inventory : pf::FindAll<Inventory_>()) inventory->popShow = true;
   }
   this->alignAutoCenter = alignAutoCenter;
   autoDestoryObject = autoDestoryObeject;

@@ -1,12 +1,17 @@
 #include "items/ItemsResources.h"
 
+#include "items/Illustrated_.h"
 #include "items/InventoryPopup.h"
 #include "items/Inventory_.h"
+#include "items/ItemCollection.h"
+#include "items/PMInventorySlot.h"
 #include "platform/Engine.h"
 
 void RegisterItemsResources(pf::Engine& engine) {
-  // A stand-in inventory until its own screen is built.
-  engine.resources().AddPrefab(Inventory_::kPath, Inventory_::Build);
-  // The item dialog every screen shows an item in.
-  engine.resources().AddPrefab(InventoryPopup::kPath, InventoryPopup::Build);
+  pf::Resources& resources = engine.resources();
+  resources.AddPrefab(Inventory_::kPath, Inventory_::Build);
+  resources.AddPrefab(PMInventorySlot::kPath, PMInventorySlot::Build);
+  resources.AddPrefab(InventoryPopup::kPath, InventoryPopup::Build);
+  resources.AddPrefab(ItemCollection::kPath, ItemCollection::Build);
+  resources.AddPrefab(Illustrated_::kPath, Illustrated_::Build);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Everything items/ puts into an engine: the inventory screen and the item dialog by path.
+// The items folder's screens: the inventory and its cells, the item dialog, the item album and
+// the collection book.
 namespace pf {
 class Engine;
 }

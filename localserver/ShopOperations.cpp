@@ -190,8 +190,10 @@ OperationResult ShopItem(OperationContext& context) {
   } else {
     const std::int64_t sold = -itemCount;
     if (item->returnGold <= 0) return Refused("NOT_FOR_SALE");
-    if (PlayerInventory::HeldCount(tx, playerId, itemId) < sold) return Refused("NOT_ENOUGH_ITEMS");
-    if (PlayerInventory::IsWorn(tx, playerId, itemId)) return Refused("ITEM_EQUIPPED");
+    const std::int64_t held = PlayerInventory::HeldCount(tx, playerId, itemId);
+    if (held < sold) return Refused("NOT_ENOUGH_ITEMS");
+    // The copy worn stays: the others of the same item may go.
+    if (PlayerInventory::IsWorn(tx, playerId, itemId) && held - sold < 1) return Refused("ITEM_EQUIPPED");
     wallet->gold += item->returnGold * sold;
     PlayerInventory::RemoveItem(tx, playerId, itemId, sold);
   }

@@ -31,6 +31,7 @@
 #include "platform/Skeleton.h"
 #include "platform/services/InterstitialAds.h"
 #include "platform/services/InviteLinks.h"
+#include "platform/services/ScreenCapture.h"
 #include "platform/Tween.h"
 
 namespace pf {
@@ -79,6 +80,7 @@ struct Services {
   Analytics* analytics = nullptr;  // none: the engine records the events itself
   InterstitialAds* interstitialAds = nullptr;  // none: the desktop's stand-in
   InviteLinks* inviteLinks = nullptr;  // none: the desktop's stand-in, sharing to the clipboard
+  ScreenCapture* capture = nullptr;    // none: the engine records the captures asked for
 };
 
 class Engine {
@@ -113,6 +115,7 @@ class Engine {
     return services_.interstitialAds ? *services_.interstitialAds : desktopAds_;
   }
   InviteLinks& inviteLinks();
+  ScreenCapture& capture() { return services_.capture ? *services_.capture : recordedCapture_; }
   Random& random() { return random_; }
   Backend& backend() { return backend_; }
   Services& services() { return services_; }
@@ -181,6 +184,7 @@ class Engine {
   SkeletonDataRegistry skeletons_;
   RecordingAnalytics recordedAnalytics_;
   DesktopInterstitialAds desktopAds_;
+  RecordingScreenCapture recordedCapture_;
 
   MainQueue mainQueue_;
   MainQueue inlineWork_;  // worker jobs while there are no worker threads

@@ -94,7 +94,7 @@ void ServerManager::WireEquipmentSave() {
   pf::Ref<ServerManager> self(this);
   // Its own routine: the equip operation does not wait for the save.
   dm->StartEquipmentSave = [self] {
-    if (self) self->StartCoroutine(self->SavePlayerEquipmentData());
+    if (self) self->QueueEquipmentSave();
   };
 }
 

@@ -166,6 +166,10 @@ class ServerManager : public LazySingleton<ServerManager> {
   // Sends the clothes, the statistics without equipment bonuses and the equipped items, and
   // takes the server's copy of the equipment back; silent on failure.
   pf::Routine SavePlayerEquipmentData();
+  // An equipment save after those already asked for: each is sent once the one before it has
+  // been answered, so a swap's two saves reach the server in their order and the later state
+  // is the one the server keeps.
+  void QueueEquipmentSave();
   // A copy of the statistics without the bonuses of the equipped items. Drops equipment entries
   // whose item is no longer owned.
   std::shared_ptr<StatRecordTypes::PlayerStatClass> getOriginalStat();
@@ -401,6 +405,9 @@ class ServerManager : public LazySingleton<ServerManager> {
   void TakeMoneyStamp(const nlohmann::json& data);
   std::int64_t moneyStamp_ = 0;
 
+  pf::Routine RunEquipmentSaves();
+  int queuedEquipmentSaves_ = 0;
+  pf::RoutineHandle equipmentSaves_;
   // The callback style's record of one request: filled once, when the reply (or its absence)
   // has come; the waiting routine tests isComplete once per frame.
   struct RequestCompletion {

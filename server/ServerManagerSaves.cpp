@@ -89,6 +89,19 @@ pf::Routine ServerManager::SavePlayerEquipmentData() {
   co_await std::move(saving);
 }
 
+void ServerManager::QueueEquipmentSave() {
+  ++queuedEquipmentSaves_;
+  if (!equipmentSaves_.running()) equipmentSaves_ = StartCoroutine(RunEquipmentSaves());
+}
+
+pf::Routine ServerManager::RunEquipmentSaves() {
+  while (queuedEquipmentSaves_ > 0) {
+    --queuedEquipmentSaves_;
+    auto saving = SavePlayerEquipmentData();
+    co_await std::move(saving);
+  }
+}
+
 // ---- the player-data save ----
 
 namespace {

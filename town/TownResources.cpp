@@ -1,6 +1,21 @@
 #include "town/TownResources.h"
 
-#include "platform/Engine.h"
-#include "town/Festival_.h"
+#include <string>
 
-void RegisterTownResources(pf::Engine& engine) { Festival_::RegisterSkeletons(engine); }
+#include "platform/Engine.h"
+#include "town/Cell_P.h"
+#include "town/Festival_.h"
+#include "town/GoOutManager.h"
+#include "town/NewOutShopPop.h"
+#include "town/Out_.h"
+#include "town/Pedding_.h"
+
+void RegisterTownResources(pf::Engine& engine) {
+  Festival_::RegisterSkeletons(engine);
+  pf::Resources& resources = engine.resources();
+  resources.AddPrefab(Out_::kPath, Out_::Build);
+  resources.AddPrefab(Cell_P::kPath, Cell_P::Build);
+  resources.AddPrefab(NewOutShopPop::kPath, NewOutShopPop::Build);
+  resources.AddPrefab(Pedding_::kPath, Pedding_::Build);
+  engine.scenes().AddScene(std::string(GoOutManager::kSceneName), &GoOutManager::BuildScene);
+}

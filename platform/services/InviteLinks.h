@@ -31,6 +31,9 @@ class InviteLinks {
   // `done` may run on any thread, once.
   virtual void RequestShortLink(const InviteLinkDescription& link, Completion done) = 0;
   virtual void Share(const std::string& subject, const std::string& text) = 0;
+  // The share sheet with one file ("file://" + its path) and no text; where files cannot be
+  // shared, the address is shared as text.
+  virtual void ShareFile(const std::string& fileUrl) { Share("", fileUrl); }
 };
 
 // The desktop's stand-in: a short link made on the spot from the link domain and a digest of
@@ -62,6 +65,7 @@ class RecordingInviteLinks : public InviteLinks {
     pending.push_back(std::move(done));
   }
   void Share(const std::string& subject, const std::string& text) override { shared.push_back({subject, text}); }
+  void ShareFile(const std::string& fileUrl) override { sharedFiles.push_back(fileUrl); }
   // Completes the oldest request with that outcome; false when none is waiting.
   bool Complete(std::optional<std::string> shortLink) {
     if (pending.empty()) return false;
@@ -73,6 +77,7 @@ class RecordingInviteLinks : public InviteLinks {
   std::vector<InviteLinkDescription> requests;
   std::vector<Completion> pending;
   std::vector<Shared> shared;
+  std::vector<std::string> sharedFiles;
 };
 
 }  // namespace pf

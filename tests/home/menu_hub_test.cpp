@@ -11,7 +11,10 @@
 #include "home/Recommend.h"
 #include "home/MainManager.h"
 #include "home/support/HomeSceneWorld.h"
+#include "items/Illustrated_.h"
 #include "items/Inventory_.h"
+#include "items/ItemCollection.h"
+#include "items/PMInventorySlot.h"
 #include "items/Relics_.h"
 #include "platform/Scene.h"
 #include "platform/UiBuild.h"
@@ -171,7 +174,8 @@ TEST_F(MenuHub, TheAchievementsEntryShowsThePlatformsScreen) {
 
 TEST_F(MenuHub, TheInventoryIsMadeAnewAndItsCloseRemovesIt) {
   auto bread = home.Own(7, "FOOD");
-  bread->name = "Honey bread";
+  bread->name = "80007";
+  dm->LocalizingDictionary["80007"] = "Honey bread";
   bread->itemCount = 2;
   for (bool byButton : {false, true}) {
     SCOPED_TRACE(byButton ? "close button" : "back key");
@@ -180,9 +184,12 @@ TEST_F(MenuHub, TheInventoryIsMadeAnewAndItsCloseRemovesIt) {
     pf::GameObject* bag = hub->Menu->Child("Inventory");
     ASSERT_TRUE(bag);
     EXPECT_TRUE(hub->BBG->activeSelf()) << "the backdrop stays behind the inventory";
-    EXPECT_EQ(bag->GetComponent<Inventory_>()->ownedLines[0]->text(), "Honey bread x2");
+    auto* inventory = bag->GetComponent<Inventory_>();
+    inventory->TabConvert("Item");
+    ASSERT_EQ(inventory->ShownCells().size(), 1u);
+    EXPECT_EQ(inventory->ShownCells()[0]->slotTitle->text(), "Honey bread");
     if (byButton) {
-      ASSERT_TRUE(home.world.Click(hub->Menu->Path() + "/Inventory/Panel/Close"));
+      ASSERT_TRUE(home.world.Click(hub->Menu->Path() + "/Inventory/Panel/CloseButton"));
       home.world.Frames(1);
     } else {
       home.PressBack();
@@ -230,6 +237,47 @@ TEST_F(MenuHub, TheTownStepsBackOneLevelPerDepthBeforeItCloses) {
   home.PressBack();
   EXPECT_EQ(town->index, 0);
   EXPECT_FALSE(town->gameObject().activeSelf());
+}
+
+TEST_F(MenuHub, TheInventorysShopOfferLandsOnTheGoodsListAndBacksOutLevelByLevel) {
+  hub->Menubtn(3);
+  home.world.Frames(1);
+  ASSERT_TRUE(home.world.Click(hub->Menu->Path() + "/Inventory/Panel/NonHaveItem_Dress/Btn1"));
+  home.world.Frames(1);
+  EXPECT_EQ(hub->Menu->Child("Inventory"), nullptr);
+  Out_* town = pf::FindFirst<Out_>();
+  ASSERT_TRUE(town);
+  EXPECT_EQ(town->index, 3);
+  EXPECT_TRUE(town->Sequence[1]->activeSelf());
+  for (int level : {2, 1, 0}) {
+    ASSERT_TRUE(home.world.Click(town->BackBtn->gameObject()));
+    EXPECT_EQ(town->index, level);
+  }
+  ASSERT_TRUE(home.world.Click(town->BackBtn->gameObject()));
+  EXPECT_FALSE(town->gameObject().activeSelf());
+  EXPECT_TRUE(MenuEnabled("마을"));
+}
+
+TEST_F(MenuHub, TheSubMenuOpensTheCollectionBookAndTheItemAlbum) {
+  struct Case {
+    int entry;
+    std::function<pf::GameObject*()> screen;
+  };
+  const Case cases[] = {
+      {2, [] { return pf::FindFirst<Illustrated_>(true) ? &pf::FindFirst<Illustrated_>(true)->gameObject() : nullptr; }},
+      {6, [] { return pf::FindFirst<ItemCollection>(true) ? &pf::FindFirst<ItemCollection>(true)->gameObject() : nullptr; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    hub->SubMenuBtn(c.entry);
+    home.world.Frames(1);
+    pf::GameObject* screen = c.screen();
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(screen->activeInHierarchy());
+    home.PressBack();
+    EXPECT_FALSE(screen->activeInHierarchy());
+    EXPECT_TRUE(MenuEnabled("마을"));
+  }
 }
 
 TEST_F(MenuHub, ThePlannerGivesWayToTheEndingInTheLastMonth) {

@@ -75,7 +75,7 @@ TEST_F(ItemDialog, TheInventorysOwnDialogMarksTheInventory) {
     auto* dialog = PopupManagerScript::Show<InventoryPopup>(true, false);
     ASSERT_NE(dialog, nullptr);
     dialog->SetPopup("Bread", nullptr, nullptr, "", "OK", nullptr, std::nullopt, nullptr, true, true, fromInventory);
-    EXPECT_EQ(inventory->isItemPopupOpen, fromInventory);
+    EXPECT_EQ(inventory->popShow, fromInventory);
     dialog->OnOKButton();
     world.Frames(1);
   }

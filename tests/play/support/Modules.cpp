@@ -8,6 +8,8 @@
 #include "core/DataManager.h"
 #include "core/ExtensionMethods.h"
 #include "home/BtnManager.h"
+#include "items/Inventory_.h"
+#include "items/PMInventorySlot.h"
 #include "platform/Engine.h"
 #include "platform/InputDevice.h"
 #include "platform/Scene.h"
@@ -15,8 +17,14 @@
 #include "schedule/Cell_If.h"
 #include "schedule/Event_Talk.h"
 #include "schedule/Schedule_.h"
+#include "shop/ShopPopup.h"
 #include "story/EndingManager.h"
 #include "story/Prologue.h"
+#include "town/Cell_P.h"
+#include "town/GoOutManager.h"
+#include "town/NewOutShopPop.h"
+#include "town/Out_.h"
+#include "town/Pedding_.h"
 
 namespace play {
 
@@ -318,6 +326,170 @@ class PlannerModule : public StepModule {
   int emptyTabs_ = 0;
 };
 
+// ---- possessions and street trading --------------------------------------------------------------
+
+// An interactable action button of a cell that a tap would press, picked at random.
+template <class Cell>
+pf::GameObject* PickAction(Player& p, const std::vector<Cell*>& cells, pf::Ref<pf::Button> Cell::*button) {
+  std::vector<pf::GameObject*> open;
+  for (Cell* cell : cells)
+    if (cell && cell->*button && (cell->*button)->interactable() && p.Tappable((cell->*button)->gameObject()))
+      open.push_back(&(cell->*button)->gameObject());
+  return open.empty() ? nullptr : p.Pick(open);
+}
+
+// The outing panel opened from the menu: one trade per visit (a purchase or a sale in one of
+// the street shops), now and then a walk through the town scene instead; then the home module
+// closes it.
+class StreetModule : public StepModule {
+ public:
+  std::string_view Name() const override { return "street"; }
+  bool Step(Player& p) override {
+    if (p.Scene() == GoOutManager::kSceneName) return Town(p);
+    if (p.Scene() != "mainScene" || Player::IsBusy()) return false;
+    Out_* out = pf::FindFirst<Out_>();
+    if (!out) {
+      visiting_ = false;
+      return false;
+    }
+    if (!visiting_) {
+      visiting_ = true;
+      done_ = false;
+      traded_ = false;
+    }
+    if (NewOutShopPop* pop = pf::FindFirst<NewOutShopPop>()) {
+      if (!pop->itemBuybtn || !pop->itemBuybtn->interactable()) return false;  // the sale is on its way
+      if (p.Chance(0.1) && pop->itemCancelbtn) return p.Tap(pop->itemCancelbtn->gameObject(), "street/cancel");
+      traded_ = true;
+      return p.Tap(pop->itemBuybtn->gameObject(), "street/confirm " + TextOf(pop->nowItemBuyCount));
+    }
+    if (out->Buy_Sale_BG && out->Buy_Sale_BG->activeSelf()) return false;
+    if (traded_ && !(out->Buy_BG && out->Buy_BG->activeSelf()) && !(out->Sale_BG && out->Sale_BG->activeSelf()))
+      done_ = true;
+    if (done_) return false;
+    switch (out->index) {
+      case 0:
+        if (p.Chance(0.25) && out->Outing_Menu[1]) {
+          done_ = true;
+          return p.Tap(out->Outing_Menu[1]->gameObject(), "street/the town");
+        }
+        return out->Outing_Menu[0] && p.Tap(out->Outing_Menu[0]->gameObject(), "street/the shopping street");
+      case 1: {
+        std::vector<pf::GameObject*> shops;
+        for (const auto& b : out->Menu_btn)
+          if (b && p.Tappable(b->gameObject())) shops.push_back(&b->gameObject());
+        if (shops.empty()) return false;
+        pf::GameObject* shop = p.Pick(shops);
+        return p.Tap(*shop, "street/" + shop->name);
+      }
+      case 2: {
+        const int choice = p.Chance(0.6) ? 0 : 1;
+        return out->Selection[choice] && p.Tap(out->Selection[choice]->gameObject(), choice == 0 ? "street/buy" : "street/sell");
+      }
+      case 3: {
+        pf::GameObject* action = PickAction(p, out->Cells(), &Cell_P::slotBuyBtn);
+        if (!action) {
+          done_ = true;
+          return false;
+        }
+        if (DataManager* dm = DataManager::instance(); dm && out->buy_sale_info &&
+            out->buy_sale_info->text() == ExtensionMethods::GetLocalizingText("21").value_or("") && dm->Gold < 300 &&
+            !p.Chance(0.3)) {
+          done_ = true;  // a careful purse: nothing bought when gold is short
+          return false;
+        }
+        traded_ = true;
+        return p.Tap(*action, "street/" + action->parent()->name);
+      }
+      default:
+        return false;
+    }
+  }
+
+ private:
+  // The town scene: a place looked at now and then, then home.
+  bool Town(Player& p) {
+    if (Player::IsBusy()) return false;
+    GoOutManager* town = GoOutManager::instance();
+    if (!town) return false;
+    for (const auto& popup : {town->RoulettePopup, town->LaboratoryPopup, town->AstrologerPopup})
+      if (popup && popup->activeSelf()) {
+        pf::GameObject* close = popup->Find("Panel/Close");
+        return close && p.Tap(*close, "town/" + popup->name + "/Close");
+      }
+    if (!looked_ && p.Chance(0.5)) {
+      looked_ = true;
+      const char* places[] = {"Roulette", "Laboratory", "Astrologer"};
+      return p.TapName(places[p.Random(3)]);
+    }
+    looked_ = false;
+    p.Record("the town: " + TextOf(town->sisterNameText) + " " + TextOf(town->goldText));
+    return p.TapName("Home");
+  }
+  bool visiting_ = false, done_ = false, traded_ = false, looked_ = false;
+};
+
+// The peddler opened from the menu in its months: one purchase when there is gold for it.
+class PeddlerModule : public StepModule {
+ public:
+  std::string_view Name() const override { return "peddler"; }
+  bool Step(Player& p) override {
+    if (p.Scene() != "mainScene" || Player::IsBusy()) return false;
+    if (ShopPopup* popup = pf::FindFirst<ShopPopup>(); popup && pf::FindFirst<Pedding_>()) {
+      pf::GameObject* ok = popup->gameObject().Find("Window/OK");
+      return ok && p.Tap(*ok, "peddler/OK");
+    }
+    Pedding_* peddler = pf::FindFirst<Pedding_>();
+    if (!peddler) {
+      bought_ = false;
+      return false;
+    }
+    if (bought_ || (peddler->Complete_BG && peddler->Complete_BG->activeSelf())) return false;
+    std::vector<Cell_P*> cells;
+    for (const auto& child : peddler->content->children())
+      if (auto* cell = child->GetComponent<Cell_P>()) cells.push_back(cell);
+    bought_ = true;
+    pf::GameObject* action = PickAction(p, cells, &Cell_P::slotBuyBtn);
+    return action && p.Tap(*action, "peddler/" + action->parent()->name);
+  }
+
+ private:
+  bool bought_ = false;
+};
+
+// The bag opened from the menu: a tab, then an item's dialog (put on, take off, eat), whose OK
+// the dialog module presses.
+class InventoryModule : public StepModule {
+ public:
+  std::string_view Name() const override { return "inventory"; }
+  bool Step(Player& p) override {
+    if (p.Scene() != "mainScene" || Player::IsBusy()) return false;
+    Inventory_* bag = pf::FindFirst<Inventory_>();
+    if (!bag) {
+      pressed_ = 0;
+      return false;
+    }
+    if (bag->popShow || pressed_ >= 2) return false;
+    if (pressed_ == 0) {
+      ++pressed_;
+      static const std::vector<std::string> kTabs = {"Dress", "Equipment", "Item", "Item"};
+      const std::string& tab = p.Pick(kTabs);
+      pf::GameObject* button = bag->gameObject().Find("Panel/Tab_" + tab);
+      return button && p.Tap(*button, "bag/" + tab);
+    }
+    ++pressed_;
+    std::vector<pf::GameObject*> cells;
+    for (PMInventorySlot* cell : bag->ShownCells())
+      if (cell->slotItemData && cell->slotItemData->Id != 175 && p.Tappable(cell->gameObject())) cells.push_back(&cell->gameObject());
+    if (cells.empty()) return false;
+    pf::GameObject* cell = p.Pick(cells);
+    return p.Tap(*cell, "bag/" + bag->shownTab + " " + cell->name);
+  }
+
+ private:
+  int pressed_ = 0;
+};
+
 // ---- the home -----------------------------------------------------------------------------------
 
 // The home menu when nothing else is shown: now and then a detour through a screen of the menu
@@ -338,7 +510,8 @@ class HomeModule : public StepModule {
     if (detourMonth_ != p.monthsPlayed && p.Chance(0.4)) {
       detourMonth_ = p.monthsPlayed;
       static const std::vector<std::pair<std::string, std::string>> kScreens = {
-          {"가방", "Bag"}, {"유물", "Relics"}, {"마을", "Town"}, {"상점", "Shop"}, {"초대", "Invite"}, {"무료", "Free"}};
+          {"가방", "Bag"},    {"유물", "Relics"}, {"마을", "Town"},    {"상점", "Shop"}, {"초대", "Invite"},
+          {"무료", "Free"},   {"가방", "Bag"},    {"마을", "Town"},    {"행상", "Peddler"}};
       const auto& [button, label] = p.Pick(kScreens);
       pf::GameObject* entry = menu->Menu->Find("MenuBar/" + button);
       if (entry && p.Tappable(*entry) && p.Tap(*entry, "the menu's " + label)) {
@@ -433,6 +606,9 @@ std::vector<std::unique_ptr<StepModule>> DefaultModules() {
   modules.push_back(std::make_unique<AdventureModule>());
   modules.push_back(std::make_unique<PlannerModule>());
   modules.push_back(std::make_unique<EndingModule>());
+  modules.push_back(std::make_unique<StreetModule>());
+  modules.push_back(std::make_unique<PeddlerModule>());
+  modules.push_back(std::make_unique<InventoryModule>());
   modules.push_back(std::make_unique<HomeModule>());
   return modules;
 }
