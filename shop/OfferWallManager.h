@@ -22,7 +22,12 @@ class OfferWallManager : public Singleton<OfferWallManager> {
   // creates and requests the content of the three placements. Reports no failure.
   void Init();
 
+  // Tells the service that its push notifications are allowed. The service has no push here:
+  // the call is only counted.
+  void AllowPushNotifications() { ++pushPermissionCalls; }
+
   // The service as far as it was told.
+  int pushPermissionCalls = 0;
   std::string userId;
   int currencyBalanceRequests = 0;
   std::map<std::string, Placement, std::less<>> placements;
