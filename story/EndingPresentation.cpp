@@ -17,7 +17,10 @@ namespace ending_parts {
 
 pf::SpriteRef Sprite(std::shared_ptr<pf::SpriteAtlas> SpriteManager::*atlas, std::string_view name) {
   SpriteManager* sprites = SpriteManager::instance();
-  return sprites && sprites->*atlas ? (sprites->*atlas)->GetSprite(name) : nullptr;
+  pf::SpriteRef found = sprites && sprites->*atlas ? (sprites->*atlas)->GetSprite(name) : nullptr;
+  // Until the ending art is in the atlases a picture is drawn as a placeholder with its name.
+  if (!found && !name.empty() && name != "NULL") found = std::make_shared<const pf::Sprite>(pf::Sprite{std::string(name)});
+  return found;
 }
 
 void SetSprite(const pf::Ref<pf::Image>& image, std::shared_ptr<pf::SpriteAtlas> SpriteManager::*atlas,
@@ -165,6 +168,8 @@ void BuildPart(pf::GameObject& root, EndingManager::TotalResultConversationClass
   last.ENDING_IMAGE = &ui::Image(lastRoot, "ENDING_IMAGE", ui::At({0, 260}, {740, 820}), kPicture);
   last.PLAYER_IMAGE = &ui::Image(lastRoot, "PLAYER_IMAGE", ui::At({-230, 160}, {560, 900}), kPicture);
   last.NPC_IMAGE = &ui::Image(lastRoot, "NPC_IMAGE", ui::At({230, 160}, {560, 900}), kPicture);
+  // Only the marriage ending shows an NPC in its last part.
+  last.NPC_IMAGE->gameObject().SetActive(false);
   last.NEXT_CONVERSATION_AREA = &ui::Button(lastRoot, "NEXT_CONVERSATION_AREA", ui::Fill(), kTransparent, kLine).button;
   pf::GameObject& lastBox = ui::Node(lastRoot, "Box", ui::At({0, -640}, {1000, 460}));
   ui::AddImage(lastBox, ui::ImageLook{wl::kPanel, {}, false});
@@ -175,6 +180,10 @@ void BuildPart(pf::GameObject& root, EndingManager::TotalResultConversationClass
   if (total) {
     BuildPanel(conversation, "Main", group.ENDING_CONVERSATION_MAIN_DATA);
     BuildPanel(conversation, "Finish", group.ENDING_CONVERSATION_FINISH_DATA);
+    // The sister part shows her growing figure and the player part only its NPC.
+    group.ENDING_CONVERSATION_MAIN_DATA.PLAYER_IMAGE->gameObject().SetActive(false);
+    group.ENDING_CONVERSATION_MAIN_DATA.NPC_IMAGE->gameObject().SetActive(false);
+    group.ENDING_CONVERSATION_FINISH_DATA.PLAYER_IMAGE->gameObject().SetActive(false);
     group.ENDING_CONVERSATION_MAIN_DATA.CONVERSATION_OBJECT->SetActive(false);
     group.ENDING_CONVERSATION_FINISH_DATA.CONVERSATION_OBJECT->SetActive(false);
   }
@@ -508,7 +517,7 @@ void EndingManager::ShowMarriageEndingNarrationConversationText(std::shared_ptr<
   if (n.NEXT_NARRATION_AREA) n.NEXT_NARRATION_AREA->onClick.RemoveAllListeners();
   if (pf::Button* b = ButtonOf(n.MARRIAGE_ENDING_NARRATION_CONVERSATION_OBJECT)) b->onClick.RemoveAllListeners();
   SetSprite(n.NarrationImage, &SpriteManager::Activity_Atlas, row->startBg);
-  if (n.NarrationImage && n.NarrationImage->sprite) n.NarrationImage->SetNativeSize();
+  if (n.NarrationImage && n.NarrationImage->sprite && n.NarrationImage->sprite->width > 0) n.NarrationImage->SetNativeSize();
 
   auto toMiddle = [this, row] {
     auto& narration = marriageConversationClass.narrationClass;
