@@ -124,6 +124,8 @@ LocalizingDictionary MergeLocalizingTexts(LocalizingDictionary dictionary,
 
 namespace {
 
+}  // namespace
+
 // A name as it enters a text. Names are the player's own, so a "<" of theirs cannot open a
 // rich-text tag, and in a text with composite-format braces their braces are doubled, so a later
 // format gives them back as typed instead of failing on them.
@@ -140,8 +142,6 @@ std::string GuardedName(std::string_view name, bool formatText) {
   }
   return out;
 }
-
-}  // namespace
 
 void RewriteLocalizingTexts(LocalizingDictionary& dictionary, const PersonalNames& names, const TextLookup& lookup,
                             const JosaFixer& replaceJosa) {

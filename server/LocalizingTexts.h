@@ -48,6 +48,10 @@ struct PersonalNames {
 // Fixes the particles of a Korean text after substituted names; none means Korean::ReplaceJosa.
 using JosaFixer = std::function<std::string(const std::string&)>;
 
+// A name as it goes into a text: its "<" as a full-width sign (no rich-text tag) and, for a text
+// with composite-format braces (`formatText`), its braces doubled.
+std::string GuardedName(std::string_view name, bool formatText);
+
 // Fills the placeholders "43236" (sister), "43237" (player) and "65182" (the relation word, looked
 // up afresh through `lookup` for each entry), then fixes the particles of texts that hold the
 // sister's name, or the player's name without composite-format braces. Ids without a text keep

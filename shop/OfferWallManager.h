@@ -24,8 +24,12 @@ class OfferWallManager : public Singleton<OfferWallManager> {
 
   // The service's push switch. A desktop has no such service: the switch is kept here.
   bool pushDisabled = false;
+  // Tells the service that its push notifications are allowed. The service has no push here:
+  // the call is only counted.
+  void AllowPushNotifications() { ++pushPermissionCalls; }
 
   // The service as far as it was told.
+  int pushPermissionCalls = 0;
   std::string userId;
   int currencyBalanceRequests = 0;
   std::map<std::string, Placement, std::less<>> placements;

@@ -282,4 +282,36 @@ int LifeNumber(const DataManager& dm) {
   return lives;
 }
 
+EndingRecordTypes::Lines RebuildMarriageLast(const EndingRecordTypes::Lines& last, pf::Random& random) {
+  EndingRecordTypes::Lines rebuilt;
+  if (last.size() < 12) Logger::ServerLogger("marriage ending: " + std::to_string(last.size()) + " last lines, 12 wanted");
+  if (!last.empty()) rebuilt.push_back(last[0]);
+  std::vector<std::size_t> candidates;
+  for (std::size_t i = 0; i < last.size(); ++i)
+    if (last[i].typeId != "1" && last[i].typeId != "2" && last[i].typeId != "9999") candidates.push_back(i);
+  random.OrderByNewGuid(candidates);
+  for (std::size_t i = 0; i < candidates.size() && i < 3; ++i) rebuilt.push_back(last[candidates[i]]);
+  for (std::size_t i : {std::size_t{10}, std::size_t{11}})
+    if (i < last.size()) rebuilt.push_back(last[i]);
+  return rebuilt;
+}
+
+std::vector<std::string> DrawGrowthAnimations(const std::vector<std::string>& all, pf::Random& random) {
+  constexpr std::size_t kDraws = 4;
+  std::vector<std::string> pool;
+  for (const auto& name : all)
+    if (name.find("start") == std::string::npos && name.find("last") == std::string::npos) pool.push_back(name);
+  // A skeleton of only start and last poses still grows.
+  if (pool.empty()) pool = all;
+  std::vector<std::string> drawn;
+  if (pool.empty()) return drawn;
+  while (drawn.size() < kDraws) {
+    std::vector<std::string> round = pool;
+    random.OrderByNewGuid(round);
+    for (const auto& name : round)
+      if (drawn.size() < kDraws) drawn.push_back(name);
+  }
+  return drawn;
+}
+
 }  // namespace ending_choice

@@ -56,6 +56,16 @@ ScheduleResult ChooseTotalResultSchedule(const DataManager& dm, pf::Random& rand
 // display name.
 std::string RewardMessage(const nlohmann::json& data, const std::string& endingName);
 
+// The marriage ending's last part as it plays: L[0], three lines drawn from those of L not of
+// the system, the sister or the narration (all of them when fewer), L[10] and L[11]. A row under
+// twelve lines gives what it has and is logged.
+EndingRecordTypes::Lines RebuildMarriageLast(const EndingRecordTypes::Lines& last, pf::Random& random);
+
+// Four animation names for the growing sister, in the order drawn: different names without
+// "start" or "last" while enough remain, repeating only when fewer remain; none when the
+// skeleton has none.
+std::vector<std::string> DrawGrowthAnimations(const std::vector<std::string>& all, pf::Random& random);
+
 // This life's number: 1 plus every ending reached before.
 int LifeNumber(const DataManager& dm);
 

@@ -6,10 +6,11 @@
 // result in that order (each can be skipped once), and ends by asking the server for the new
 // life, whose reward it shows before the game reloads into that life.
 //
-// Until the ending pictures exist every part plays its lines in one plain panel: narration lines
-// on the part's narration panel, the others on its conversation panel, each typed at 0.02 s a
-// character; a tap on the panel goes on once the line is typed.
+// Each part has a narration panel and a conversation panel with a middle and a last panel (the
+// total result also a sister and a player panel); lines are typed at 0.02 s a character and a
+// tap on the panel's tap target goes on once the line is typed.
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "core/records/EndingRecords.h"
 #include "core/records/StatRecords.h"
 #include "platform/GameObject.h"
+#include "platform/Resources.h"
 #include "platform/Routine.h"
 #include "platform/Scene.h"
 #include "platform/Skeleton.h"
@@ -129,28 +131,48 @@ class EndingManager : public pf::Component, public EndingRecordTypes {
   void SetServerEnding(std::string endingName);
   std::string GetPlayerNowInfoLog() const;
 
-  // The lines of each part as they play, texts resolved (for the plain panels and the tests).
-  struct PlayingPart {
-    std::vector<std::shared_ptr<Lines>> sections;  // in play order; the first is the narration
-    std::size_t section = 0;
-  };
-  const PlayingPart& Playing(int part) const { return parts_[part]; }
-  enum Part { Work = 0, Marriage = 1, Total = 2 };
+  // ---- presentations ----
+  void ShowWorkEndingNarrationConversationText(std::shared_ptr<EndingClass> EndingConversationClass);
+  void ShowWorkEndingConversationText(std::shared_ptr<EndingClass> EndingConversationClass, std::string Type, int idx);
+  void ShowMarriageEndingNarrationConversationText(std::shared_ptr<MarriageEndingClass> marriageEndingData);
+  void ShowMarriageEndingConversationText(std::shared_ptr<MarriageEndingClass> EndingConversationClass,
+                                          std::string Type, int idx);
+  void ShowTotalResultEndingNarrationConversationText(std::shared_ptr<TotalResultEndingClass> totalResultEndingClass);
+  void ShowTotalResultEndingConversationText(std::shared_ptr<TotalResultEndingClass> EndingConversationClass,
+                                             std::string Type, int idx);
+  void ShowTotalResultEndingSkeletonConversationText(std::shared_ptr<SkeletonAndTextIdClass> skeletonAndTextIdClass,
+                                                     int idx);
+  // The last part's pictures, in real time: the holidays, then the rests at random places.
+  pf::Routine FadeAnimation(std::vector<pf::SpriteRef> VacationImage, std::vector<pf::SpriteRef> RestImage);
+  // The sister's skeleton of the age group, dressed in the clothes she wears.
+  void SetCharacterSkeletonData(int age);
+
+  // Rest picture places of the last panel: position and uniform scale.
+  static constexpr std::array<std::array<float, 3>, 3> kRestPlaces{{{166, 149, 0.8f}, {13, 108, 0.9f}, {57, -147, 1.0f}}};
+  static constexpr float kGreyChannel = 0.372549f;
 
  private:
   pf::Routine DecideEnding(std::optional<int> workId);
   pf::Routine NewLife(std::string endingName);
   pf::Routine AfterReward(std::string endingName);
-  void ShowLine(Part part);
-  void EndPart(Part part);
+  // Types `text` into `target`; then `after` runs (the part's index and its next tap).
+  void TypeLine(pf::Ref<pf::Text> target, std::string text, std::function<void()> after);
+  // The speaker's portrait to white: over 0.5 s, or at once after a line of the same kind.
+  void Highlight(pf::Image* portrait, LastConversationType& last, LastConversationType kind);
+  // The one listener of a tap target.
+  void OnTap(pf::Button* target, std::function<void()> action);
+  void StartGrowth();
+  void PlayGrowth(std::size_t step);
   void HideSkipControls();
   void ShowSkipControl(int index);
-  int& IndexOf(Part part);
-  LastConversationType& LastTypeOf(Part part);
-  TotalResultConversationClass& GroupOf(Part part);
   std::string ResolvedName(const std::string& localizingId) const;
 
-  std::array<PlayingPart, 3> parts_;
+  // The copies each part plays from, texts resolved.
+  std::shared_ptr<EndingClass> workCopy_;
+  std::shared_ptr<MarriageEndingClass> marriageCopy_;
+  std::shared_ptr<TotalResultEndingClass> totalCopy_;
+  int skeletonLineIdx_ = 0;
+  std::size_t growthFirst_ = 0;  // where this growth's names start in alreadyAnimationList
   pf::Ref<pf::GameObject> loading_;
   RetryDelay endingDataRetry_;
   RetryDelay reincarnateRetry_;

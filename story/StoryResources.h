@@ -1,5 +1,5 @@
 #pragma once
-// Everything story/ puts into an engine: its scenes.
+// Everything story/ puts into an engine: its scenes and the prologue's pictures.
 namespace pf {
 class Engine;
 }

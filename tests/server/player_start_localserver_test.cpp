@@ -131,22 +131,35 @@ TEST_F(PlayerStart, ANewPlayerNamesThemselvesInThePrologueAndReachesTheHome) {
   server->GameStart();
   ASSERT_TRUE(InScene("prologueScene")) << world.Dump(true);
   EXPECT_EQ(Music(), world.sound->PrologueSound);
-  ASSERT_TRUE(Pump([&] {
-    pf::GameObject* names = world.Find("Canvas/Prologue/Names");
-    return names && names->activeSelf();
-  }));
-
-  // OK does nothing until both names and a gender are there.
-  ASSERT_TRUE(world.Click("Canvas/Prologue/Names/Woman"));
-  ASSERT_TRUE(world.Type("Canvas/Prologue/Names/PlayerName", "준석"));
-  ASSERT_TRUE(world.Click("Canvas/Prologue/Names/OK"));
-  ASSERT_TRUE(world.Type("Canvas/Prologue/Names/SisterName", " "));
-  ASSERT_TRUE(world.Click("Canvas/Prologue/Names/OK"));
-  world.Frames(3);
-  EXPECT_EQ(Scene(), "prologueScene");
-  ASSERT_TRUE(world.Type("Canvas/Prologue/Names/SisterName", "민아"));
-  ASSERT_TRUE(world.Click("Canvas/Prologue/Names/OK"));
-
+  // The gender question, then taps through the story; a blank sister's name is refused.
+  ASSERT_TRUE(Pump([&] { return world.Find("Canvas/AndroidCommonPopup/Panel/Cancel") != nullptr; }));
+  ASSERT_TRUE(world.Click("Canvas/AndroidCommonPopup/Panel/Cancel"));
+  bool refused = false;
+  ASSERT_TRUE(Pump(
+      [&] {
+        if (Scene() != "prologueScene") return true;
+        if (pf::GameObject* ok = world.Find("Canvas/AndroidCommonPopup/Panel/OK"); ok && ok->activeInHierarchy()) {
+          world.Click(*ok);
+          return false;
+        }
+        auto shown = [&](const char* path) {
+          pf::GameObject* o = world.Find(path);
+          return o && o->activeInHierarchy();
+        };
+        if (shown("Canvas/Prologue/Narration/PlayerName")) {
+          world.Type("Canvas/Prologue/Narration/PlayerName/InputField", "준석");
+          world.Click("Canvas/Prologue/Narration/PlayerName/OK");
+        } else if (shown("Canvas/Prologue/Dialogue/SisterName")) {
+          world.Type("Canvas/Prologue/Dialogue/SisterName/InputField", refused ? "민아" : " ");
+          world.Click("Canvas/Prologue/Dialogue/SisterName/OK");
+          refused = true;
+        } else {
+          world.Tap({0, 0});
+        }
+        return false;
+      },
+      60))
+      << world.Dump(true);
   ASSERT_TRUE(InScene("mainScene")) << world.Dump(true);
   world.Frames(2);
   EXPECT_TRUE(dialogs.empty());

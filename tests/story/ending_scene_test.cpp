@@ -111,11 +111,19 @@ class EndingScene : public ::testing::Test {
     pf::GameObject* o = world.Find(path);
     return o && o->activeInHierarchy();
   }
-  // Lets the line being typed finish, then taps the part's tap target.
-  bool TapOn(const std::string& part) {
-    world.Advance(0.5);
-    const std::string narration = "Canvas/Ending/" + part + "/Narration/NEXT_NARRATION_AREA";
-    return world.Click(Shown(narration.c_str()) ? narration : "Canvas/Ending/" + part + "/Conversation/NEXT_CONVERSATION_AREA");
+  // Lets the line being typed (and a fade between parts) finish, then taps the part's tap
+  // target that is shown.
+  bool TapOn(const std::string& part, double wait = 2.5) {
+    world.Advance(wait);
+    for (const char* target :
+         {"SisterNarration/NEXT_SISTER_NARRATION_AREA", "Narration/NEXT_NARRATION_AREA", "Conversation/NEXT_MIDDLE_SYSTEM",
+          "Conversation/NEXT_MAIN_SYSTEM", "Conversation/NEXT_FINISH_SYSTEM", "Conversation/Middle/NEXT_CONVERSATION_AREA",
+          "Conversation/Last/NEXT_CONVERSATION_AREA", "Conversation/Main/NEXT_CONVERSATION_AREA",
+          "Conversation/Finish/NEXT_CONVERSATION_AREA"}) {
+      const std::string path = "Canvas/Ending/" + part + "/" + target;
+      if (Shown(path.c_str())) return world.Click(path);
+    }
+    return false;
   }
   std::string WorkEnding() {
     return ending->_showLastEndingClass.WorkEnding ? ending->_showLastEndingClass.WorkEnding->endingName : "<none>";
@@ -182,7 +190,8 @@ TEST_F(EndingScene, LinesAreTypedAndATapDuringTypingDoesNothing) {
   pf::Text* narration = ending->workConversationClass.narrationClass.NarrationText.Get();
   ASSERT_TRUE(narration);
 
-  // The narration's first line is a system line: put up at once.
+  // Narration lines are typed whatever their kind.
+  world.Advance(0.1);
   EXPECT_EQ(narration->text(), "Hello");
   ASSERT_TRUE(world.Click("Canvas/Ending/Work/Narration/NEXT_NARRATION_AREA"));
   world.Frames(1);
@@ -191,7 +200,7 @@ TEST_F(EndingScene, LinesAreTypedAndATapDuringTypingDoesNothing) {
   EXPECT_TRUE(ending->_isActiveConversation);
   EXPECT_FALSE(context->text().empty());
   EXPECT_LT(context->text().size(), 3u) << "a character every 0.02 s";
-  world.Click("Canvas/Ending/Work/Conversation/NEXT_CONVERSATION_AREA");
+  world.Click("Canvas/Ending/Work/Conversation/Middle/NEXT_CONVERSATION_AREA");
   world.Frames(1);
   EXPECT_EQ(ending->workConversationIdx, 0) << "no tap completes a line";
   world.Advance(0.2);

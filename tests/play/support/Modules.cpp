@@ -96,30 +96,45 @@ class TitleModule : public StepModule {
   }
 };
 
-// The prologue: the two names (now and then with Korean, markup-like or spaced characters, as
-// players type them), a gender, OK.
+// The prologue: the gender question (either answer), taps through the story, and the two names
+// (now and then with Korean, markup-like or spaced characters, or one too heavy, as players type
+// them) at their steps.
 class PrologueModule : public StepModule {
  public:
   std::string_view Name() const override { return "prologue"; }
   bool Step(Player& p) override {
     if (p.Scene() != Prologue::kSceneName) return false;
     auto* prologue = pf::FindFirst<Prologue>();
-    if (!prologue || !prologue->namePanel || !prologue->namePanel->activeInHierarchy() || Player::IsBusy())
+    if (!prologue) return false;
+    if (CommonPopupScript* dialog = p.TopDialog()) {
+      // The gender question is the prologue's; a refused name's dialog is the dialog module's.
+      if (TextOf(dialog->title) != ExtensionMethods::GetLocalizingText("65794").value_or("\x01")) return false;
+      const char* answer = p.Chance(0.5) ? "OK" : "Cancel";
+      if (pf::GameObject* b = ChildButton(p, dialog->gameObject(), answer)) return p.Tap(*b, std::string("gender ") + answer);
       return false;
-    static const std::vector<std::string> kPlayers = {"Ari", "민준", "Kai Lee", "<b>Jo</b>", "Ōta", "{Max}"};
-    static const std::vector<std::string> kSisters = {"Bea", "서연", "Mia Rose", "Lu", "Élodie", "Nana"};
-    if (prologue->playerNameInput && prologue->playerNameInput->text().empty())
-      return p.Type(prologue->playerNameInput->gameObject(), p.Pick(kPlayers));
-    if (prologue->sisterNameInput && prologue->sisterNameInput->text().empty())
-      return p.Type(prologue->sisterNameInput->gameObject(), p.Pick(kSisters));
-    if (prologue->gender.empty()) return p.TapName(p.Chance(0.5) ? "Man" : "Woman");
-    if (sentAt_ >= 0) return false;
-    sentAt_ = 0;
-    return p.TapName("OK");
+    }
+    if (prologue->isFinishAllPrologueConversation) return false;  // the server client takes over
+    for (int entry : {0, 1}) {
+      pf::InputField* field = prologue->inputField[entry].Get();
+      pf::Button* ok = prologue->button[entry].Get();
+      if (!field || !ok || !field->gameObject().activeInHierarchy()) continue;
+      static const std::vector<std::string> kPlayers = {"Ari", "민준", "Kai Lee", "<b>Jo</b>", "Ōta", "{Max}", "가나다라마바"};
+      static const std::vector<std::string> kSisters = {"Bea", "서연", "Mia Rose", "Lu", "Élodie", "Nana"};
+      if (typed_[entry] != field->text() || field->text().empty()) {
+        typed_[entry] = p.Pick(entry == 0 ? kPlayers : kSisters);
+        return p.Type(field->gameObject(), typed_[entry]);
+      }
+      const bool pressed = p.Tap(ok->gameObject(), "the name's OK");
+      if (!Prologue::IsAcceptableName(typed_[entry])) typed_[entry].clear();  // refused: typed again
+      return pressed;
+    }
+    p.Record("tap the prologue on");
+    p.world().Tap(kScreenMiddle);
+    return true;
   }
 
  private:
-  int sentAt_ = -1;
+  std::string typed_[2];
 };
 
 // ---- conversations ------------------------------------------------------------------------------
@@ -572,6 +587,7 @@ class EndingModule : public StepModule {
     std::vector<pf::GameObject*> next, others;
     for (pf::Button* b : pf::FindAll<pf::Button>(false)) {
       if (!p.Tappable(b->gameObject())) continue;
+      // The lines' tap targets and system boxes are all named NEXT...
       (b->gameObject().name.find("NEXT") != std::string::npos ? next : others).push_back(&b->gameObject());
     }
     if (!others.empty() && (next.empty() || p.Chance(0.05))) {
@@ -597,9 +613,9 @@ class EndingModule : public StepModule {
 
 std::vector<std::unique_ptr<StepModule>> DefaultModules() {
   std::vector<std::unique_ptr<StepModule>> modules;
+  modules.push_back(std::make_unique<PrologueModule>());
   modules.push_back(std::make_unique<DialogModule>());
   modules.push_back(std::make_unique<TitleModule>());
-  modules.push_back(std::make_unique<PrologueModule>());
   modules.push_back(std::make_unique<ConversationModule>());
   modules.push_back(std::make_unique<DayPopupModule>());
   modules.push_back(std::make_unique<PeriodModule>());
