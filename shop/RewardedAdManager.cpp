@@ -70,6 +70,10 @@ void RewardedAdManager::Grant() {
     // The planner's speed-up: the server starts the double speed.
     ServerManager* server = ServerManager::Instance();
     server->StartCoroutine(server->BuyBuff("AD_Speed", "AniSpeedx2"));
+  } else if (videoName == "Bomb" || videoName == "Elixir") {
+    // The pre-adventure items: the server gives them and sends the inventory back.
+    ServerManager* server = ServerManager::Instance();
+    server->StartCoroutine(server->BuyBuff("AD_" + videoName, videoName));
   } else if (videoName == "FreeRuby") {
     if (auto action = completeAction) action();
   } else if (videoName == "Gold") {

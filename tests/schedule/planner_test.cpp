@@ -312,6 +312,26 @@ TEST_F(Planner, SpeedUpStatesAndTheirTimes) {
   EXPECT_EQ(bar.fillAmount, 0.0f);
 }
 
+// The pre-adventure items' videos buy them from the server as well.
+TEST_F(Planner, TheBombAndElixirVideosBuyTheirItems) {
+  auto& ads = world.canvas->CreateChild("Ads").AddComponent<RewardedAdManager>();
+  ServerAPIController::SetBaseUrl("https://game.test");
+  dm->IAPCheck = true;  // granted at once
+  for (const char* name : {"Bomb", "Elixir"}) {
+    SCOPED_TRACE(name);
+    world.http().requests.clear();
+    ads.ShowRewardedVideo(name, nullptr);
+    world.Frames(1);
+    ASSERT_FALSE(world.http().requests.empty());
+    EXPECT_EQ(world.http().requests.back().url, "https://game.test/v1/shop/BUFF");
+    EXPECT_EQ(world.http().requests.back().form,
+              (std::vector<std::pair<std::string, std::string>>{{"buffType", std::string("AD_") + name}}));
+    world.http().QueueResponse(tavix::test::OkReply({{"USER_AD_ANI", 0}, {"Point", 0}, {"Cash", 0}}));
+    world.http().Deliver();
+    world.Frames(1);
+  }
+}
+
 // AD of the start box: the watched video buys the server's double speed, which the box then shows.
 TEST_F(Planner, TheAdButtonSpeedsUpTheMonth) {
   Row learn = MakeRow("배우기", "L");
