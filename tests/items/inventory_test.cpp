@@ -196,7 +196,9 @@ TEST_F(InventoryTest, APayingPlayerSeesOnlyNoticeBannersAndOnlyLoadedOnes) {
     Open();
     pf::Image* image = inventory->adBannerImage.Get();
     EXPECT_EQ(image->gameObject().activeSelf(), c.shown != nullptr);
-    if (c.shown) EXPECT_EQ(image->sprite->name, c.shown);
+    if (c.shown) {
+      EXPECT_EQ(image->sprite->name, c.shown);
+    }
     inventory->gameObject().Destroy();
     world.Frames(1);
   }

@@ -384,7 +384,9 @@ TEST_F(TotalResult, ThePlayerPartShowsItsNpcFromTheFifthLineAndTheGoddessAfterEn
     world.Advance(0.1);
     EXPECT_EQ(Shown(f.NPC_IMAGE.Get()), line >= 5) << "line " << line;
     EXPECT_EQ(Shown(f.BG_IMAGE.Get()), line >= 5) << "line " << line;
-    if (line < 6) ASSERT_TRUE(Next("Total"));
+    if (line < 6) {
+      ASSERT_TRUE(Next("Total"));
+    }
   }
   EXPECT_EQ(f.NPC_IMAGE->sprite ? f.NPC_IMAGE->sprite->name : "", "Goddess");
   EXPECT_EQ(f.TITLE_TEXT->text(), "Leo");

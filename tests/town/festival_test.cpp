@@ -94,7 +94,9 @@ TEST_F(FestivalPanel, TheDeveloperDialogOffersThePlannerOrTheFestivalWithANewWis
   home.world.Frames(1);
   pf::GameObject* message = home.world.Find("Canvas/AndroidCommonPopup/Panel/Message");
   ASSERT_TRUE(home.world.Find("Canvas/AndroidCommonPopup"));
-  if (message) EXPECT_EQ(message->GetComponent<pf::Text>()->text(), "관리자 모드");
+  if (message) {
+    EXPECT_EQ(message->GetComponent<pf::Text>()->text(), "관리자 모드");
+  }
   ASSERT_TRUE(home.world.Click("Canvas/AndroidCommonPopup/Panel/OK"));
   home.world.Frames(2);
   EXPECT_TRUE(pf::FindFirst<Schedule_>(false)) << "일반 스케줄 opens the planner";
@@ -248,7 +250,9 @@ TEST_F(WholeTournament, TheSisterOutInRoundZeroLeavesAnNpcChampionAndOkClosesThe
   ASSERT_TRUE(champion);
   EXPECT_FALSE(champion->isMe);
   for (const auto& e : fight->_npcDataLists)
-    if (e->isMe) EXPECT_TRUE(e->isDie);
+    if (e->isMe) {
+      EXPECT_TRUE(e->isDie);
+    }
   MainEventManager* events = MainEventManager::instance();
   home.world.Advance(1.5);
   ASSERT_TRUE(home.world.Click("Canvas/MainEvent/Bottom"));

@@ -215,7 +215,9 @@ TEST_F(Tournament, AnAttackFollowsItsOpenerKindDamageAndPoolRules) {
     Fight::NpcData& attacker = c.leftHits ? Left() : Right();
     EXPECT_EQ(target.HP, 1000 - c.taken);
     EXPECT_EQ(target.Spirit, 3000 - c.taken);
-    if (c.leftHits) EXPECT_EQ(c.magicUsed ? target.NpcStat->MagicDefense : target.NpcStat->Armor, c.poolAfter);
+    if (c.leftHits) {
+      EXPECT_EQ(c.magicUsed ? target.NpcStat->MagicDefense : target.NpcStat->Armor, c.poolAfter);
+    }
     EXPECT_EQ(attacker.MP, c.mpAfter);
     dice.ints.clear();
   }
