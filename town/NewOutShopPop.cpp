@@ -169,6 +169,8 @@ void NewOutShopPop::Confirm() {
 }
 
 pf::Routine NewOutShopPop::CloseAfter(pf::RoutineHandle sale) {
-  co_await pf::WaitUntil{[sale] { return sale.IsDone(); }};
+  // Held in a local: GCC 12 may destroy a co_await's temporary twice.
+  pf::WaitUntil saleDone{[sale] { return sale.IsDone(); }};
+  co_await saleDone;
   gameObject().Destroy();
 }

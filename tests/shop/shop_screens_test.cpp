@@ -92,6 +92,7 @@ TEST_F(ShopScreensTest, TheRewardedVideoGrantsByItsName) {
 
   dm->Gold = 100;
   BtnManager& hub = BtnManager::Build(*world.canvas);
+  hub.adminMenu = false;  // the planner entry as outside the development build
   Schedule_& planner = Schedule_::Build(*hub.Menu);
   world.Frames(1);
   ASSERT_FALSE(planner.gameObject().activeSelf());
