@@ -240,7 +240,7 @@ TEST_F(PeriodPanels, APeriodDrawsItsMixedItemBeforeItsRelicGold) {
     item = itemFirst.RangeInclusive(1, 99) <= 50;
     gold = itemFirst.RangeInclusive(1, 100) <= 50;
     const bool goldDrawnFirst = goldFirst.RangeInclusive(1, 100) <= 50;
-    if (goldFirst.RangeInclusive(1, 99) <= 50 != item || goldDrawnFirst != gold) break;
+    if ((goldFirst.RangeInclusive(1, 99) <= 50) != item || goldDrawnFirst != gold) break;
   }
   w.engine().random().Seed(seed);
   PlayPlan();
