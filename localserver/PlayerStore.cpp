@@ -1,11 +1,11 @@
 #include "localserver/PlayerStore.h"
 
-#include <openssl/rand.h>
 
 #include <array>
 #include <chrono>
 #include <stdexcept>
 
+#include "localserver/HexText.h"
 #include "localserver/PlayerRecords.h"
 #include "localserver/StoreOperations.h"
 
@@ -19,17 +19,7 @@ std::int64_t NowSeconds() {
 
 // Not guessable, so one player's id tells nothing about another's.
 std::string NewPlayerId() {
-  std::array<unsigned char, 10> bytes{};
-  if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
-    throw std::runtime_error("random generator failed");
-  }
-  static constexpr char digits[] = "0123456789abcdef";
-  std::string id = "P";
-  for (unsigned char b : bytes) {
-    id += digits[b >> 4];
-    id += digits[b & 0x0f];
-  }
-  return id;
+  return "P" + RandomHex(10);
 }
 
 const char* KindText(LoginKind kind) { return kind == LoginKind::Device ? "DEVICE" : "PLATFORM"; }

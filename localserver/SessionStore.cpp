@@ -1,26 +1,16 @@
 #include "localserver/SessionStore.h"
 
 #include <openssl/evp.h>
-#include <openssl/rand.h>
 
 #include <array>
 #include <chrono>
 #include <stdexcept>
 
+#include "localserver/HexText.h"
+
 namespace localserver {
 
 namespace {
-
-std::string Hex(const unsigned char* bytes, std::size_t size) {
-  static constexpr char digits[] = "0123456789abcdef";
-  std::string text;
-  text.reserve(size * 2);
-  for (std::size_t i = 0; i < size; ++i) {
-    text += digits[bytes[i] >> 4];
-    text += digits[bytes[i] & 0x0f];
-  }
-  return text;
-}
 
 std::string Digest(std::string_view token) {
   std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
@@ -41,11 +31,7 @@ const char* SessionStore::Schema() {
 }
 
 std::string SessionStore::Issue(Transaction& tx, const std::string& playerId) {
-  std::array<unsigned char, 32> bytes{};
-  if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
-    throw std::runtime_error("random generator failed");
-  }
-  std::string token = Hex(bytes.data(), bytes.size());
+  std::string token = RandomHex(32);
   const auto now =
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   tx.Prepare("INSERT INTO session (token_digest, player_id, created_at) VALUES (?1, ?2, ?3)")

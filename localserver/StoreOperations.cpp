@@ -3,7 +3,6 @@
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
-#include <openssl/rand.h>
 
 #include <array>
 #include <chrono>
@@ -14,6 +13,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "localserver/HexText.h"
 #include "localserver/OperationContext.h"
 #include "localserver/PlayerInventory.h"
 #include "localserver/ServerConfig.h"
@@ -28,22 +28,6 @@ using nlohmann::json;
 // How long a bought monthly package runs (the attendance pays while it is above 0).
 constexpr std::int64_t kMonthlyPackageDays = 30;
 
-std::string Hex(const unsigned char* bytes, std::size_t size) {
-  static constexpr char digits[] = "0123456789abcdef";
-  std::string text;
-  text.reserve(size * 2);
-  for (std::size_t i = 0; i < size; ++i) {
-    text += digits[bytes[i] >> 4];
-    text += digits[bytes[i] & 0x0f];
-  }
-  return text;
-}
-
-std::string RandomHex(std::size_t bytes) {
-  std::vector<unsigned char> buffer(bytes);
-  if (RAND_bytes(buffer.data(), static_cast<int>(buffer.size())) != 1) throw std::runtime_error("random generator failed");
-  return Hex(buffer.data(), buffer.size());
-}
 
 std::optional<json> ReadJsonFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
