@@ -22,7 +22,7 @@
 namespace {
 
 using namespace window_look;
-constexpr pf::Color kTab{0.45f, 0.32f, 0.55f, 1};
+constexpr pf::Color kTab = kButton;
 constexpr pf::Color kEmpty{0.92f, 0.88f, 0.82f, 1};
 constexpr pf::Color kOffer{0.95f, 0.60f, 0.30f, 1};
 constexpr pf::Color kBannerBack{0.85f, 0.85f, 0.90f, 1};

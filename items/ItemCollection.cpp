@@ -18,7 +18,7 @@ constexpr pf::Color kCell{0.92f, 0.88f, 0.82f, 1};
 constexpr pf::Color kFrame{0.95f, 0.75f, 0.20f, 1};
 constexpr pf::Color kNew{0.85f, 0.25f, 0.25f, 1};
 constexpr pf::Color kStar{1.0f, 0.85f, 0.10f, 1};
-constexpr pf::Color kTabOn{0.45f, 0.32f, 0.55f, 1};
+constexpr pf::Color kTabOn = kButton;
 
 // The album's tabs: key, label and the item types each collects.
 struct TabLook {
