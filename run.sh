@@ -20,7 +20,7 @@ done
 
 bash scripts/setup.sh
 cmake -S . -B build -G Ninja >/dev/null
-cmake --build build -j"$(nproc)" --target tavix tavix-localserver game_data
+cmake --build build -j"$(bash scripts/build-jobs.sh)" --target tavix tavix-localserver game_data
 
 # A relative XDG_DATA_HOME is invalid and ignored.
 data_home=${XDG_DATA_HOME:-}
@@ -64,6 +64,7 @@ cat >"$settings" <<EOF
   "IosReviewServerUrl": "",
   "ProductionServerUrl": "",
   "StorageBucketUrl": "http://127.0.0.1:$port/storage",
+  "StoreProductsPath": "$PWD/data/store/products.json",
   "EditorDeviceId": "$(cat "$device_id_file")"
 }
 EOF

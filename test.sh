@@ -6,10 +6,13 @@ cd "$(dirname "$0")"
 bash scripts/check-layers.sh  # include rules of the layers; fast, so first
 bash scripts/setup.sh
 
-jobs=$(nproc)
+jobs=$(bash scripts/build-jobs.sh)  # cores, and a job per 2 GB of free memory
 werror=OFF
 if [[ "${CI:-}" == "true" ]]; then werror=ON; fi
 export CTEST_OUTPUT_ON_FAILURE=1
+# The compiler cache keys sources by their place in the tree, not on the disk, so a checkout in
+# another folder reuses what an earlier build compiled.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 
 configure() {  # dir, extra cmake args...
   local dir=$1; shift

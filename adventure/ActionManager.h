@@ -1,26 +1,158 @@
 #pragma once
-// The adventure scene ("battleScene") and its manager. This build is the stand-in that keeps the
-// adventure's contract with the home scene: the period's days pass, and the way back home hands
-// the month on (bonuses cleared, the home scene loaded beside this one and made active, the
-// month resumed, this scene unloaded, the home music).
+// The adventure scene ("battleScene") and its manager: the field starts with the scene, the day
+// clock spends the period's days in real time (one minute a day, paused while a fight or a field
+// event runs), night falls and lifts, the field menu offers the volumes, the emergency escape,
+// the button layout and the way home, and leaving the field hands the month back to home.
+//
+// What the rest of the adventure plugs in: the maps' objects (FieldObject, with the trigger
+// signals of their colliders) by kind through `fieldObjectsBuilt`, the battle's busy flag through
+// `battleBusy`, and the shared field flags below.
+#include <functional>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "adventure/FieldMap.h"
 #include "core/Singleton.h"
 #include "platform/Ref.h"
-#include "platform/Ui.h"
+#include "platform/Resources.h"
 #include "platform/Routine.h"
 #include "platform/Scene.h"
+#include "platform/Signal.h"
+#include "platform/Tween.h"
+#include "platform/Ui.h"
+
+class CommonPopupScript;
+class CustomizingBtn;
+class PlayerControllerScript;
+namespace pf {
+class BoxCollider2D;
+}
+
+// One object of a shown map (a wall, a camp zone, a treasure box, a teleporter) with its data
+// and its box; the later field classes sit beside it and listen to the box's trigger signals.
+class FieldObject : public pf::Component {
+ public:
+  FieldMapObject data;
+  pf::Ref<pf::BoxCollider2D> collider;
+};
 
 class ActionManager : public Singleton<ActionManager> {
  public:
   using Singleton<ActionManager>::instance;
   static constexpr std::string_view kSceneName = "battleScene";
+  static constexpr std::string_view kTeleportPopupName = "BATTLE_TELEPORT_COMMONPOPUP";
+  static constexpr std::string_view kStartZone = "13";
+  // Canvas units per field unit: a tile is this wide on the screen.
+  static constexpr float kFieldScale = 100;
+
+  enum class NowDayType { Day = 0, Night = 1 };
+
+  struct PlayerDisplayInfo {
+    pf::Ref<pf::Text> yearText, monthText, dayNameText, dayText, ageText;
+  };
+  struct MapData {
+    std::string map_name;  // "map13"
+    pf::Ref<pf::GameObject> map_bg;
+    pf::Ref<pf::GameObject> map_object;
+    pf::Vec2 emergencyEscapePosition;  // field units
+    pf::Vec2 spawnPosition;
+  };
 
   static void BuildScene(pf::Scene& scene);
+  // The field of one map under `world`, hidden; a broken map text throws FieldMapError.
+  static MapData BuildMap(pf::GameObject& world, const FieldMap& map);
+
+  void Awake() override;
   void Start() override;
-  // What the stand-in field shows: the adventure's day.
-  pf::Ref<pf::Text> dayText;
+
+  // ---- the clock ----
+  void SetPlaySetting(int time);
+  void UpdateDay();
+  void GotoMainScene();
+  pf::Routine mapWeatherChange();
+  // Whether the clock stands still now: a fight or the camp, or a field event.
+  bool ClockPaused() const;
+  // BattleManager.isBattle: a fight or the camp is on.
+  bool IsBattle() const { return battleBusy && battleBusy(); }
+
+  // ---- the map ----
+  // Shows the map of that zone ("map" + zone), hiding the others; false when there is none.
+  bool ShowMap(std::string_view zone);
+  const MapData* FindMap(std::string_view mapName) const;
+
+  // ---- the menu ----
+  void OpenMenu();
+  void CloseMenu();
+  void ReturnHome();
+  void EmergencyEscape();
+  void BGM();
+  void Effect();
+  void BGMon_off(float value);
+  void Effecton_off(float value);
+  void InventoryShow(bool _isShow);
+  void ActiveDevPanel();
+  void JoyStickControlActive(bool on);
+  void OpenCustomizingKeySetting();
+  void CloseCustomizingKeySetting();
+
+  // ---- state of the field ----
+  int playTime = 0;
+  int minute = 0;
+  int second = 0;
+  bool isCampExistGame = false;
+  NowDayType _nowDayType = NowDayType::Day;
+  std::string MapName;
+  // The zone shown, as text ("13"); the battle keeps its own copy when it comes.
+  std::string _nowMapType = std::string(kStartZone);
+  bool _isPlayEvent = false;
+  bool _isShowPopup = false;
+  bool _possibleCampEventStatus = false;
+  bool _isWork = false;
+  bool _isHideTopPanel = false;
+  float _playerOriginSpeed = 2;
+  // The battle's "a fight or the camp is on" (BattleManager.isBattle) once the battle is there.
+  std::function<bool()> battleBusy;
+  // Raised for each map built, with its objects: the camp zones, boxes and teleporters take
+  // their behaviour from here.
+  pf::Signal<MapData&, std::vector<FieldObject*>&> fieldObjectsBuilt;
+
+  // ---- set by the scene ----
+  pf::Ref<pf::Text> outTimeText;
+  pf::Ref<pf::Image> mapBackgroundImage;
+  std::vector<MapData> _map;
+  PlayerDisplayInfo displayPlayerInfo;
+  pf::Ref<pf::GameObject> menuObject;
+  pf::Ref<pf::Text> killCountText;
+  pf::Ref<pf::Slider> BGM_Bar, Effect_Bar;
+  pf::Ref<pf::GameObject> InventoryGameObject;
+  pf::Ref<pf::GameObject> devPanel;
+  pf::Ref<pf::GameObject> BattleMapTopPanel;
+  pf::Ref<pf::GameObject> TouchManager;  // the on-screen stick
+  pf::Ref<pf::GameObject> menuKeySettingObject;
+  pf::Ref<pf::GameObject> fieldWorld;    // parent of the maps and the figure (field units)
+  pf::Ref<PlayerControllerScript> player;
+  pf::Ref<CustomizingBtn> customizingBtn;
+  pf::Ref<CommonPopupScript> commonPopup;
+  std::shared_ptr<pf::SpriteAtlas> Battle_Atlas, Icon_Atlas;
+  // Labels the start sequence names.
+  struct Labels {
+    pf::Ref<pf::Text> bgm, effect, escape, layout, returnHome, confirm;
+    pf::Ref<pf::Text> layoutTitle, layoutLeft, layoutMiddle, layoutRight, layoutOk;
+  } labels;
 
  private:
-  pf::Routine PlayAndReturn();
+  pf::Routine PlayTime(int time);
+  pf::Routine DayAndNight();
+  pf::Routine ReturnToHome();
+  void ShowClock(int minutes, int seconds, bool red);
+  void TimeUp();
+  void SetLabels();
+  void PlaceStick();
+
+  // One 1 s real-time wait for every tick of the clock.
+  pf::WaitSeconds oneSecond_ = pf::WaitForSecondsRealtime(1);
+  pf::WaitSeconds nightHold_ = pf::WaitForSecondsRealtime(30);
+  bool leaving_ = false;
 };

@@ -6,6 +6,7 @@
 #include "core/SoundManager.h"
 #include "core/SpriteManager.h"
 #include "home/MainManager.h"
+#include "items/ItemsResources.h"
 #include "platform/Engine.h"
 #include "platform/UiBuild.h"
 #include "schedule/ScheduleResources.h"
@@ -14,6 +15,7 @@
 #include "server/TitleScreen.h"
 #include "shop/OfferWallManager.h"
 #include "shop/RewardedAdManager.h"
+#include "shop/ShopResources.h"
 #include "story/StoryResources.h"
 #include "town/TownResources.h"
 
@@ -68,6 +70,8 @@ void RegisterGameScenes(pf::Engine& engine, const GameScenesOptions& options) {
   scenes.AddScene(std::string(TitleScreen::kSceneName),
                   [&scenes, options](pf::Scene& scene) { BuildTitleScene(scenes, options, scene); });
   // The prologue, which the player-data load opens for a new player, and the ending scene.
+  RegisterItemsResources(engine);
+  RegisterShopResources(engine);
   RegisterStoryResources(engine);
   // The month's period panels and the adventure scene.
   RegisterScheduleResources(engine);

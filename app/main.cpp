@@ -13,6 +13,7 @@
 #include "core/Crypto.h"
 #include "core/DataManager.h"
 #include "core/G.h"
+#include "core/SpriteManager.h"
 #include "home/HomeResources.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/DesktopAppServices.h"
@@ -25,8 +26,10 @@
 #include "platform/services/GameServices.h"
 #include "platform/services/HttpCloudStorage.h"
 #include "platform/services/LogAnalytics.h"
+#include "platform/services/PurchaseStore.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/services/SettingsFile.h"
+#include "server/ServerAPIController.h"
 #include "server/ServerResources.h"
 #ifdef TAVIX_HAVE_WINDOW
 #include "platform/sdl/SdlBackend.h"
@@ -41,7 +44,8 @@ struct Options {
   std::filesystem::path screenshot;  // written after the last frame
   std::filesystem::path resources = "resources";
   // The desktop's stand-in of the cloud console and the build settings (JSON): the four server
-  // addresses, "StorageBucketUrl", "EditorDeviceId" and an optional "PushToken"; empty:
+  // addresses, "StorageBucketUrl", "EditorDeviceId", the store's product list
+  // "StoreProductsPath" (default "data/store/products.json") and an optional "PushToken"; empty:
   // "settings.json" in the data folder.
   std::filesystem::path settings;
   std::string link;      // an invitation link the game receives at start
@@ -105,6 +109,9 @@ int main(int argc, char** argv) {
     }
     pf::sdl::SdlSettings settings;
     settings.resourceFolder = options.resources;
+    // As large as the screen holds, or as the player left it last time.
+    settings.width = settings.height = 0;
+    settings.sizeFile = options.dataPath / "window-size";
     try {
       auto sdl = std::make_unique<pf::sdl::SdlBackend>(settings);
       window = sdl.get();
@@ -152,7 +159,15 @@ int main(int argc, char** argv) {
   pf::PushMessaging push;
   pf::DynamicLinks links;
   pf::DesktopGameServices gameServices(post);
-  CloudServices cloud{&remoteConfig, &storage, &push, &links, &gameServices, std::nullopt};
+  // The desktop's store: its list from the data folder, its purchases paid by the local server's
+  // store stand-in at the game server's address.
+  std::string storeError;
+  pf::FakePurchaseStore store(
+      pf::FakePurchaseStore::LoadProducts(settings.Text("StoreProductsPath").value_or("data/store/products.json"),
+                                          storeError),
+      [] { return ServerAPIController::StoreOrder(); });
+  if (!storeError.empty()) Warn(storeError + "; nothing can be bought for real money");
+  CloudServices cloud{&remoteConfig, &storage, &push, &links, &gameServices, &store, std::nullopt};
   std::string editorIdError;
   cloud.editorDeviceId = pf::DeviceId::EditorId(settings, editorIdError);
   if (!cloud.editorDeviceId) Warn(editorIdError + "; the device login uses this machine's id");
@@ -162,6 +177,11 @@ int main(int argc, char** argv) {
 
   engine.SetWorkerThreads(2);
   engine.OnBoot(&G::Initialize);
+  // No art ships with the game yet: every atlas hands out named placeholders, so each picture
+  // shows which sprite it stands for.
+  for (const SpriteManager::AtlasSlot& slot : SpriteManager::AtlasTable())
+    if (!engine.resources().Atlas(slot.resourceName))
+      engine.resources().AddAtlas(std::string(slot.resourceName), pf::SpriteAtlas::Placeholders(std::string(slot.resourceName)));
   RegisterCoreResources(engine);
   RegisterServerResources(engine);
   RegisterHomeResources(engine);

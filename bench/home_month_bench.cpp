@@ -23,6 +23,7 @@
 #include "core/SoundManager.h"
 #include "home/HomeResources.h"
 #include "home/MainManager.h"
+#include "items/ItemsResources.h"
 #include "localserver/LocalServer.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/services/MainPoster.h"
@@ -32,6 +33,7 @@
 #include "server/ServerAPIController.h"
 #include "server/ServerManager.h"
 #include "server/ServerResources.h"
+#include "shop/ShopResources.h"
 #include "story/StoryResources.h"
 
 namespace {
@@ -113,6 +115,8 @@ void PlayMonths(benchmark::State& state, const std::array<Period, 3>& periods) {
   RegisterCoreResources(world.engine());
   RegisterServerResources(world.engine());
   RegisterHomeResources(world.engine());
+  RegisterItemsResources(world.engine());
+  RegisterShopResources(world.engine());
   RegisterScheduleResources(world.engine());
   RegisterAdventureResources(world.engine());
   RegisterStoryResources(world.engine());

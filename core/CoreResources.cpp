@@ -6,12 +6,12 @@
 #include "platform/Engine.h"
 
 void RegisterCorePopups(pf::Resources& resources) {
-  resources.AddPrefab(std::string(CommonPopupScript::kPath), CommonPopupScript::Build);
-  resources.AddPrefab(std::string(CommonPopupScript::kPMCallbackPath), CommonPopupScript::BuildPMCallback);
-  resources.AddPrefab(std::string(AutoHidePopUp::kPath), AutoHidePopUp::Build);
-  resources.AddPrefab(std::string(AutoHideItemPopUp::kPath), AutoHideItemPopUp::Build);
-  resources.AddPrefab(std::string(LoadingScript::kPath), LoadingScript::Build);
-  resources.AddPrefab(std::string(LoadingScript::kMapPath), LoadingScript::BuildMapLoading);
+  resources.AddPrefab(CommonPopupScript::kPath, CommonPopupScript::Build);
+  resources.AddPrefab(CommonPopupScript::kPMCallbackPath, CommonPopupScript::BuildPMCallback);
+  resources.AddPrefab(AutoHidePopUp::kPath, AutoHidePopUp::Build);
+  resources.AddPrefab(AutoHideItemPopUp::kPath, AutoHideItemPopUp::Build);
+  resources.AddPrefab(LoadingScript::kPath, LoadingScript::Build);
+  resources.AddPrefab(LoadingScript::kMapPath, LoadingScript::BuildMapLoading);
 }
 
 void RegisterCoreResources(pf::Engine& engine) { RegisterCorePopups(engine.resources()); }

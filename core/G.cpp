@@ -15,7 +15,7 @@ void G::Initialize() {
   if (instance_) return;
   pf::Engine& engine = pf::Engine::Current();
   pf::Resources& resources = engine.resources();
-  if (!resources.HasPrefab(kResourcePath)) resources.AddPrefab(std::string(kResourcePath), &G::BuildPrefab);
+  if (!resources.HasPrefab(kResourcePath)) resources.AddPrefab(kResourcePath, &G::BuildPrefab);
 
   // Resources build under a parent; the instance is then lifted to a root of its own.
   pf::SceneManager& scenes = engine.scenes();

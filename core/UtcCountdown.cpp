@@ -6,7 +6,8 @@
 namespace UtcCountdown {
 
 std::chrono::seconds Remaining(const TimePoint& endUtc, const pf::Clock& clock) {
-  return std::chrono::floor<std::chrono::seconds>(endUtc - clock.UtcNow());
+  // Cut towards zero: a span that ended 86399.9 s ago is still within its last day.
+  return std::chrono::duration_cast<std::chrono::seconds>(endUtc - clock.UtcNow());
 }
 
 std::chrono::seconds Remaining(const TimePoint& endUtc) { return Remaining(endUtc, pf::Engine::Current().clock()); }

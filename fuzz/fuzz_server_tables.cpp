@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Log.h"
+#include "server/TableLoad.h"
 #include "server/TableParsers.h"
 
 namespace {

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "core/SpriteManager.h"
-#include "home/GameManger.h"
 #include "platform/Engine.h"
 #include "platform/UiBuild.h"
 
@@ -71,15 +70,6 @@ void BackgroundSensorScript::TiltStep(float ax, double stepSeconds) {
   if (t.localPosition.x <= -kLimit) t.localPosition = {-kLimit, 0, 0};
 }
 
-void BackgroundSensorScript::Awake() {
-  Singleton<BackgroundSensorScript>::Awake();
-  // The scene start and the relic screen put furniture on through the home scene's link.
-  GameManger::links.furnitureSetting = [self = pf::Ref<BackgroundSensorScript>(this)](const std::string& kind,
-                                                                                      const std::string& resource) {
-    if (self) self->FurnitureSetting(kind, resource);
-  };
-}
-
 void BackgroundSensorScript::Update() {
   pf::Engine& engine = pf::Engine::Current();
   pendingStep_ += engine.time().deltaTime;
@@ -87,4 +77,3 @@ void BackgroundSensorScript::Update() {
   for (; pendingStep_ >= kFixedStep; pendingStep_ -= kFixedStep) TiltStep(ax, kFixedStep);
 }
 
-void BackgroundSensorScript::OnDestroy() { GameManger::links.furnitureSetting = nullptr; }

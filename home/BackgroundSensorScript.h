@@ -33,9 +33,7 @@ class BackgroundSensorScript : public Singleton<BackgroundSensorScript> {
   // One physics step of `stepSeconds` with the device's sideways acceleration `ax`.
   void TiltStep(float ax, double stepSeconds);
 
-  void Awake() override;
   void Update() override;
-  void OnDestroy() override;
 
  private:
   double pendingStep_ = 0;

@@ -9,6 +9,7 @@
 #include "core/DataManager.h"
 #include "core/ExtensionMethods.h"
 #include "core/PopupManagerScript.h"
+#include "core/ScreenKit.h"
 #include "core/SoundManager.h"
 #include "core/UtcCountdown.h"
 #include "home/GameManger.h"
@@ -23,16 +24,14 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
-#include "platform/UiBuild.h"
 #include "schedule/Schedule_.h"
 #include "schedule/Social_.h"
 #include "schedule/Talk_.h"
+#include "server/GoogleServiceManager.h"
 #include "server/ServerManager.h"
 #include "shop/CashShop.h"
 #include "town/Out_.h"
 #include "town/Pedding_.h"
-
-namespace ui = pf::ui;
 
 namespace {
 
@@ -44,7 +43,7 @@ constexpr pf::Color kPanel{0.95f, 0.92f, 0.86f, 1};
 constexpr pf::Color kCell{0.86f, 0.82f, 0.74f, 1};
 constexpr pf::Color kBuy{0.25f, 0.55f, 0.35f, 1};
 constexpr pf::Color kScreen{0.90f, 0.90f, 0.94f, 1};
-constexpr pf::Color kLight{1, 1, 1, 1};
+using window_look::kLight;
 constexpr pf::Color kInk{0.15f, 0.12f, 0.10f, 1};
 
 constexpr float kPressedScale = 0.85f;
@@ -73,8 +72,8 @@ constexpr std::array<EntryLook, 11> kEntries = {{{"사교", "Visit"},
                                                  {"버프", "Buff", false},
                                                  {"초대", "Invite"}}};
 constexpr std::array<const char*, 7> kSubEntries = {"Community", "Info", "Book", "Mail", "Option", "Award", "Album"};
-
-std::string Localized(std::string_view id) { return ExtensionMethods::GetLocalizingText(id).value_or(""); }
+// Their labels, short enough for the narrow sub-menu.
+constexpr std::array<const char*, 7> kSubLabels = {"Forum", "Info", "Book", "Mail", "Option", "Award", "Album"};
 
 std::string TwoDigits(long long n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
@@ -131,7 +130,7 @@ pf::GameObject& BtnManager::BuildMenu(pf::GameObject& canvas) {
   pf::GameObject& sub = ui::Image(menu, "SubM", ui::At({540 + 66, 100}, {132, 860}), kSubButton).gameObject();
   for (std::size_t i = 0; i < kSubEntries.size(); ++i)
     ui::Button(sub, kSubEntries[i], ui::At({0, 360.0f - 120.0f * static_cast<float>(i)}, {120, 100}), kMenuButton,
-               {22, kLight, true}, kSubEntries[i]);
+               {28, kLight, true}, kSubLabels[i]);
   ui::Button(menu, "SubARROW", ui::At({490, -560}, {90, 90}), kSubButton, {40, kLight, true}, "<");
 
   pf::GameObject& dim = ui::Image(menu, "BBG", ui::Fill(), kDim).gameObject();
@@ -399,10 +398,13 @@ void BtnManager::Menubtn(int j) {
   if (auto* sound = SoundManager::instance()) sound->SetPopupBtnAudioSource();
   const pf::Ref<BtnManager> self(this);
   bool hideBackdrop = false;
+  // An entry whose screen is missing gives the menu back at once.
+  bool opened = false;
 
   switch (j) {
     case 0:
       if (Social_* visit = pf::FindFirst<Social_>(true)) {
+        opened = true;
         ShowScreen(visit->gameObject(), [visit = pf::Ref<Social_>(visit)] {
           if (visit) visit->Back();
         });
@@ -411,6 +413,7 @@ void BtnManager::Menubtn(int j) {
       break;
     case 1:
       if (Out_* town = SceneScreen<Out_>("Town")) {
+        opened = true;
         ShowScreen(town->gameObject(), [self, town = pf::Ref<Out_>(town)] {
           if (!town) return;
           // Each step goes one level back up the town menu, from where the player stood.
@@ -423,6 +426,7 @@ void BtnManager::Menubtn(int j) {
       break;
     case 2:
       if (Talk_* talk = pf::FindFirst<Talk_>(true)) {
+        opened = true;
         ShowScreen(talk->gameObject(), [talk = pf::Ref<Talk_>(talk)] {
           if (talk) talk->Back();
         });
@@ -431,17 +435,17 @@ void BtnManager::Menubtn(int j) {
       break;
     case 3:
       if (pf::GameObject* bag = InstantiateScreen(kInventoryPath, "Inventory")) {
+        opened = true;
         ShowScreen(*bag, [self] {
           if (self) self->Setable("Inventory");
           if (MainManager* main = MainManager::instance()) main->checkmalady();
         });
         ExtensionMethods::setOpenEvent(*bag);
-      } else {
-        Setable("");  // nothing opened: the menu must not stay locked
       }
       break;
     case 4:
       if (Relics_* relics = SceneScreen<Relics_>("Relics")) {
+        opened = true;
         ShowScreen(relics->gameObject(), [self, relics = pf::Ref<Relics_>(relics)] {
           if (relics) relics->gameObject().SetActive(false);
           if (self) self->Setable("");
@@ -459,9 +463,10 @@ void BtnManager::Menubtn(int j) {
       if (adminMenu) {
         auto* dialog = PopupManagerScript::Show<CommonPopupScript>(true, true);
         if (dialog) {
+          opened = true;
           dialog->SetPopup("", "관리자 모드", "일반 스케줄",
                            [self] {
-                             if (self) self->OpenPlanner();
+                             if (self && !self->OpenPlanner()) self->Setable("");
                            },
                            "축제 스케쥴",
                            [self] {
@@ -469,16 +474,17 @@ void BtnManager::Menubtn(int j) {
                            },
                            true, false);
         } else {
-          OpenPlanner();
+          opened = OpenPlanner();
         }
       } else {
-        OpenPlanner();
+        opened = OpenPlanner();
       }
       hideBackdrop = true;
       break;
     }
     case 6:
       if (Pedding_* peddler = SceneScreen<Pedding_>("Pedding")) {
+        opened = true;
         ShowScreen(peddler->gameObject(), [self, peddler = pf::Ref<Pedding_>(peddler)] {
           if (!peddler) return;
           peddler->Back();
@@ -490,6 +496,7 @@ void BtnManager::Menubtn(int j) {
     case 7:
       RefreshFreeAdsRubyTime();
       if (_FreeRuby.freeRubyObject) {
+        opened = true;
         ShowScreen(*_FreeRuby.freeRubyObject, [self] {
           if (!self) return;
           if (self->_FreeRuby.freeRubyObject) self->_FreeRuby.freeRubyObject->SetActive(false);
@@ -503,21 +510,28 @@ void BtnManager::Menubtn(int j) {
       GameManger* home = GameManger::instance();
       pf::GameObject* shop = home && home->CashShop ? home->CashShop.Get() : nullptr;
       if (shop) {
-        if (!shop->GetComponent<CashShop>()) shop->AddComponent<CashShop>();
+        opened = true;
         ShowScreen(*shop, [self, shop = pf::Ref<pf::GameObject>(shop)] {
-          if (shop) shop->SetActive(false);
-          if (self) self->Setable("");
+          if (CashShop* cash = shop ? shop->GetComponent<CashShop>() : nullptr) {
+            cash->Back();
+          } else {
+            if (shop) shop->SetActive(false);
+            if (self) self->Setable("");
+          }
         });
       }
       hideBackdrop = true;
       break;
     }
     case 9:
-      if (pf::GameObject* buff = InstantiateScreen(kBuffScreenPath, "Buff")) buffInstance = buff;
-      else Setable("");
+      if (pf::GameObject* buff = InstantiateScreen(kBuffScreenPath, "Buff")) {
+        opened = true;
+        buffInstance = buff;
+      }
       break;
     case 10:
       if (Recommend* invite = pf::FindFirst<Recommend>(true)) {
+        opened = true;
         ShowScreen(invite->gameObject(), [invite = pf::Ref<Recommend>(invite)] {
           if (invite) invite->Back();
         });
@@ -529,16 +543,18 @@ void BtnManager::Menubtn(int j) {
       break;
   }
   if (hideBackdrop && BBG) BBG->SetActive(false);
+  if (!opened) Setable("");
 }
 
-void BtnManager::OpenPlanner() {
+bool BtnManager::OpenPlanner() {
   Schedule_* planner = pf::FindFirst<Schedule_>(true);
-  if (!planner) return;
+  if (!planner) return false;
   ShowScreen(planner->gameObject(), [self = pf::Ref<BtnManager>(this), planner = pf::Ref<Schedule_>(planner)] {
     if (planner) planner->gameObject().SetActive(false);
     if (self) self->Setable("");
     if (planner && planner->scheduleInfoPopup) planner->scheduleInfoPopup->SetActive(false);
   });
+  return true;
 }
 
 void BtnManager::OpenFestival() {
@@ -574,11 +590,14 @@ void BtnManager::SubMenuBtn(int j) {
         ShowScreen(info->gameObject(), [info = pf::Ref<userInformation>(info)] {
           if (info) info->Back();
         });
+      } else {
+        Setable("");
       }
       break;
     }
     case 3:
-      if (Menu) Mail_::Open(*Menu);
+      // Without its screen the menu is given back at once.
+      if (!Menu || !Mail_::Open(*Menu)) Setable("");
       break;
     case 4:
       if (pf::GameObject* settings = InstantiateScreen(Option_::kPath, "Option")) {
@@ -587,11 +606,13 @@ void BtnManager::SubMenuBtn(int j) {
         ShowScreen(*settings, [option = pf::Ref<Option_>(option)] {
           if (option) option->BackBtn();
         });
+      } else {
+        Setable("");
       }
       break;
     case 5:
-      // The platform's achievements page; the desktop has none.
       Setable("");
+      GoogleServiceManager::ShowAchievementsUI();
       break;
     case 2:
     case 6:

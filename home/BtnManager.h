@@ -88,7 +88,7 @@ class BtnManager : public Singleton<BtnManager>, public MenuHubListener, public 
   // The menu is usable again after a screen: the named instance under Menu is destroyed (unless
   // it is one of kKeptScreens) and the backdrop is hidden.
   void Setable(std::string_view name) override;
-  void Setdisable();
+  void Setdisable() override;
   // Opens main menu entry 0 to 10.
   void Menubtn(int j) override;
   // Opens sub-menu entry 0 to 6.
@@ -117,7 +117,8 @@ class BtnManager : public Singleton<BtnManager>, public MenuHubListener, public 
   template <class Screen>
   Screen* SceneScreen(std::string_view name);
   pf::GameObject* InstantiateScreen(std::string_view path, std::string_view name);
-  void OpenPlanner();
+  // False when the planner is missing (the caller gives the menu back).
+  bool OpenPlanner();
   void OpenFestival();
   void ShowNoNetwork(std::function<void()> retry);
   void StartAdsFreeRuby();

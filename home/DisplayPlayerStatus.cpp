@@ -75,7 +75,8 @@ void DisplayPlayerStatus::BuildPanel() {
         ui::Node(root, "Line" + std::to_string(i), ui::At({0, 330.0f - kLineHeight * i}, {330, 100}));
     auto& cell = line.AddComponent<Cell_Action_Status>();
     cell.title_Text = &ui::Label(line, "Title", ui::At({0, 30}, {330, 40}), {24, kInk, true});
-    cell.context_Text = &ui::Label(line, "Context", ui::At({0, -20}, {330, 60}), {20, kInk});
+    // Two lines at the kit's smallest size.
+    cell.context_Text = &ui::Label(line, "Context", ui::At({0, -22}, {330, 74}), {24, kInk});
     line.SetActive(false);
     lines.emplace_back(&cell);
   }
@@ -113,8 +114,13 @@ void DisplayPlayerStatus::Warn(std::string_view titleId, std::string_view contex
 
 void DisplayPlayerStatus::GetNowWorkingStatus() {
   TipCount = 0;
-  for (auto& line : lines)
-    if (line) line->gameObject().SetActive(false);
+  // The pulses of the lines this rebuild replaces stop with them.
+  for (auto& line : lines) {
+    if (!line) continue;
+    pf::tween::KillAll(line->gameObject().transform());
+    line->gameObject().transform().localScale = {1, 1, 1};
+    line->gameObject().SetActive(false);
+  }
   if (arrowInImage) {
     arrowInImage->color = kArrowIdle;
     pf::tween::KillAll(arrowInImage->gameObject().transform());

@@ -8,11 +8,13 @@
 #include "core/CompositeFormat.h"
 #include "core/DataManager.h"
 #include "core/ExtensionMethods.h"
+#include "core/ScreenKit.h"
 #include "core/SpriteManager.h"
 #include "core/UtcCountdown.h"
-#include "core/WindowLook.h"
+#include "home/BackgroundSensorScript.h"
 #include "home/BtnManager.h"
 #include "home/DisplayPlayerStatus.h"
+#include "home/HomeTouchScripts.h"
 #include "home/MainManager.h"
 #include "home/Notice_.h"
 #include "home/Recommend.h"
@@ -20,17 +22,17 @@
 #include "platform/Log.h"
 #include "platform/Observe.h"
 #include "platform/Tween.h"
-#include "platform/UiBuild.h"
 #include "server/GoogleServiceManager.h"
 #include "server/ServerManager.h"
+#include "shop/CashShop.h"
 #include "shop/DailyRewardManager.h"
-
-namespace ui = pf::ui;
+#include "shop/Premium_popup.h"
+#include "shop/TodayPopup.h"
+#include "story/Tutorial.h"
 
 namespace {
 
 constexpr pf::Color kBackground{0.93f, 0.88f, 0.80f, 1};
-constexpr pf::Color kHeader{0.30f, 0.22f, 0.35f, 1};
 using namespace window_look;
 
 constexpr pf::Color kSlot{0.82f, 0.76f, 0.68f, 1};
@@ -38,8 +40,6 @@ constexpr pf::Color kModel{0.96f, 0.80f, 0.82f, 1};
 constexpr pf::Color kMarker{0.90f, 0.25f, 0.25f, 1};
 // Takes taps over the whole event window without hiding what is under it.
 constexpr pf::Color kClear{1, 1, 1, 0.004f};
-
-std::string Localized(std::string_view id) { return ExtensionMethods::GetLocalizingText(id).value_or(""); }
 
 std::string TwoDigits(long long n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
@@ -51,23 +51,11 @@ void Show(const pf::Ref<pf::GameObject>& object, bool shown) {
   if (object) object->SetActive(shown);
 }
 
-// A window hidden at scene start, with a close button of its own.
-pf::GameObject& OfferWindow(pf::GameObject& parent, std::string name) {
-  pf::GameObject& window = ui::Node(parent, std::move(name), ui::Fill());
-  ui::AddImage(window, kDim);
-  pf::GameObject& panel = ui::Image(window, "Panel", ui::At({0, 0}, {860, 900}), kPanel).gameObject();
-  ui::Label(panel, "Title", ui::At({0, 350}, {760, 90}), {46, kInk, true}, window.name);
-  ui::ButtonNode close = ui::Button(panel, "Close", ui::At({0, -350}, {320, 110}), kButton, {40, kLight, true}, "X");
-  pf::GameObject* self = &window;
-  close.button.onClick.AddListener(pf::Ref<pf::Object>(&close.button), [self] { self->SetActive(false); });
-  window.SetActive(false);
-  return window;
-}
-
 }  // namespace
 
 void GameManger::BuildScene(pf::Scene& scene) {
-  pf::ui::MainCamera(scene).AddComponent<CameraSafeArea>();
+  pf::GameObject& camera = pf::ui::MainCamera(scene);
+  camera.AddComponent<CameraSafeArea>();
 
   auto& canvas = pf::ui::RootCanvas(scene);
   pf::GameObject& root = ui::Node(canvas, "Home", ui::Fill());
@@ -77,7 +65,7 @@ void GameManger::BuildScene(pf::Scene& scene) {
   GameManger& m = manager;
 
   pf::GameObject& header = ui::Node(root, "Header", ui::At({0, 800}, {1040, 260}));
-  ui::AddImage(header, kHeader);
+  ui::AddImage(header, kBar);
   // The sister's name is the player's own text: shown as typed, never read as markup.
   m.CharInfo[0] = &ui::Label(header, "SisterName", ui::At({-250, 60}, {500, 80}), {52, kLight, true});
   m.CharInfo[0]->richText = false;
@@ -113,11 +101,15 @@ void GameManger::BuildScene(pf::Scene& scene) {
   m.LWork->AddComponent<pf::Canvas>().overrideSorting = true;
   m.LWork->GetComponent<pf::Canvas>()->sortingOrder = 1;
   m.LWork->SetActive(false);
-  m.CashShop = &ui::Node(root, "CashShop", ui::Fill());
   m.tutorialObject = &ui::Node(root, "Tutorial", ui::Fill());
+  m.tutorialObject->AddComponent<Tutorial>();
   m.tutorialObject->SetActive(false);
 
   BtnManager::Build(canvas);
+  pf::Resources& resources = pf::Engine::Current().resources();
+  // Over the menu: the shop takes the whole screen while it shows.
+  if (auto* shop = resources.Instantiate<::CashShop>(::CashShop::kPath, canvas, "CashShop"))
+    m.CashShop = &shop->gameObject();
   scene.Create("DisplayPlayerStatus").AddComponent<DisplayPlayerStatus>();
   m.MainFestival_Possible_Notice_Image =
       &ui::Image(root, "FestivalNotice", ui::At({300, -700}, {60, 60}), ui::ImageLook{kMarker, nullptr, false});
@@ -167,15 +159,19 @@ void GameManger::BuildScene(pf::Scene& scene) {
   ui::OnClick(no.button, &m, &GameManger::NoAdd);
   goldAdd.SetActive(false);
 
-  m.Today_popup = &OfferWindow(canvas, "Today_popup");
-  m.Premium_popup = &OfferWindow(canvas, "Premium_popup");
-  pf::Resources& resources = pf::Engine::Current().resources();
+  if (auto* today = resources.Instantiate<TodayPopup>(TodayPopup::kPath, canvas, "Today_popup")) {
+    today->Cash_Shop = m.CashShop;
+    m.Today_popup = &today->gameObject();
+  }
+  if (auto* premium = resources.Instantiate<::Premium_popup>(::Premium_popup::kPath, canvas, "Premium_popup"))
+    m.Premium_popup = &premium->gameObject();
   if (auto* notices = resources.Instantiate<Notice_>(Notice_::kPath, canvas))
     m.GameNoticeEventGameObject = &notices->gameObject();
   resources.Instantiate<Recommend>(Recommend::kPath, canvas);
   // Last on the canvas: the attendance draws over the menu and the day's offers.
   m.dailyRewardPopup = DailyRewardManager::Build(canvas).GetComponent<DailyRewardManager>();
   m.CashDailyRewardPopup = CashDailyRewardManager::Build(canvas).GetComponent<CashDailyRewardManager>();
+  if (auto* view = camera.GetComponent<pf::Camera>()) BuildHomeTouchEffects(canvas, root, *view, *m.cha);
 }
 
 void GameManger::ShowDailyReward(std::function<void()> completeAction) {
@@ -193,6 +189,7 @@ void GameManger::Start() {
   ServerManager* server = ServerManager::Instance();
   server_ = server;
   server->screens.homeScene.Set(this, Life());
+  server->itemScreens.tutorial.Set(this, Life());
   server->playerEquipmentDataSetting = [self = pf::Ref<GameManger>(this)] {
     if (self) self->PlayerEquipmentDataSetting();
   };
@@ -227,7 +224,8 @@ void GameManger::Start() {
   Show(CashShop, false);
   if (Dev_EndingBtn) {
     Dev_EndingBtn->onClick.AddListener(pf::Ref<pf::Object>(this), [] {
-      if (ExtensionMethods::IsDev && links.showEnding) links.showEnding();
+      if (!ExtensionMethods::IsDev) return;
+      if (MainManager* main = MainManager::instance()) main->ShowEnding();
     });
   }
   BUFF();
@@ -236,11 +234,9 @@ void GameManger::Start() {
   start_Notice_popup();
   dm->FirstStart = false;
   if (DisplayPlayerStatus* status = DisplayPlayerStatus::instance()) status->GetNowWorkingStatus();
-  if (server->_isCompleteFirstTalk && links.dailyReward) {
+  if (server->_isCompleteFirstTalk) {
     // The paid attendance follows once the free one's reply has come without error.
-    links.dailyReward([] {
-      if (links.cashDailyReward) links.cashDailyReward();
-    });
+    ShowDailyReward([] { ShowCashDailyReward(); });
   }
   Schedule_FestivalStatusCheck();
   if (BtnManager* menu = BtnManager::instance(); menu && menu->PeddingBtn) {
@@ -249,18 +245,15 @@ void GameManger::Start() {
     });
     menu->PeddingBtn->SetActive(peddler);
   }
-  if (!DataManager::InviteUserId.empty() && DataManager::RecommendUserId.empty() && links.recommender)
-    links.recommender();
-  if (dm->environmentPlayerLanguage.empty() && links.setPlayerLanguage) links.setPlayerLanguage();
+  if (!DataManager::InviteUserId.empty() && DataManager::RecommendUserId.empty()) server->Recommender();
+  if (dm->environmentPlayerLanguage.empty()) server->SetPlayerLanguage();
 }
-
-void GameManger::RequestInviterReward() { ServerManager::Instance()->Recommender(); }
-void GameManger::RequestPlayerLanguage() { ServerManager::Instance()->SetPlayerLanguage(); }
 
 void GameManger::OnDestroy() {
   freeBoxRoutine_.Stop();
   if (!server_) return;
   server_->screens.homeScene.Clear(this);
+  server_->itemScreens.tutorial.Clear(this);
   server_->playerEquipmentDataSetting = nullptr;
 }
 
@@ -313,7 +306,7 @@ void GameManger::Select_Emotions() {
   if (!dm || !cha) return;
   const auto& s = *dm->PlayerStat;
   if ((static_cast<double>(s.Stress) + s.Malady) * 1.5 >= static_cast<double>(s.Health)) {
-    if (links.setSick) links.setSick(true);
+    if (MainManager* main = MainManager::instance()) main->sick = true;
     cha->ClearTrack(0);
     cha->SetAnimation(0, "09_illness_middle", true);
   } else if (!dm->FirstStart && s.Morality + s.Character <= 50) {
@@ -396,7 +389,7 @@ void GameManger::ReEquipmentDataSetting() {
       if (special->Group == 2) ++dm->Group2;
       if (dm->Group1 == 10) dm->Furniture1 = true;
       else if (dm->Group2 == 10) dm->Furniture2 = true;
-      if (links.furnitureSetting) links.furnitureSetting(type, special->Resource);
+      if (BackgroundSensorScript* room = BackgroundSensorScript::instance()) room->FurnitureSetting(type, special->Resource);
       dm->Release_Furniture(item->Id, true, false);
     }
   }
@@ -429,7 +422,12 @@ void GameManger::BUFF() {
 }
 
 void GameManger::BuffStart() {
-  if (links.buffStart) links.buffStart();
+  MainManager* main = MainManager::instance();
+  if (!main) return;
+  main->useSpeedBuffx2();
+  main->useSpeedBuffx3();
+  main->usePointUPBuff();
+  main->usePackageBuff();
 }
 
 // ---- the day's popups and markers --------------------------------------------------------------
@@ -447,9 +445,10 @@ void GameManger::start_Notice_popup() {
     ShowDayPopup(*GameNoticeEventGameObject);
 }
 
-void GameManger::start_today_popup() {
-  const int r = pf::Engine::Current().random().RangeInclusive(1, 100);
-  if (r <= 10 && Today_popup) ShowDayPopup(*Today_popup);
+void GameManger::start_today_popup() { start_today_popup(pf::Engine::Current().random().RangeInclusive(1, 100)); }
+
+void GameManger::start_today_popup(int draw) {
+  if (draw <= 10 && Today_popup) ShowDayPopup(*Today_popup);
 }
 
 void GameManger::start_Premium_popup() {

@@ -31,27 +31,9 @@ class GameManger : public Singleton<GameManger>, public HomeSceneListener, publi
   static constexpr std::string_view kSceneName = MonthLink::kHomeScene;
   static constexpr std::string_view kObjectName = "GameManager";
 
-  // The server client's requests of the scene start (the defaults of their links).
-  static void RequestInviterReward();
-  static void RequestPlayerLanguage();
-  // The scene's attendance popups, free then paid (the defaults of their links).
+  // The scene's attendance popups, free then paid; skipped where the scene has none.
   static void ShowDailyReward(std::function<void()> completeAction);
   static void ShowCashDailyReward();
-  // Screens of other folders that the home scene reaches before they exist as classes; each is
-  // skipped while unset. Set once by whoever brings the screen (or by a test).
-  struct Links {
-    std::function<void(const std::string& kind, const std::string& resource)> furnitureSetting;  // the room
-    std::function<void(std::function<void()> completeAction)> dailyReward = &ShowDailyReward;  // free attendance
-    std::function<void()> cashDailyReward = &ShowCashDailyReward;                              // paid attendance
-    std::function<void()> recommender = &RequestInviterReward;       // the inviter's reward request
-    std::function<void()> setPlayerLanguage = &RequestPlayerLanguage;  // the language request
-    std::function<void()> checkmalady;        // the month end's illness check
-    std::function<void(bool)> setSick;        // the home controller's sickness flag
-    std::function<void(bool)> setCheckMonth;  // the home controller's relic-month flag
-    std::function<void()> showEnding;         // the regular ending, without an id
-    std::function<void()> buffStart;          // the home controller's four buff count-downs
-  };
-  static Links links;
 
   // ---- widgets, wired by the builder ----
   bool _isActiveConversation = false;
@@ -108,6 +90,8 @@ class GameManger : public Singleton<GameManger>, public HomeSceneListener, publi
   // ---- the day's popups, markers and the free chest ----
   void start_Notice_popup();
   void start_today_popup();
+  // The offer shows for a draw (1 to 100) of at most 10.
+  void start_today_popup(int draw);
   void start_Premium_popup();
   void Schedule_FestivalStatusCheck();
   void ScheduleSizeChange(bool isSizeUp);
@@ -140,4 +124,3 @@ class GameManger : public Singleton<GameManger>, public HomeSceneListener, publi
   pf::Ref<ServerManager> server_;
 };
 
-inline GameManger::Links GameManger::links{};

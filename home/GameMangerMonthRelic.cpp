@@ -5,14 +5,14 @@
 
 #include "core/DataManager.h"
 #include "core/ExtensionMethods.h"
+#include "core/ScreenKit.h"
 #include "core/SoundManager.h"
 #include "core/SpriteManager.h"
 #include "home/GameManger.h"
+#include "home/MainManager.h"
 #include "platform/Tween.h"
 
 namespace {
-
-std::string Localized(std::string_view id) { return ExtensionMethods::GetLocalizingText(id).value_or(""); }
 
 pf::SpriteRef FromAtlas(std::shared_ptr<pf::SpriteAtlas> SpriteManager::*atlas, const std::string& name) {
   SpriteManager* sprites = SpriteManager::instance();
@@ -54,13 +54,15 @@ void GameManger::checkMonthStatData() {
     }
   }
   if (record) {
-    if (links.setCheckMonth) links.setCheckMonth(true);
+    if (MainManager* main = MainManager::instance()) main->checkMonth = true;
     EventText(*record, 0);
     // The bonus lands as the event starts, before the player has tapped through it.
     Release_Equipment(*record, true);
   } else {
-    if (links.setCheckMonth) links.setCheckMonth(false);
-    if (links.checkmalady) links.checkmalady();
+    if (MainManager* main = MainManager::instance()) {
+      main->checkMonth = false;
+      main->checkmalady();
+    }
   }
 }
 
@@ -150,7 +152,7 @@ void GameManger::EventText(const ServerSpecialItem& monthClass, int conversation
     case 5:
       if (Event) Event->SetActive(false);
       if (WBG) WBG->SetActive(false);
-      if (links.checkmalady) links.checkmalady();
+      if (MainManager* main = MainManager::instance()) main->checkmalady();
       return;
     default:
       return;

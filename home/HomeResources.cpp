@@ -3,36 +3,30 @@
 #include <string>
 
 #include "home/GameManger.h"
+#include "home/HomeMonthCycle.h"
 #include "home/MailReceivedPopup.h"
 #include "home/Mail_.h"
 #include "home/MainCustomizing.h"
-#include "home/MonthCycleObjects.h"
 #include "home/Notice_.h"
 #include "home/Option_.h"
 #include "home/Recommend.h"
 #include "home/SisterSkeletons.h"
 #include "home/userInformation.h"
-#include "items/InventoryPopup.h"
-#include "items/Inventory_.h"
 #include "platform/Engine.h"
-#include "shop/Buff_.h"
+
+void BuildHomeScene(pf::Scene& scene) {
+  GameManger::BuildScene(scene);
+  BuildHomeMonthCycle(scene);
+  BuildRoom(scene);
+}
 
 void RegisterHomeResources(pf::Engine& engine) {
-  engine.scenes().AddScene(std::string(GameManger::kSceneName), [](pf::Scene& scene) {
-    GameManger::BuildScene(scene);
-    BuildMonthCycleObjects(scene);
-    BuildRoom(scene);
-  });
-  engine.resources().AddPrefab(std::string(Option_::kPath), Option_::Build);
-  engine.resources().AddPrefab(std::string(userInformation::kPath), userInformation::Build);
-  engine.resources().AddPrefab(std::string(Mail_::kPath), Mail_::Build);
-  engine.resources().AddPrefab(std::string(MailReceivedPopup::kPath), MailReceivedPopup::Build);
-  engine.resources().AddPrefab(std::string(Notice_::kPath), Notice_::Build);
-  engine.resources().AddPrefab(std::string(Recommend::kPath), Recommend::Build);
-  // Screens of later subsystems the menu opens, as stand-ins until they are built.
-  engine.resources().AddPrefab(std::string(Inventory_::kPath), Inventory_::Build);
-  engine.resources().AddPrefab(std::string(Buff_::kPath), Buff_::Build);
-  // The item dialog every screen shows an item in.
-  engine.resources().AddPrefab(std::string(InventoryPopup::kPath), InventoryPopup::Build);
+  engine.scenes().AddScene(std::string(GameManger::kSceneName), &BuildHomeScene);
+  engine.resources().AddPrefab(Option_::kPath, Option_::Build);
+  engine.resources().AddPrefab(userInformation::kPath, userInformation::Build);
+  engine.resources().AddPrefab(Mail_::kPath, Mail_::Build);
+  engine.resources().AddPrefab(MailReceivedPopup::kPath, MailReceivedPopup::Build);
+  engine.resources().AddPrefab(Notice_::kPath, Notice_::Build);
+  engine.resources().AddPrefab(Recommend::kPath, Recommend::Build);
   RegisterSisterSkeletons(engine);
 }

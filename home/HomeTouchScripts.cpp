@@ -1,6 +1,8 @@
 #include "home/HomeTouchScripts.h"
 
 #include <array>
+#include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -137,4 +139,50 @@ pf::Routine NewBehaviourScript::DecideAxes() {
   const pf::Vec2 view = (scrollRect->viewport ? scrollRect->viewport->transform() : scrollRect->transform()).RectSize();
   scrollRect->vertical = content.y > view.y;
   scrollRect->horizontal = content.x > view.x;
+}
+
+// ---- the home scene's set-up ----
+
+void BuildHomeTouchEffects(pf::GameObject& canvas, pf::GameObject& background, pf::Camera& camera,
+                           pf::SkeletonAnimation& sister) {
+  namespace ui = pf::ui;
+  constexpr pf::Color kRipple{1, 1, 1, 0.55f};
+  constexpr pf::Color kTrail{1, 0.95f, 0.7f, 0.6f};
+  constexpr pf::Color kWheel{0.2f, 0.16f, 0.24f, 0.6f};
+  constexpr pf::Color kEmoji{0.98f, 0.84f, 0.35f, 1};
+
+  if (!background.GetComponent<pf::PointerEvents>()) background.AddComponent<pf::PointerEvents>();
+  auto& effect = background.AddComponent<ZendriTouchEffect>();
+  // Over everything and never in the way of a touch.
+  pf::GameObject& ripple =
+      ui::Image(canvas, "TouchEffect", ui::At({0, 0}, {120, 120}), ui::ImageLook{kRipple, nullptr, false})
+          .gameObject();
+  auto& frames = ripple.AddComponent<Animation_seq>();
+  frames.image = ripple.GetComponent<pf::Image>();
+  for (const char* frame : {"touch_1", "touch_2", "touch_3", "touch_4"})
+    frames.frames.push_back(std::make_shared<pf::Sprite>(pf::Sprite{frame, 8, 8}));
+  frames.waitNextFrame = 0.06f;
+  ripple.SetActive(false);
+  pf::GameObject& trail =
+      ui::Image(canvas, "TouchSideEffect", ui::At({0, 0}, {60, 60}), ui::ImageLook{kTrail, nullptr, false})
+          .gameObject();
+  trail.SetActive(false);
+  effect.touchEffect = &ripple;
+  effect.touchSideEffect = &trail;
+
+  sister.gameObject().AddComponent<pf::BoxCollider>();
+  pf::GameObject& wheel =
+      ui::Image(canvas, "EmojiWheel", ui::At({0, 0}, {420, 420}), ui::ImageLook{kWheel, nullptr, false}).gameObject();
+  const pf::Vec2 places[4] = {{0, 140}, {140, 0}, {0, -140}, {-140, 0}};
+  for (int i = 0; i < 4; ++i) {
+    const std::string name = "emoji" + std::to_string(i + 1);
+    pf::GameObject& button =
+        ui::Image(wheel, name, ui::At(places[i], {110, 110}), ui::ImageLook{kEmoji, nullptr, false}).gameObject();
+    button.AddComponent<pf::BoxCollider>();
+  }
+  wheel.SetActive(false);
+  auto& reactions = background.AddComponent<CharacterTouchRaycastAnimation>();
+  reactions.MainCamera = &camera;
+  reactions.actionImage = &wheel;
+  reactions.skeletonAnimation = &sister;
 }

@@ -71,5 +71,11 @@ class NewBehaviourScript : public pf::Component {
   pf::Routine DecideAxes();
 };
 
+// The home scene's touch effects: the ripple and drag trail over `background` (the element
+// that takes the touches nothing else takes), drawn last on the canvas, and the emoji wheel
+// of `sister`, who gets her "char" collider.
+void BuildHomeTouchEffects(pf::GameObject& canvas, pf::GameObject& background, pf::Camera& camera,
+                           pf::SkeletonAnimation& sister);
+
 // A marker of the menu's objects; it has no data and no behaviour.
 class ZendriMenuScript : public pf::Component {};

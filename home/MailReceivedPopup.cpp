@@ -4,21 +4,16 @@
 
 #include "core/CompositeFormat.h"
 #include "core/ExtensionMethods.h"
+#include "core/ScreenKit.h"
 #include "core/SoundManager.h"
-#include "core/WindowLook.h"
 #include "home/RewardSlots.h"
 #include "platform/Tween.h"
-#include "platform/UiBuild.h"
-
-namespace ui = pf::ui;
 
 namespace {
 
 using namespace window_look;
 
 constexpr pf::Color kBox{0.88f, 0.83f, 0.76f, 1};
-
-std::string Localized(std::string_view id) { return ExtensionMethods::GetLocalizingText(id).value_or(""); }
 
 }  // namespace
 

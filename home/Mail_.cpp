@@ -8,16 +8,13 @@
 #include "core/DataManager.h"
 #include "core/ExtensionMethods.h"
 #include "core/PopupManagerScript.h"
+#include "core/ScreenKit.h"
 #include "core/UtcCountdown.h"
-#include "core/WindowLook.h"
 #include "home/BtnManager.h"
 #include "home/RewardSlots.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/UiBuild.h"
 #include "server/ServerManager.h"
-
-namespace ui = pf::ui;
 
 namespace {
 
@@ -26,8 +23,6 @@ using namespace window_look;
 constexpr pf::Color kCell{1, 1, 1, 1};
 constexpr pf::Color kSlot{0.88f, 0.83f, 0.76f, 1};
 constexpr float kCellHeight = 300;
-
-std::string Localized(std::string_view id) { return ExtensionMethods::GetLocalizingText(id).value_or(""); }
 
 }  // namespace
 
@@ -163,6 +158,7 @@ void Mail_::Awake() {
 void Mail_::Start() {
   if (btn) {
     ui::OnClick(*btn, this, &Mail_::Back);
+    if (BtnManager* menu = BtnManager::instance()) menu->ObjectAddPointUpDown(*btn);
     btn->SetInteractable(false);  // until the list is there
   }
   if (NameBarText) NameBarText->SetText(Localized("30103"));

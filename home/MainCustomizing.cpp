@@ -3,16 +3,14 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Crypto.h"
+#include "core/ScreenKit.h"
 #include "home/BackgroundSensorScript.h"
-#include "platform/UiBuild.h"
-
-namespace ui = pf::ui;
 
 namespace {
 
 constexpr pf::Color kBar{0.25f, 0.20f, 0.30f, 0.85f};
-constexpr pf::Color kButton{0.45f, 0.32f, 0.55f, 1};
-constexpr pf::Color kLight{1, 1, 1, 1};
+using window_look::kButton;
+using window_look::kLight;
 
 std::optional<float> Number(const nlohmann::json& object, const char* member) {
   auto it = object.find(member);

@@ -59,27 +59,6 @@ void MainManager::Awake() {
   pf::Engine::Current().scenes().DontDestroyOnLoad(gameObject());
   VR_prefab = std::string(VRest::kPath);
   scheduleList = noPlan_;
-  // The home scene reaches this controller only through its links.
-  GameManger::links.checkmalady = [] {
-    if (auto* home = MainManager::instance()) home->checkmalady();
-  };
-  GameManger::links.setSick = [](bool isSick) {
-    if (auto* home = MainManager::instance()) home->sick = isSick;
-  };
-  GameManger::links.setCheckMonth = [](bool relicMonth) {
-    if (auto* home = MainManager::instance()) home->checkMonth = relicMonth;
-  };
-  GameManger::links.showEnding = [] {
-    if (auto* home = MainManager::instance()) home->ShowEnding();
-  };
-  GameManger::links.buffStart = [] {
-    if (auto* home = MainManager::instance()) {
-      home->useSpeedBuffx2();
-      home->useSpeedBuffx3();
-      home->usePointUPBuff();
-      home->usePackageBuff();
-    }
-  };
 }
 
 void MainManager::ListenTo(ServerManager& server) {
@@ -335,7 +314,12 @@ void MainManager::PlayAnim(int index) {
     LogError("period " + std::to_string(index) + " has no kind that plays: '" + kind + "'");
   }
   // Nothing would ever call for the next period, leaving the month (and the busy flag) stuck:
-  // the period is skipped instead.
+  // the period is skipped instead. Its days still pass, so the later periods and the month end
+  // fall where they belong.
+  if (DataManager* dm = DataManager::instance()) {
+    for (int day = PeriodDays::DaysOf(index, dm->Lastday); day > 0; --day) dm->DayUpdate();
+    if (GameManger* home = GameManger::instance()) home->UpdataDay();
+  }
   if (index < static_cast<int>(scheduleList.size())) scheduleList[index] = DataManager::StartActionClass{};
   PlayAnim(index + 1);
 }
@@ -533,8 +517,7 @@ void MainManager::CheckPedding() {
   if (!dm->IAPCheck) {
     const int r = pf::Engine::Current().random().RangeInclusive(0, 100);
     if (r <= dm->adMobShowingPercent) {
-      if (showInterstitialAd) showInterstitialAd();
-      else LogError("no interstitial ads yet");
+      pf::Engine::Current().interstitialAds().Show();
       return;
     }
   }

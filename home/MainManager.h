@@ -46,9 +46,6 @@ class MainManager : public Singleton<MainManager>, public SpeedBuffListener, pub
   // The month end, registered when a month starts.
   std::function<void()> AnimationEndAction;
 
-  // An interstitial ad of the ad-mediation service, whose wrapper is not built yet; skipped (and
-  // logged) while unset.
-  std::function<void()> showInterstitialAd;
   // The game's page in the platform's store, opened by the review prompt.
   std::string storePageUrl = "market://details?id=com.tavix.velmordays";
 

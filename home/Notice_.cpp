@@ -5,14 +5,11 @@
 #include "core/DataManager.h"
 #include "core/ExtensionMethods.h"
 #include "core/RectTransformExtensions.h"
+#include "core/ScreenKit.h"
 #include "core/UnicodeSpace.h"
-#include "core/WindowLook.h"
 #include "platform/Engine.h"
 #include "platform/ImageFile.h"
 #include "platform/Task.h"
-#include "platform/UiBuild.h"
-
-namespace ui = pf::ui;
 
 namespace {
 
@@ -23,8 +20,6 @@ constexpr float kBoardWidth = 920;
 // The two texts sit on the banner's lower edge, from its bottom.
 constexpr pf::Vec2 kTitlePosition{0, 40};
 constexpr pf::Vec2 kContextPosition{0, 12};
-
-std::string Localized(std::string_view id) { return ExtensionMethods::GetLocalizingText(id).value_or(""); }
 
 bool Blank(const std::string& text) { return unicode::IsBlank(std::string_view(text)); }
 

@@ -10,30 +10,27 @@
 #include "core/DataManager.h"
 #include "core/ExtensionMethods.h"
 #include "core/PopupManagerScript.h"
+#include "core/ScreenKit.h"
 #include "core/SoundManager.h"
 #include "core/SpriteManager.h"
 #include "core/UnicodeSpace.h"
-#include "core/WindowLook.h"
 #include "home/BtnManager.h"
 #include "home/MainCustomizing.h"
 #include "platform/Engine.h"
-#include "platform/UiBuild.h"
 #include "server/ServerManager.h"
-
-namespace ui = pf::ui;
+#include "shop/OfferWallManager.h"
 
 namespace {
 
 using namespace window_look;
 
-constexpr pf::Color kLanguage{0.55f, 0.45f, 0.62f, 1};
+// Dark, so the dimmed white of an unchosen language still reads.
+constexpr pf::Color kLanguage{0.18f, 0.14f, 0.24f, 1};
 // The language buttons that are not chosen are dimmed to this alpha.
 constexpr float kDimmedAlpha = 80.0f / 255.0f;
 
 constexpr std::array<std::string_view, 4> kLanguages = {"kr", "us", "jp", "ch"};
 constexpr std::array<std::string_view, 4> kLanguageLabels = {"한국어", "English", "日本語", "中文"};
-
-std::string Localized(std::string_view id) { return ExtensionMethods::GetLocalizingText(id).value_or(""); }
 
 void Set(const pf::Ref<pf::Text>& label, std::string text) {
   if (label) label->SetText(std::move(text));
@@ -48,20 +45,6 @@ CommonPopupScript* Dialog(bool centred, bool stretched) {
 pf::SpriteRef ButtonSprite(std::string_view name) {
   SpriteManager* sprites = SpriteManager::instance();
   return sprites && sprites->Btn_Atlas ? sprites->Btn_Atlas->GetSprite(name) : nullptr;
-}
-
-std::string OperatingSystem() {
-  switch (pf::Engine::Current().app().Platform()) {
-    case pf::RuntimePlatform::Android:
-      return "Android";
-    case pf::RuntimePlatform::IPhonePlayer:
-      return "iOS";
-    case pf::RuntimePlatform::Editor:
-      return "Editor";
-    case pf::RuntimePlatform::Desktop:
-      break;
-  }
-  return "Desktop";
 }
 
 // One row's caption on the left of the panel.
@@ -195,6 +178,7 @@ void Option_::Start() {
     if (sound->effectAudioSource) Effect_Bar->SetValue(sound->effectAudioSource->volume(), false);
   }
   ui::OnClick(*Back, this, &Option_::BackBtn);
+  if (BtnManager* menu = BtnManager::instance()) menu->ObjectAddPointUpDown(*Back);
   ui::OnClick(*NameBar, this, &Option_::DeveloperShortcut);
 
   Set(tilte, Localized("30104"));
@@ -256,11 +240,26 @@ void Option_::Effecton_off(float a) {
   Effect();
 }
 
-void Option_::RefreshPushLabel() { Set(Btn_txt[0], Localized(offerWallPush.disabled ? "30156" : "30155")); }
+namespace {
+
+// The offer-wall wrapper keeps the push switch; without one (no ads object in this run) the
+// switch reads as on and stays so.
+bool PushDisabled() {
+  OfferWallManager* offerWall = OfferWallManager::instance();
+  return offerWall && offerWall->pushDisabled;
+}
+
+void SetPushDisabled(bool disabled) {
+  if (OfferWallManager* offerWall = OfferWallManager::instance()) offerWall->pushDisabled = disabled;
+}
+
+}  // namespace
+
+void Option_::RefreshPushLabel() { Set(Btn_txt[0], Localized(PushDisabled() ? "30156" : "30155")); }
 
 void Option_::PushToggle() {
-  if (offerWallPush.disabled) {
-    offerWallPush.disabled = false;
+  if (PushDisabled()) {
+    SetPushDisabled(false);
     RefreshPushLabel();
     return;
   }
@@ -269,7 +268,7 @@ void Option_::PushToggle() {
   dialog->SetPopup(
       Localized("65328"), Localized("65230"), Localized("30114"),
       [self = pf::Ref<Option_>(this)] {
-        offerWallPush.disabled = true;
+        SetPushDisabled(true);
         if (self) self->RefreshPushLabel();
       },
       Localized("30115"), [] {}, true, false);
@@ -408,7 +407,7 @@ std::string Option_::SupportMailAddress() {
   DataManager* dm = DataManager::instance();
   const std::string playerId = dm ? dm->PlayerId : std::string();
   const std::string body = CompositeFormat::Format(Localized("65364"), pf::Engine::Current().app().DeviceModel(),
-                                                   playerId, OperatingSystem());
+                                                   playerId, pf::Engine::Current().app().OperatingSystem());
   // The body carries line breaks and the device's own texts: escaped like the subject, so it
   // cannot cut the address short or add fields of its own.
   return "mailto:" + (dm ? dm->supportEmailUrl : std::string()) + "?subject=" + EscapeUrl(Localized("65363")) +

@@ -11,10 +11,6 @@
 #include "platform/GameObject.h"
 #include "platform/Ui.h"
 
-struct OfferWallPushSwitch {
-  bool disabled = false;
-};
-
 class Option_ : public pf::Component {
  public:
   static constexpr std::string_view kPath = "Prefabs/Option";
@@ -24,9 +20,6 @@ class Option_ : public pf::Component {
   static constexpr std::string_view kTermsKoreanUrl = "https://tavix.example/terms/ko";
   static constexpr std::string_view kTermsEnglishUrl = "https://tavix.example/terms/en";
   static constexpr std::string_view kCommunityUrl = "https://tavix.example/community";
-
-  // The offer-wall service's push switch. A desktop has no such service: the switch is kept here.
-  static inline OfferWallPushSwitch offerWallPush{};
 
   struct OptionLanguageClass {
     std::string Type;  // "kr", "us", "jp" or "ch"

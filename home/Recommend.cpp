@@ -11,16 +11,14 @@
 #include "core/DataManager.h"
 #include "core/ExtensionMethods.h"
 #include "core/PopupManagerScript.h"
-#include "core/WindowLook.h"
+#include "core/ScreenKit.h"
 #include "home/BtnManager.h"
 #include "home/RewardSlots.h"
 #include "platform/Engine.h"
 #include "platform/Task.h"
-#include "platform/UiBuild.h"
 #include "server/ServerAPIController.h"
 #include "server/ServerManager.h"
 
-namespace ui = pf::ui;
 using EM = ExtensionMethods;
 
 namespace {
@@ -31,16 +29,8 @@ constexpr pf::Color kRow{1, 1, 1, 1};
 constexpr pf::Color kSlot{0.88f, 0.83f, 0.76f, 1};
 constexpr float kRowHeight = 220;
 
-std::string Localized(std::string_view id) { return EM::GetLocalizingText(id).value_or(""); }
-
-pf::InviteLinks& Links() {
-  if (Recommend::inviteLinks) return *Recommend::inviteLinks;
-  static pf::DesktopInviteLinks desktop([](const std::string& text) {
-    if (pf::Engine::HasCurrent())
-      if (pf::AppServices* app = pf::Engine::Current().services().app) app->SetClipboard(text);
-  });
-  return desktop;
-}
+// The platform's link builder and share sheet.
+pf::InviteLinks& Links() { return pf::Engine::Current().inviteLinks(); }
 
 // The short link's outcome, written once by the builder's thread and read by the main thread.
 struct LinkOutcome {

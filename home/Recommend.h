@@ -66,9 +66,7 @@ class Recommend : public Singleton<Recommend> {
     int INVITE_COUNT = 0;
   };
 
-  static inline InviteLinkSettings linkSettings;
-  // The platform's link builder and share sheet; none: the desktop's stand-in.
-  static inline pf::InviteLinks* inviteLinks = nullptr;
+  static inline const InviteLinkSettings linkSettings{};
 
   pf::Ref<pf::Text> NameBarText;
   pf::Ref<pf::Button> CloseButton;

@@ -28,7 +28,12 @@ void RegisterSisterSkeletons(pf::Engine& engine) {
                        {"02_affirm", 1},
                        {"07_surprises_start", 1},
                        {"07_surprises_middle", 2},
-                       {"07_surprises_end", 1}};
+                       {"07_surprises_end", 1},
+                       // The emoji wheel's reactions.
+                       {"03_negative", 1},
+                       {"06_confidence_start", 1},
+                       {"06_confidence_middle", 2},
+                       {"06_confidence_end", 1}};
     for (int n = 1; n <= kCostumeSkins; ++n) {
       const std::string number = std::to_string(n);
       data.skins.push_back({"legs/legs_" + number, {"legs_" + number}});

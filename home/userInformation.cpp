@@ -6,12 +6,9 @@
 #include "core/DataManager.h"
 #include "core/ExtensionMethods.h"
 #include "core/Reflect.h"
+#include "core/ScreenKit.h"
 #include "core/SpriteManager.h"
-#include "core/WindowLook.h"
 #include "home/BtnManager.h"
-#include "platform/UiBuild.h"
-
-namespace ui = pf::ui;
 
 namespace {
 
@@ -20,8 +17,6 @@ using namespace window_look;
 constexpr pf::Color kFill{0.85f, 0.45f, 0.55f, 1};
 constexpr pf::Color kTrack{0.85f, 0.80f, 0.75f, 1};
 constexpr int kRows = 24;
-
-std::string Localized(std::string_view id) { return ExtensionMethods::GetLocalizingText(id).value_or(""); }
 
 void Set(const pf::Ref<pf::Text>& label, std::string text) {
   if (label) label->SetText(std::move(text));

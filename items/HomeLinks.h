@@ -13,6 +13,8 @@ class MenuLink {
   virtual ~MenuLink() = default;
   // The menu is usable again after the screen of that name (blank: a screen kept by its owner).
   virtual void Setable(std::string_view name) = 0;
+  // The menu is not usable until the next Setable (a talk over the home screen).
+  virtual void Setdisable() = 0;
   // Opens main menu entry 0 to 10.
   virtual void Menubtn(int j) = 0;
 

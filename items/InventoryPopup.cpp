@@ -5,13 +5,10 @@
 #include "core/ExtensionMethods.h"
 #include "core/PopupManagerScript.h"
 #include "core/Reflect.h"
+#include "core/ScreenKit.h"
 #include "core/SpriteManager.h"
-#include "core/WindowLook.h"
 #include "items/Inventory_.h"
 #include "platform/Scene.h"
-#include "platform/UiBuild.h"
-
-namespace ui = pf::ui;
 
 namespace {
 
@@ -20,8 +17,6 @@ using namespace window_look;
 constexpr pf::Color kOk{0.95f, 0.55f, 0.3f, 1};
 constexpr pf::Color kCancel{0.6f, 0.6f, 0.6f, 1};
 constexpr pf::Color kIconBack{0.88f, 0.83f, 0.76f, 1};
-
-std::string Localized(std::string_view id) { return ExtensionMethods::GetLocalizingText(id).value_or(""); }
 
 }  // namespace
 
@@ -54,10 +49,15 @@ void InventoryPopup::SetPopup(OptionalText title, pf::SpriteRef image, const std
 }
 
 std::vector<InventoryPopup::PreviewEntry> InventoryPopup::StatCheck(const std::shared_ptr<ServerBasicItem>& stat) {
+  if (!stat || !stat->StatClass) return {};
+  return StatCheck(*stat->StatClass);
+}
+
+std::vector<InventoryPopup::PreviewEntry> InventoryPopup::StatCheck(const ItemStatClass& stats) {
   std::vector<PreviewEntry> entries;
   DataManager* dm = DataManager::instance();
-  if (!stat || !stat->StatClass || !dm || !dm->PlayerStat) return entries;
-  reflect::ForEachField(*stat->StatClass, [&](std::string_view name, const StatData& bound) {
+  if (!dm || !dm->PlayerStat) return entries;
+  reflect::ForEachField(stats, [&](std::string_view name, const StatData& bound) {
     // Only what the sister has: the adventure's "_B" effects bear no statistic of hers.
     if (!dm->PlayerStat->Find(name)) return;
     if (bound.MAX_VALUE == 0) return;

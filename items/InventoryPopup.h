@@ -33,6 +33,8 @@ class InventoryPopup : public CommonPopupScript {
                 bool isMainInventory);
   // One entry per statistic of the sister the item changes (a bound of 0 changes nothing).
   static std::vector<PreviewEntry> StatCheck(const std::shared_ptr<ServerBasicItem>& stat);
+  // The same for any statistic record (a special item's, in the shop's popup).
+  static std::vector<PreviewEntry> StatCheck(const ItemStatClass& stats);
   // The entries as one rich-text line: a loss in red, a gain in green with its sign.
   static std::string PreviewLine(const std::vector<PreviewEntry>& entries);
   void SetText(OptionalText title, pf::SpriteRef icon, const std::shared_ptr<ServerBasicItem>& stat,

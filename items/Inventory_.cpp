@@ -5,18 +5,16 @@
 #include "core/DataManager.h"
 #include "core/ExtensionMethods.h"
 #include "core/Reflect.h"
+#include "core/ScreenKit.h"
 #include "items/HomeLinks.h"
-#include "platform/UiBuild.h"
 #include "server/ServerManager.h"
 
-namespace ui = pf::ui;
-
 namespace {
-constexpr pf::Color kDim{0, 0, 0, 0.6f};
+using window_look::kDim;
 constexpr pf::Color kPanel{0.97f, 0.94f, 0.88f, 1};
 constexpr pf::Color kBar{0.36f, 0.29f, 0.45f, 1};
 constexpr pf::Color kInk{0.15f, 0.12f, 0.10f, 1};
-constexpr pf::Color kLight{1, 1, 1, 1};
+using window_look::kLight;
 }  // namespace
 
 pf::GameObject& Inventory_::Build(pf::GameObject& parent) {

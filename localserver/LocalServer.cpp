@@ -24,6 +24,7 @@
 #include "localserver/ShopOperations.h"
 #include "localserver/SocialOperations.h"
 #include "localserver/StorageRoutes.h"
+#include "localserver/StoreOperations.h"
 #include "localserver/Transaction.h"
 
 namespace localserver {
@@ -136,6 +137,7 @@ LocalServer::LocalServer(Options options) : options_(std::move(options)) {
   RegisterShopOperations(registry_);
   RegisterAttendanceOperations(registry_);
   RegisterEndingOperations(registry_);
+  RegisterStoreOperations(registry_, std::make_shared<const std::string>(StoreOperations::NewRunKey()));
 }
 
 LocalServer::~LocalServer() { Stop(); }

@@ -19,6 +19,13 @@ void OperationRegistry::Add(Operation operation) {
   byPath_.emplace(std::move(path), std::move(operation));
 }
 
+void OperationRegistry::AddRoute(std::string path, Operation operation) {
+  if (!operation.handler || !path.starts_with("/") || path.starts_with("/v1/"))
+    throw std::invalid_argument("a route needs a handler and a path outside /v1/: " + path);
+  if (byPath_.contains(path)) throw std::invalid_argument("operation registered twice: " + path);
+  byPath_.emplace(std::move(path), std::move(operation));
+}
+
 const Operation* OperationRegistry::Find(std::string_view path) const {
   const auto found = byPath_.find(std::string(path));
   return found == byPath_.end() ? nullptr : &found->second;

@@ -16,6 +16,9 @@ class OperationRegistry {
   void Add(Operation operation);
   // The operation served at this exact path, or null.
   const Operation* Find(std::string_view path) const;
+  // A stand-in service's operation at a path of its own, outside "/v1/" (the store's routes).
+  // Throws std::invalid_argument for a "/v1/" path, a path taken twice or no handler.
+  void AddRoute(std::string path, Operation operation);
 
   // Schema statements run in order, in one transaction, when the server starts; use
   // "CREATE TABLE IF NOT EXISTS" so an existing database file keeps its rows.

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "localserver/PlayerRecords.h"
+#include "localserver/StoreOperations.h"
 
 namespace localserver {
 
@@ -394,9 +395,10 @@ nlohmann::json PlayerStore::PlayerData(Transaction& tx, const PlayerRow& player)
   if (player.gender) data["PLAYER_GENDER"] = *player.gender;
   AddState(tx, player.id, data);
   data["GAME_CONFIG"] = Document(tx, "GAME_CONFIG", PlayerRecords::DefaultGameConfig());
-  for (const char* key : {"BANNER_DATA", "IAP_CONFIG_DATA", "NOTICE_DATA"}) {
+  for (const char* key : {"BANNER_DATA", "NOTICE_DATA"}) {
     data[key] = Document(tx, key, nlohmann::ordered_json::array());
   }
+  data["IAP_CONFIG_DATA"] = StoreOperations::IapConfig(tx);
   return data;
 }
 

@@ -19,6 +19,7 @@ const std::vector<std::pair<std::string, std::string>>& ServerConfig::Defaults()
       {ServerAvailable, "TRUE"},
       {ArchivePath, "build/data/BALANCE_DATA.zip"},
       {SampleDataPath, "data"},
+      {StoreReceiptKey, ""},
       {WorkEnding, ""},
   };
   return defaults;

@@ -19,6 +19,8 @@ class ServerConfig {
   static constexpr const char* ServerAvailable = "SERVER_AVAILABLE_CHECK";
   static constexpr const char* ArchivePath = "archivePath";        // the storage route's archive
   static constexpr const char* SampleDataPath = "sampleDataPath";  // the shop's item and offer tables
+  // The store stand-in's receipt signing key; empty: a random key for each run.
+  static constexpr const char* StoreReceiptKey = "storeReceiptKey";
   static constexpr const char* WorkEnding = "workEnding";          // "": GET_ENDING_DATA applies the rule
 
   static const char* Schema();

@@ -5,6 +5,7 @@
 #include <net/if.h>
 #include <netinet/in.h>
 #include <spawn.h>
+#include <sys/utsname.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -138,6 +139,12 @@ std::string DesktopAppServices::SystemLanguage() const {
   if (l.starts_with("zh")) return "Chinese";
   if (l.starts_with("en")) return "English";
   return "Unknown";
+}
+
+std::string DesktopAppServices::OperatingSystem() const {
+  utsname names{};
+  if (::uname(&names) != 0) return "Desktop";
+  return std::string(names.sysname) + " " + names.release;
 }
 
 }  // namespace pf

@@ -47,6 +47,7 @@ class DesktopAppServices : public AppServices {
   NetworkReachability InternetReachability() const override;
   std::string DeviceUniqueIdentifier() const override { return deviceId_; }
   std::string DeviceModel() const override { return "desktop"; }
+  std::string OperatingSystem() const override;
   RuntimePlatform Platform() const override { return RuntimePlatform::Desktop; }
   bool HasFocus() const override { return true; }
   void SetClipboard(std::string_view text) override { clipboard_ = text; }

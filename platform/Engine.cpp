@@ -42,6 +42,15 @@ Engine& Engine::Current() {
 
 bool Engine::HasCurrent() { return g_current.load() != nullptr; }
 
+InviteLinks& Engine::inviteLinks() {
+  if (services_.inviteLinks) return *services_.inviteLinks;
+  if (!desktopLinks_)
+    desktopLinks_ = std::make_unique<DesktopInviteLinks>([this](const std::string& text) {
+      if (services_.app) services_.app->SetClipboard(text);
+    });
+  return *desktopLinks_;
+}
+
 bool Engine::quitting() const { return (services_.app && services_.app->QuitRequested()) || backend_.CloseRequested(); }
 
 void Engine::Register(Component& c) {

@@ -29,6 +29,8 @@
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/Skeleton.h"
+#include "platform/services/InterstitialAds.h"
+#include "platform/services/InviteLinks.h"
 #include "platform/Tween.h"
 
 namespace pf {
@@ -75,6 +77,8 @@ struct Services {
   Clock* clock = nullptr;
   HttpClient* http = nullptr;
   Analytics* analytics = nullptr;  // none: the engine records the events itself
+  InterstitialAds* interstitialAds = nullptr;  // none: the desktop's stand-in
+  InviteLinks* inviteLinks = nullptr;  // none: the desktop's stand-in, sharing to the clipboard
 };
 
 class Engine {
@@ -105,6 +109,10 @@ class Engine {
   PhysicsWorld2D& physics2d() { return physics2d_; }
   SkeletonDataRegistry& skeletons() { return skeletons_; }
   Analytics& analytics() { return services_.analytics ? *services_.analytics : recordedAnalytics_; }
+  InterstitialAds& interstitialAds() {
+    return services_.interstitialAds ? *services_.interstitialAds : desktopAds_;
+  }
+  InviteLinks& inviteLinks();
   Random& random() { return random_; }
   Backend& backend() { return backend_; }
   Services& services() { return services_; }
@@ -172,6 +180,7 @@ class Engine {
   PointerDriver pointer_;
   SkeletonDataRegistry skeletons_;
   RecordingAnalytics recordedAnalytics_;
+  DesktopInterstitialAds desktopAds_;
 
   MainQueue mainQueue_;
   MainQueue inlineWork_;  // worker jobs while there are no worker threads
@@ -183,6 +192,8 @@ class Engine {
   bool stopping_ = false;
 
   Engine* previous_ = nullptr;
+  // Last, so its link threads are joined before the rest goes.
+  std::unique_ptr<DesktopInviteLinks> desktopLinks_;
 };
 
 // Builds a tree whose fields are wired before its hooks run: Awake and OnEnable of everything

@@ -30,7 +30,8 @@ void MoveInput::Update(const Input& input) {
   };
   keyboard_.d = {axis(KeyCode::Left, KeyCode::Right), axis(KeyCode::Down, KeyCode::Up)};
   for (const PointerEvent& e : input.pointerEvents()) {
-    if (e.kind == PointerEvent::Kind::Down && onScreenEnabled_ && area_.w > 0 && area_.Contains(e.position)) {
+    if (e.kind == PointerEvent::Kind::Down && area_.w > 0 && area_.Contains(e.position)) {
+      onScreenEnabled_ = true;  // a touch on the stick brings its controls back
       dragging_ = true;
       dragOrigin_ = e.position;
       stick_.d = {};

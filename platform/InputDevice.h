@@ -37,10 +37,12 @@ class MoveInput {
   // while it is dragged, else the empty device.
   const InputDevice& active() const;
 
-  // Where a drag takes the stick (canvas units) and how far from its start is a full push.
+  // Where a drag takes the stick (canvas units) and how far from its start is a full push; an
+  // empty area: no stick (while a fight is shown).
   void SetStickArea(Rect area, float radius);
   bool onScreenControlsEnabled() const { return onScreenEnabled_; }
-  // Off: the stick ignores drags and lets go of one in progress.
+  // Off (a hardware device took over): a drag in progress is let go; the next touch on the
+  // stick turns them on again.
   void SetOnScreenControlsEnabled(bool on);
   bool stickHeld() const { return dragging_; }
   Vec2 stickOrigin() const { return dragOrigin_; }

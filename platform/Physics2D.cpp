@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Engine.h"
 
@@ -11,9 +12,17 @@ namespace pf {
 namespace {
 constexpr float kToMetres = 1 / PhysicsWorld2D::kUnitsPerMetre;
 
+Vec2 WorldScale(const BoxCollider2D& c) {
+  Vec3 s = c.transform().lossyScale();
+  return {std::abs(s.x), std::abs(s.y)};
+}
+Vec2 OffsetOf(const BoxCollider2D& c) {
+  Vec2 s = WorldScale(c);
+  return {c.offset.x * s.x, c.offset.y * s.y};
+}
 Vec2 PivotOf(const BoxCollider2D& c) {
   Vec3 p = c.transform().position();
-  return {p.x + c.offset.x, p.y + c.offset.y};
+  return Vec2{p.x, p.y} + OffsetOf(c);
 }
 b2Vec2 Metres(Vec2 v) { return {v.x * kToMetres, v.y * kToMetres}; }
 }  // namespace
@@ -57,6 +66,7 @@ PhysicsWorld2D::~PhysicsWorld2D() {
 void PhysicsWorld2D::Add(BoxCollider2D& c) {
   if (c.body_) return;
   Rigidbody2D* rb = c.GetComponent<Rigidbody2D>();
+  if (rb && !rb->isActiveAndEnabled()) rb = nullptr;
   b2BodyDef def;
   def.type = rb ? b2_dynamicBody : b2_staticBody;
   c.syncedPosition_ = PivotOf(c);
@@ -64,8 +74,18 @@ void PhysicsWorld2D::Add(BoxCollider2D& c) {
   def.fixedRotation = true;  // the field has no turning bodies
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
   c.body_ = world_->CreateBody(&def);
+  MakeFixture(c);
+  c.world_ = this;
+  colliders_.push_back(&c);
+  if (rb) moving_.push_back(&c);
+}
+
+void PhysicsWorld2D::MakeFixture(BoxCollider2D& c) {
+  if (b2Fixture* old = c.body_->GetFixtureList()) c.body_->DestroyFixture(old);
+  const Vec2 scale = WorldScale(c);
   b2PolygonShape box;
-  box.SetAsBox(std::max(c.size.x, 0.01f) * 0.5f * kToMetres, std::max(c.size.y, 0.01f) * 0.5f * kToMetres);
+  box.SetAsBox(std::max(c.size.x * scale.x, 0.01f) * 0.5f * kToMetres,
+               std::max(c.size.y * scale.y, 0.01f) * 0.5f * kToMetres);
   b2FixtureDef fixture;
   fixture.shape = &box;
   fixture.isSensor = c.isTrigger;
@@ -73,9 +93,10 @@ void PhysicsWorld2D::Add(BoxCollider2D& c) {
   fixture.friction = 0;
   fixture.userData.pointer = reinterpret_cast<std::uintptr_t>(&c);
   c.body_->CreateFixture(&fixture);
-  c.world_ = this;
-  colliders_.push_back(&c);
-  if (rb) moving_.push_back(&c);
+  c.builtSize_ = c.size;
+  c.builtOffset_ = c.offset;
+  c.builtScale_ = scale;
+  c.builtTrigger_ = c.isTrigger;
 }
 
 void PhysicsWorld2D::Remove(BoxCollider2D& c) {
@@ -90,6 +111,7 @@ void PhysicsWorld2D::Remove(BoxCollider2D& c) {
 
 void PhysicsWorld2D::Step() {
   for (BoxCollider2D* c : colliders_) {
+    if (c->size != c->builtSize_ || c->isTrigger != c->builtTrigger_ || c->offset != c->builtOffset_) MakeFixture(*c);
     const Vec2 p = PivotOf(*c);
     if (p == c->syncedPosition_) continue;  // walls rarely move: no broad-phase work for them
     c->syncedPosition_ = p;
@@ -119,7 +141,8 @@ void PhysicsWorld2D::Step() {
     c->body_->SetLinearVelocity({0, 0});
     if (p == c->syncedPosition_) continue;
     Vec3 world = c->transform().position();
-    c->transform().SetPosition({p.x - c->offset.x, p.y - c->offset.y, world.z});
+    const Vec2 offset = OffsetOf(*c);
+    c->transform().SetPosition({p.x - offset.x, p.y - offset.y, world.z});
     c->syncedPosition_ = PivotOf(*c);
   }
   DispatchEvents();
@@ -155,6 +178,19 @@ void BoxCollider2D::OnDisable() {
 
 void BoxCollider2D::OnDestroy() {
   if (world_) world_->Remove(*this);
+}
+
+void PhysicsWorld2D::Rebuild(BoxCollider2D& c) {
+  Remove(c);
+  if (c.isActiveAndEnabled()) Add(c);
+}
+
+void Rigidbody2D::OnEnable() {
+  if (auto* c = GetComponent<BoxCollider2D>(); c && c->world_) c->world_->Rebuild(*c);
+}
+
+void Rigidbody2D::OnDisable() {
+  if (auto* c = GetComponent<BoxCollider2D>(); c && c->world_) c->world_->Rebuild(*c);
 }
 
 void Rigidbody2D::MoveBy(Vec2 worldDelta) { move_ = move_ + worldDelta; }

@@ -1,6 +1,7 @@
 #pragma once
 // 2D bodies and trigger volumes for the field, on Box2D, beside the tap colliders of Physics.h.
-// A BoxCollider2D is a box over its object's pivot in world (canvas) units: solid walls stop
+// A BoxCollider2D is a box over its object's pivot, sized in the object's own units (its world
+// scale applies, so a box under a scaled field is measured in field units): solid walls stop
 // bodies, triggers only report what enters and leaves them. An object that also has a
 // Rigidbody2D is a moving body; every other collider stands still (it follows its transform
 // when the transform moves). The engine steps the world at a fixed rate, after the objects'
@@ -24,8 +25,8 @@ class Rigidbody2D;
 
 class BoxCollider2D : public Component {
  public:
-  Vec2 size{1, 1};  // world units
-  Vec2 offset;      // from the pivot
+  Vec2 size{1, 1};  // the object's units
+  Vec2 offset;      // from the pivot, the object's units
   bool isTrigger = false;
   // Raised on both colliders of a pair, with the other one, once when they start touching and
   // once when they stop (also when either is disabled or destroyed while touching).
@@ -41,6 +42,9 @@ class BoxCollider2D : public Component {
   friend class Rigidbody2D;
   b2Body* body_ = nullptr;
   Vec2 syncedPosition_;
+  // What the body's box was made from: a change is taken at the next step.
+  Vec2 builtSize_, builtOffset_, builtScale_;
+  bool builtTrigger_ = false;
   PhysicsWorld2D* world_ = nullptr;
 };
 
@@ -59,6 +63,10 @@ class Rigidbody2D : public Component {
   void MoveBy(Vec2 worldDelta);
   Vec2 pendingMove() const { return move_; }
 
+  // The collider beside it becomes a moving body (and a still one again without it).
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
   friend class PhysicsWorld2D;
   Vec2 move_;
@@ -66,6 +74,7 @@ class Rigidbody2D : public Component {
 
 class PhysicsWorld2D {
  public:
+  friend class Rigidbody2D;
   // Seconds of one step; world units per Box2D metre (Box2D is tuned for metres, the canvas
   // counts pixels).
   static constexpr std::int64_t kStepMicros = 20'000;
@@ -86,6 +95,8 @@ class PhysicsWorld2D {
   friend class BoxCollider2D;
   class Contacts;
   void Add(BoxCollider2D& c);
+  void Rebuild(BoxCollider2D& c);
+  void MakeFixture(BoxCollider2D& c);
   void Remove(BoxCollider2D& c);
   void DispatchEvents();
 

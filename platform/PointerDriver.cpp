@@ -67,6 +67,12 @@ bool PointerDriver::Clicked(const std::weak_ptr<const void>& life) const {
   });
 }
 
+void PointerDriver::Focus(InputField& field) {
+  if (&field == focus_.Get()) return;
+  Unfocus();
+  focus_ = Ref<InputField>(&field);
+}
+
 void PointerDriver::Unfocus() {
   InputField* f = focus_.Get();
   focus_.Reset();

@@ -24,6 +24,8 @@ class PointerDriver {
 
   // The field that takes typing now, if it still can.
   InputField* focused() const;
+  // That field takes the typing now, as if it had been pressed.
+  void Focus(InputField& field);
   // Whether the last dispatch clicked the button of that life (Object::Life(), taken before
   // the frame: the click may have destroyed the button).
   bool Clicked(const std::weak_ptr<const void>& buttonLife) const;

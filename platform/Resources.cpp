@@ -11,9 +11,19 @@ void SpriteAtlas::Add(Sprite s) {
   sprites_[std::move(key)] = std::make_shared<const Sprite>(std::move(s));
 }
 
+std::shared_ptr<SpriteAtlas> SpriteAtlas::Placeholders(std::string name) {
+  auto atlas = std::make_shared<SpriteAtlas>(std::move(name));
+  atlas->placeholders_ = true;
+  return atlas;
+}
+
 SpriteRef SpriteAtlas::GetSprite(std::string_view spriteName) const {
   auto it = sprites_.find(spriteName);
-  return it == sprites_.end() ? nullptr : it->second;
+  if (it != sprites_.end()) return it->second;
+  if (!placeholders_ || spriteName.empty()) return nullptr;
+  SpriteRef made = std::make_shared<const Sprite>(Sprite{std::string(spriteName)});
+  sprites_.emplace(std::string(spriteName), made);
+  return made;
 }
 
 void Resources::AddPrefab(std::string_view path, PrefabBuilder build) { prefabs_[std::string(path)] = std::move(build); }

@@ -27,14 +27,20 @@ class SpriteAtlas {
  public:
   SpriteAtlas() = default;
   explicit SpriteAtlas(std::string name) : name_(std::move(name)) {}
+  // An atlas without art: every name asked for gives a sprite of that name and no picture, so
+  // what shows it is drawn as a placeholder labelled with the name it stands for.
+  static std::shared_ptr<SpriteAtlas> Placeholders(std::string name);
   void Add(Sprite s);
   SpriteRef GetSprite(std::string_view spriteName) const;
   std::size_t spriteCount() const { return sprites_.size(); }
   const std::string& name() const { return name_; }
+  bool placeholders() const { return placeholders_; }
 
  private:
   std::string name_;
-  std::map<std::string, SpriteRef, std::less<>> sprites_;
+  bool placeholders_ = false;
+  // Placeholders are made on the first ask (main thread).
+  mutable std::map<std::string, SpriteRef, std::less<>> sprites_;
 };
 
 struct AudioClip {

@@ -26,6 +26,8 @@ class AppServices {
   virtual NetworkReachability InternetReachability() const = 0;
   virtual std::string DeviceUniqueIdentifier() const = 0;
   virtual std::string DeviceModel() const = 0;
+  // The operating system's name and version, e.g. "Linux 6.1.0".
+  virtual std::string OperatingSystem() const = 0;
   virtual RuntimePlatform Platform() const = 0;
   virtual bool HasFocus() const = 0;
   virtual void SetClipboard(std::string_view text) = 0;
@@ -49,6 +51,7 @@ class FakeAppServices : public AppServices {
   NetworkReachability InternetReachability() const override { return reachability; }
   std::string DeviceUniqueIdentifier() const override { return deviceId; }
   std::string DeviceModel() const override { return deviceModel; }
+  std::string OperatingSystem() const override { return operatingSystem; }
   RuntimePlatform Platform() const override { return platform; }
   bool HasFocus() const override { return focus; }
   void SetClipboard(std::string_view text) override { clipboard = std::string(text); }
@@ -67,6 +70,7 @@ class FakeAppServices : public AppServices {
   NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
   std::string deviceId = "test-device";
   std::string deviceModel = "headless";
+  std::string operatingSystem = "Headless 1.0";
   RuntimePlatform platform = RuntimePlatform::Desktop;
   bool focus = true;
   std::string clipboard;

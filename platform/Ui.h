@@ -58,6 +58,9 @@ class Text : public Graphic {
   const std::string& text() const { return text_; }
   void SetText(std::string utf8);
   int fontSize = 36;
+  // The size the text may shrink to when it does not fit its box (platform/TextFit.h);
+  // 0: the kit's minimum.
+  int minFontSize = 0;
   bool richText = true;
   TextAnchor alignment = TextAnchor::MiddleCenter;
   bool bold = false;

@@ -3,21 +3,17 @@
 #include <fmt/format.h>
 
 #include "core/ExtensionMethods.h"
+#include "core/ScreenKit.h"
 #include "core/SpriteManager.h"
-#include "platform/UiBuild.h"
 #include "schedule/Schedule_.h"
-
-namespace ui = pf::ui;
 
 namespace {
 
 constexpr pf::Color kCell{0.35f, 0.45f, 0.70f, 1};
 constexpr pf::Color kHolder{0, 0, 0, 0.35f};
 constexpr pf::Color kNote{0.2f, 0.2f, 0.2f, 0.85f};
-constexpr pf::Color kLight{1, 1, 1, 1};
+using window_look::kLight;
 constexpr pf::Color kIcon{0.85f, 0.85f, 0.9f, 1};
-
-std::string Localized(std::string_view id) { return ExtensionMethods::GetLocalizingText(id).value_or(""); }
 
 bool Pays(std::string_view kind) { return kind == "배우기" || kind == "행사" || kind == "여행" || kind == "요양"; }
 

@@ -4,21 +4,19 @@
 
 #include "core/DataManager.h"
 #include "core/ExtensionMethods.h"
+#include "core/ScreenKit.h"
 #include "core/SoundManager.h"
 #include "items/HomeLinks.h"
 #include "platform/Engine.h"
 #include "platform/Skeleton.h"
-#include "platform/UiBuild.h"
 #include "schedule/HomeSceneLink.h"
 #include "server/ServerManager.h"
-
-namespace ui = pf::ui;
 
 namespace {
 
 constexpr pf::Color kCover{0, 0, 0, 0.7f};
 constexpr pf::Color kBox{0.15f, 0.12f, 0.18f, 0.92f};
-constexpr pf::Color kLight{1, 1, 1, 1};
+using window_look::kLight;
 constexpr pf::Color kName{1, 0.85f, 0.45f, 1};
 
 std::string Text(std::string_view id) { return ExtensionMethods::GetLocalizingText(id).value_or(""); }
@@ -151,7 +149,7 @@ void Event_Talk::Intro() {
   if (num < 0 || num >= static_cast<int>(std::size(kIntro))) return;
   const IntroLine& line = kIntro[num];
   if (num == 0) {
-    // The menu has no buttons of its own to lock yet; its backdrop keeps taps off it.
+    if (MenuLink* menu = MenuLink::Find()) menu->Setdisable();
     if (box[0]) box[0]->SetActive(true);
     Event_check = true;
   }
@@ -173,6 +171,7 @@ void Event_Talk::Intro() {
 
 void Event_Talk::NewLifeGreeting() {
   if (num != 0) return;
+  if (MenuLink* menu = MenuLink::Find()) menu->Setdisable();
   if (box[0]) box[0]->SetActive(true);
   if (text[0]) text[0]->SetText(Name[1]);
   Event_check = true;

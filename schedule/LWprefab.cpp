@@ -503,8 +503,9 @@ void LWprefab::EndStep() {
     }
   }
   if (btntxt[1]) btntxt[1]->SetText(Text("30114"));
+  // The figure's track stops, not the skeleton: the next period sets its track going again.
   if (play) {
-    play->timeScale = 0;
+    if (auto current = play->GetCurrent(0)) current->timeScale = 0;
   }
 }
 

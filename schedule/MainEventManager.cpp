@@ -5,17 +5,15 @@
 
 #include "core/CompositeFormat.h"
 #include "core/ExtensionMethods.h"
+#include "core/ScreenKit.h"
 #include "core/SoundManager.h"
 #include "core/SpriteManager.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
-#include "platform/UiBuild.h"
 #include "schedule/HomeSceneLink.h"
 #include "server/GoogleServiceManager.h"
 #include "server/ServerManager.h"
-
-namespace ui = pf::ui;
 
 namespace {
 
@@ -26,7 +24,7 @@ constexpr std::string_view kMarker = "REPLACE_ABILITY";
 constexpr pf::Color kBackdrop{0, 0, 0, 0.55f};
 constexpr pf::Color kBox{0.12f, 0.10f, 0.16f, 0.94f};
 constexpr pf::Color kItemBox{0.22f, 0.18f, 0.28f, 0.96f};
-constexpr pf::Color kLight{1, 1, 1, 1};
+using window_look::kLight;
 constexpr pf::Color kName{1, 0.85f, 0.45f, 1};
 constexpr pf::Color kChoice{0.45f, 0.35f, 0.60f, 1};
 

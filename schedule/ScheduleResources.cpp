@@ -8,7 +8,7 @@
 #include "schedule/VRest.h"
 
 void RegisterScheduleResources(pf::Engine& engine) {
-  engine.resources().AddPrefab(std::string(VRest::kPath), VRest::Build);
+  engine.resources().AddPrefab(VRest::kPath, VRest::Build);
   LWprefab::RegisterSkeletons(engine);
-  engine.resources().AddPrefab(std::string(ScheduleResult_Cell::kPath), ScheduleResult_Cell::Build);
+  engine.resources().AddPrefab(ScheduleResult_Cell::kPath, ScheduleResult_Cell::Build);
 }

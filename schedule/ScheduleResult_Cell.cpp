@@ -4,18 +4,16 @@
 #include <string>
 
 #include "core/DataManager.h"
+#include "core/ScreenKit.h"
 #include "core/SpriteManager.h"
 #include "platform/Tween.h"
-#include "platform/UiBuild.h"
-
-namespace ui = pf::ui;
 
 namespace {
 
 constexpr pf::Color kRow{0.16f, 0.18f, 0.24f, 0.9f};
 constexpr pf::Color kGaugeBack{0.08f, 0.08f, 0.1f, 1};
 constexpr pf::Color kGauge{0.95f, 0.75f, 0.25f, 1};
-constexpr pf::Color kLight{1, 1, 1, 1};
+using window_look::kLight;
 
 pf::SpriteRef ActivitySprite(std::string_view name) {
   SpriteManager* sprites = SpriteManager::instance();

@@ -9,15 +9,13 @@
 #include "core/CommonPopupScript.h"
 #include "core/ExtensionMethods.h"
 #include "core/PopupManagerScript.h"
+#include "core/ScreenKit.h"
 #include "core/SoundManager.h"
 #include "core/SpriteManager.h"
 #include "items/HomeLinks.h"
 #include "platform/Tween.h"
-#include "platform/UiBuild.h"
 #include "schedule/Cell_If.h"
 #include "server/ServerManager.h"
-
-namespace ui = pf::ui;
 
 namespace {
 
@@ -30,7 +28,7 @@ constexpr pf::Color kStart{0.30f, 0.55f, 0.35f, 1};
 constexpr pf::Color kBuy{0.75f, 0.30f, 0.45f, 1};
 constexpr pf::Color kAd{0.85f, 0.60f, 0.20f, 1};
 constexpr pf::Color kCancel{0.55f, 0.30f, 0.30f, 1};
-constexpr pf::Color kLight{1, 1, 1, 1};
+using window_look::kLight;
 constexpr pf::Color kInk{0.15f, 0.12f, 0.10f, 1};
 constexpr pf::Color kFestival{0.9f, 0.2f, 0.2f, 1};
 
@@ -45,8 +43,6 @@ const Tab kTabs[] = {{"배우기", "30006", {"배우기"}},
                      {"행사", "30008", {"행사"}},
                      {"자유시간", "30009", {"자유시간", "여행", "요양"}},
                      {"모험", "30010", {"모험"}}};
-
-std::string Localized(std::string_view id) { return ExtensionMethods::GetLocalizingText(id).value_or(""); }
 
 void ClickSound() {
   if (auto* sound = SoundManager::instance()) sound->SetPopupBtnAudioSource();
@@ -135,7 +131,8 @@ Schedule_& Schedule_::Build(pf::GameObject& parent) {
     planner.ScheduleWeek[i] = {&week, &face};
   }
   pf::Image& festival =
-      ui::Image(root, "Festival", ui::At({440, 760}, {90, 90}), ui::ImageLook{kFestival, {}, false, false, true});
+      // In the name bar's right end, clear of the period boxes' titles.
+      ui::Image(root, "Festival", ui::At({470, 880}, {80, 80}), ui::ImageLook{kFestival, {}, false, false, true});
   planner.possibleFestival_ShowImage = &festival;
 
   // Activity menu: tabs over the cells.

@@ -6,15 +6,13 @@
 
 #include "core/ExtensionMethods.h"
 #include "core/Logger.h"
+#include "core/ScreenKit.h"
 #include "core/SoundManager.h"
 #include "core/SpriteManager.h"
 #include "items/HomeLinks.h"
-#include "platform/UiBuild.h"
 #include "schedule/StatChange.h"
 #include "schedule/TalkCommon.h"
 #include "server/ServerManager.h"
-
-namespace ui = pf::ui;
 
 namespace {
 
@@ -25,10 +23,8 @@ constexpr pf::Color kSlot{0.35f, 0.45f, 0.70f, 1};
 constexpr pf::Color kPortrait{0.8f, 0.8f, 0.85f, 1};
 constexpr pf::Color kOk{0.30f, 0.55f, 0.35f, 1};
 constexpr pf::Color kBack{0.55f, 0.30f, 0.30f, 1};
-constexpr pf::Color kLight{1, 1, 1, 1};
+using window_look::kLight;
 constexpr pf::Color kInk{0.15f, 0.12f, 0.10f, 1};
-
-std::string Localized(std::string_view id) { return ExtensionMethods::GetLocalizingText(id).value_or(""); }
 
 void ClickSound() {
   if (auto* sound = SoundManager::instance()) sound->SetPopupBtnAudioSource();
@@ -58,6 +54,8 @@ Social_& Social_::Build(pf::GameObject& parent) {
     ui::ButtonNode slot = ui::Button(list, "Npc" + std::to_string(i), ui::At({0, 380.0f - i * 260.0f}, {760, 230}),
                                      kSlot, {40, kLight, true});
     slot.label.alignment = pf::TextAnchor::MiddleRight;
+    // Beside the portrait, clear of the cell's edge.
+    ui::Apply(slot.label.gameObject().transform(), ui::At({72, 0}, {556, 200}));
     pf::Image& portrait = ui::Image(slot.gameObject(), "Image", ui::At({-270, 0}, {190, 190}),
                                     ui::ImageLook{kPortrait, {}, false, false, true});
     slot.gameObject().SetActive(false);
@@ -133,7 +131,14 @@ void Social_::SetNpc() {
   }
   for (std::size_t i = 0; i < socialNpcList.size(); ++i) {
     SetNpcClass& slot = socialNpcList[i];
-    if (i >= month->NpcData.size() || !month->NpcData[i]) continue;
+    if (i >= month->NpcData.size() || !month->NpcData[i]) {
+      // A slot left from another month's neighbours offers no visit.
+      if (slot.NpcConversationButton) {
+        slot.NpcConversationButton->onClick.RemoveAllListeners();
+        slot.NpcConversationButton->gameObject().SetActive(false);
+      }
+      continue;
+    }
     Neighbour npc = month->NpcData[i];
     slot.NpcNameString = Localized(npc->NPCName);
     if (slot.NpcNameText) slot.NpcNameText->SetText(slot.NpcNameString);

@@ -6,7 +6,6 @@
 #include "core/ExtensionMethods.h"
 #include "core/SoundManager.h"
 #include "platform/Engine.h"
-#include "platform/Log.h"
 #include "platform/Resources.h"
 #include "schedule/ScheduleResult_Cell.h"
 #include "schedule/StatChange.h"
@@ -24,16 +23,11 @@ pf::Routine TypeWriter(pf::Ref<pf::Text> target, std::string text, double step, 
   if (done) done();
 }
 
-void InterstitialAd::Show() {
-  ++shown;
-  pf::debuglog::Write(pf::LogLevel::Info, "interstitial ad (none on this platform)");
-}
-
 void MaybeShowInterstitialAfterTalk() {
   DataManager* dm = DataManager::instance();
   if (!dm || dm->IAPCheck) return;
   const int r = pf::Engine::Current().random().RangeInclusive(0, 99);
-  if (r <= dm->adMobShowingPercent) InterstitialAd::Show();
+  if (r <= dm->adMobShowingPercent) pf::Engine::Current().interstitialAds().Show();
 }
 
 namespace {

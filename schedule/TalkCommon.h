@@ -17,14 +17,7 @@ std::string MonthMark(int year, int month);
 // seconds of real time after each, then calls `done`.
 pf::Routine TypeWriter(pf::Ref<pf::Text> target, std::string text, double step, std::function<void()> done);
 
-// The interstitial ad of the ad-mediation service. The desktop has none: a shown ad is counted
-// and logged.
-struct InterstitialAd {
-  static inline int shown = 0;
-  static void Show();
-};
-
-// A player who bought nothing sees an ad when r (0 to 99) is at most `adMobShowingPercent`.
+// A player who bought nothing sees an interstitial ad (the engine's service) when r (0 to 99) is at most `adMobShowingPercent`.
 void MaybeShowInterstitialAfterTalk();
 
 // Draws and applies the rows whose range is not 0..0, in order; returns (statistic, drawn

@@ -3,15 +3,13 @@
 #include <utility>
 
 #include "core/ExtensionMethods.h"
+#include "core/ScreenKit.h"
 #include "core/SoundManager.h"
 #include "items/HomeLinks.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
-#include "platform/UiBuild.h"
 #include "schedule/TalkCommon.h"
 #include "server/ServerManager.h"
-
-namespace ui = pf::ui;
 
 namespace {
 
@@ -20,7 +18,7 @@ constexpr pf::Color kBox{0.98f, 0.95f, 0.88f, 1};
 constexpr pf::Color kTopic{0.35f, 0.45f, 0.70f, 1};
 constexpr pf::Color kOk{0.30f, 0.55f, 0.35f, 1};
 constexpr pf::Color kBack{0.55f, 0.30f, 0.30f, 1};
-constexpr pf::Color kLight{1, 1, 1, 1};
+using window_look::kLight;
 constexpr pf::Color kInk{0.15f, 0.12f, 0.10f, 1};
 
 struct Topic {
@@ -28,8 +26,6 @@ struct Topic {
   const char* title;  // text id of the caption
 };
 constexpr Topic kTopics[] = {{"Daily", "30109"}, {"State", "30110"}, {"Future", "30111"}, {"Sermon", "30112"}};
-
-std::string Localized(std::string_view id) { return ExtensionMethods::GetLocalizingText(id).value_or(""); }
 
 void ClickSound() {
   if (auto* sound = SoundManager::instance()) sound->SetPopupBtnAudioSource();
@@ -41,11 +37,12 @@ Talk_& Talk_::Build(pf::GameObject& parent) {
   pf::GameObject& root = ui::Node(parent, "Talk", ui::Fill());
   ui::AddImage(root, kPanel);
   auto& talk = root.AddComponent<Talk_>();
-  pf::GameObject& bar = ui::Node(root, "NameBar", ui::At({0, 800}, {1000, 120}));
+  // As wide as the talk's boxes below it.
+  pf::GameObject& bar = ui::Node(root, "NameBar", ui::At({0, 800}, {900, 120}));
   ui::AddImage(bar, kTopic);
   talk.NameBarObject = &bar;
   talk.NameBarText = &ui::Label(bar, "Text", ui::Fill(), {48, kLight, true});
-  ui::ButtonNode back = ui::Button(root, "Back", ui::At({-420, 800}, {140, 100}), kBack, {36, kLight, true}, "<");
+  ui::ButtonNode back = ui::Button(root, "Back", ui::At({-375, 800}, {130, 100}), kBack, {36, kLight, true}, "<");
   talk.BackBtn = &back.button;
   ui::OnClick(back.button, &talk, &Talk_::Back);
 

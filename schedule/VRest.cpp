@@ -77,6 +77,10 @@ std::vector<ScheduleDay::StatRow> ChangeRows(const DataManager::ScheduleManageDa
 
 pf::GameObject& VRest::Build(pf::GameObject& parent) {
   pf::GameObject& panel = ui::Node(parent, "VR_prefab", ui::Fill());
+  // Over the room and the sister, whom the period raises over the menu.
+  auto& layer = panel.AddComponent<pf::Canvas>();
+  layer.overrideSorting = true;
+  layer.sortingOrder = kPanelSortingOrder;
   ui::AddImage(panel, kPanel);
   auto& rest = panel.AddComponent<VRest>();
   const ui::TextStyle body{40, kInk, false, pf::TextAnchor::UpperLeft};

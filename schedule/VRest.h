@@ -27,6 +27,8 @@ class VRest : public pf::Component {
   static constexpr const char* kFreeTime = "자유시간";
   static constexpr const char* kTravel = "여행";
   static constexpr const char* kRest = "요양";
+  // Above the sister's raised draw order (2) while the period runs.
+  static constexpr int kPanelSortingOrder = 3;
   static pf::GameObject& Build(pf::GameObject& parent);
 
   std::array<pf::Ref<pf::GameObject>, 3> Box;  // start, play, end

@@ -15,6 +15,7 @@
 #include "server/ArchiveUnpacker.h"
 #include "server/LocalizingTexts.h"
 #include "server/TableKeys.h"
+#include "server/TableLoad.h"
 #include "server/TableParsers.h"
 
 namespace fs = std::filesystem;

@@ -143,6 +143,11 @@ void GoogleServiceManager::UnlockAchievement(std::string_view achievementID) {
   if (manager && manager->gameServices) manager->gameServices->UnlockAchievement(achievementID);
 }
 
+void GoogleServiceManager::ShowAchievementsUI() {
+  GoogleServiceManager* manager = instance();
+  if (manager && manager->gameServices) manager->gameServices->ShowAchievementsUI();
+}
+
 bool GoogleServiceManager::Authenticated() const { return gameServices && gameServices->IsAuthenticated(); }
 
 std::optional<pf::GameServicesUser> GoogleServiceManager::GetUserData() const {

@@ -41,6 +41,8 @@ class GoogleServiceManager : public Singleton<GoogleServiceManager> {
   // Unlocks every reached tier of the named groups, highest first; unknown names are ignored.
   static void AccumulateAchievementClear(const std::vector<std::string>& achievementNames);
   static void UnlockAchievement(std::string_view achievementID);
+  // The platform's achievements screen.
+  static void ShowAchievementsUI();
   bool Authenticated() const;
   std::optional<pf::GameServicesUser> GetUserData() const;
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/records/SharedRecords.h"
 #include "platform/GameObject.h"
@@ -60,6 +61,8 @@ class MenuHubListener {
  public:
   virtual ~MenuHubListener() = default;
   virtual void RefreshFreeAdsRubyTime() = 0;
+  // Gives the menu back after a screen closes (and removes the named template instance).
+  virtual void Setable(std::string_view name) = 0;
 };
 
 // The cash shop (CashShop).
@@ -76,6 +79,34 @@ class CashShopListener {
   virtual void PackageTab_Package_Setting() = 0;
   // Hides the result backdrop Result_BG (before a failed chest's dialog).
   virtual void HideResult_BG() = 0;
+  // After a real-money grant: the ruby packs, free rubies and packages drawn again; the monthly
+  // and the weekly package's cells.
+  virtual void ToTalRefresh() = 0;
+  virtual void BuyMonthlyPackageCheck() = 0;
+  virtual void BuyDailyPackageCheck() = 0;
+};
+
+// The premium offer popup (Premium_popup, GameManger::Premium_popup).
+class PremiumPopupListener {
+ public:
+  virtual ~PremiumPopupListener() = default;
+  virtual bool IsShown() const = 0;
+  // The purchase-complete banner, after which the popup closes.
+  virtual void Buy_Complete() = 0;
+};
+
+// The paid attendance popup (CashDailyRewardManager), opened after the monthly package.
+class PaidAttendanceListener {
+ public:
+  virtual ~PaidAttendanceListener() = default;
+  virtual void OpenPaidAttendance() = 0;
+};
+
+// The tutorial's conversations (Tutorial): the chest opening hands back to it.
+class TutorialConversationListener {
+ public:
+  virtual ~TutorialConversationListener() = default;
+  virtual void Conversation(int index, bool ruleIgnoreStart) = 0;
 };
 
 // Today's-offer popup (TodayPopup, GameManger::Today_popup).
@@ -161,6 +192,9 @@ struct ScreenListeners {
   ListenerSlot<MenuHubListener> menuHub;
   ListenerSlot<CashShopListener> cashShop;
   ListenerSlot<TodayPopupListener> todayPopup;
+  ListenerSlot<PremiumPopupListener> premiumPopup;
+  ListenerSlot<PaidAttendanceListener> paidAttendance;
+  ListenerSlot<TutorialConversationListener> tutorialConversation;
   ListenerSlot<ChestListener> chest;
   ListenerSlot<RelicsListener> relics;
   ListenerSlot<ScheduleListener> schedule;

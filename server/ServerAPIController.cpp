@@ -11,3 +11,6 @@ std::string ServerAPIController::LocalServerUrl(int port) { return "http://127.0
   std::string ServerAPIController::operation() { return serverUrl + "/v1/" #area "/" #operation; }
 TAVIX_SERVER_ENDPOINTS(TAVIX_X)
 #undef TAVIX_X
+
+std::string ServerAPIController::StoreOrder() { return serverUrl + "/store/ORDER"; }
+std::string ServerAPIController::StoreReceipt() { return serverUrl + "/store/RECEIPT"; }

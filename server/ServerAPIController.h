@@ -62,4 +62,9 @@ class ServerAPIController : public PersistentSingleton<ServerAPIController> {
 #define TAVIX_X(area, operation) static std::string operation();
   TAVIX_SERVER_ENDPOINTS(TAVIX_X)
 #undef TAVIX_X
+
+  // The in-app store stand-in's routes beside the game's (not game paths): the store's order,
+  // which answers with a signed receipt, and the receipt check, which grants the package.
+  static std::string StoreOrder();
+  static std::string StoreReceipt();
 };

@@ -6,6 +6,9 @@
 #include "core/PopupManagerScript.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <string_view>
 
 #include "core/DataManager.h"
 #include "core/ExtensionMethods.h"
@@ -220,8 +223,9 @@ pf::GameObject* ServerManager::ShowDialog(ServerDialog dialog, bool valueOnNextL
     return nullptr;
   }
   auto text = [](const std::string& id) { return ExtensionMethods::GetLocalizingText(id); };
-  CommonPopupScript::OptionalText message = text(dialog.messageId);
-  if (valueOnNextLine) {
+  CommonPopupScript::OptionalText message = dialog.messageText ? dialog.messageText : text(dialog.messageId);
+  if (dialog.messageText) {
+  } else if (valueOnNextLine) {
     std::string joined = message.value_or("");
     for (const auto& arg : dialog.messageArgs) joined += "\n" + arg;
     message = std::move(joined);
@@ -295,12 +299,27 @@ void LogWrongStyle(const OperationFrame& frame) {
 }
 }  // namespace
 
+bool ServerManager::ChangesServerMoney(const OperationFrame& frame) {
+  // The saves and the background reports leave the gold alone.
+  static constexpr std::array<std::string_view, 8> kLeaveMoney = {
+      "SavePlayerData", "SavePlayerEquipmentData", "SavePlayerSocial", "SavePlayerTalk",
+      "getItemCoroutine", "SERVER_ENDING_LOGGING", "Recommender", "SetPlayerLanguage"};
+  return std::ranges::find(kLeaveMoney, frame.operation) == kLeaveMoney.end();
+}
+
 pf::Routine ServerManager::RunFramed(OperationFrame frame, pf::HttpRequest request, SuccessStep onSuccess,
                                      FailureStep onFailure, DialogOkStep onDialogOk) {
   pf::Ref<ServerManager> self(this);
   if (frame.style != FrameStyle::Callback) LogWrongStyle(frame);
   request.url = frame.endpoint();
   ServerRequestFrame requestFrame(*this, frame.busy, frame.lock);
+  std::optional<OutCount> out;
+  if (ChangesServerMoney(frame)) {
+    if (playerDataSavesOut_ > 0)
+      co_await pf::WaitUntilTrue([self] { return !self || self->playerDataSavesOut_ == 0; });
+    if (!self) co_return;
+    out.emplace(*this, &ServerManager::moneyRequestsOut_);
+  }
   auto completion = SendForCompletion(std::move(request));
   co_await CompletionWait{completion.get()};
   requestFrame.Release();
@@ -314,6 +333,12 @@ pf::Task<ServerManager::FramedOutcome> ServerManager::RunFramedAwaited(Operation
   if (frame.style != FrameStyle::Awaited) LogWrongStyle(frame);
   request.url = frame.endpoint();
   ServerRequestFrame requestFrame(*this, frame.busy, frame.lock);
+  std::optional<OutCount> out;
+  if (ChangesServerMoney(frame)) {
+    while (self && self->playerDataSavesOut_ > 0) co_await pf::NextFrameTask();
+    if (!self) co_return FramedOutcome::ExchangeFailed;
+    out.emplace(*this, &ServerManager::moneyRequestsOut_);
+  }
   auto sending = SendAwaited(std::move(request));
   ServerCommonRsp reply = co_await sending;
   requestFrame.Release();

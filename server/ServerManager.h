@@ -187,8 +187,10 @@ class ServerManager : public LazySingleton<ServerManager> {
   pf::Task<> GameStart();
   // The end of the prologue: the gender, then both names, under one lock; tried again after a
   // growing pause until the names are saved, then the main theme and GameStart. A gender other
-  // than "MAN" or "WOMAN" is sent as "MAN".
-  pf::Routine setNickName(std::string playerName, std::string sisterName, std::string playerGender);
+  // than "MAN" or "WOMAN" is sent as "MAN". Names the server refuses (code 400) are not tried
+  // again: its message is shown and onRefused lets the player type others.
+  pf::Routine setNickName(std::string playerName, std::string sisterName, std::string playerGender,
+                          std::function<void()> onRefused = nullptr);
   // The steps of GameStart over the reply's data. The keys every player gets who is not banned:
   void ApplyAllPlayersData(const nlohmann::json& data);
   // Both names and the five player records are there.
@@ -312,6 +314,13 @@ class ServerManager : public LazySingleton<ServerManager> {
   // runs only after a successful reply.
   pf::Routine PurchaseCash(std::string Type, std::string ItemType, std::string ItemName, std::string BuyGoldType,
                            int ItemId, std::function<void()> customAction = nullptr);
+  // A real-money purchase: the store's receipt goes to the server's receipt check, and only its
+  // answer is applied (ApplyPurchaseGrant). A refused or forged receipt grants nothing.
+  pf::Routine PurchaseReceipt(std::string productId, std::string receipt, std::string signature);
+  // The grant report: the balances, IAPCheck, the inventory, the equipment, the purchase counts,
+  // both packages and the buff flags, then the shop or the premium popup and the paid attendance.
+  void ApplyPurchaseGrant(const std::string& productId, const nlohmann::json& data);
+  static pf::HttpRequest PurchaseReceiptRequest(const std::string& receipt, const std::string& signature);
   // Opens a chest; started and not awaited.
   pf::Task<> BuyGacha(std::shared_ptr<TableRecordTypes::RelicClass> targetDataRelic, std::string buyType);
   // Buys from the street shop ("Shop") or the peddler ("Pedding"); started and not awaited.
@@ -439,6 +448,23 @@ class ServerManager : public LazySingleton<ServerManager> {
   void WireLoader();
   // Equipping with a server save starts SavePlayerEquipmentData.
   void WireEquipmentSave();
+
+  // The player-data save carries the gold, which the shop, the mail and the items change on the
+  // server: a save's body is built only once none of those requests is out, and they wait
+  // while a save is out, so no save can give back or take away what the server just changed.
+  static bool ChangesServerMoney(const OperationFrame& frame);
+  int playerDataSavesOut_ = 0;
+  int moneyRequestsOut_ = 0;
+  struct OutCount {
+    pf::Ref<ServerManager> manager;
+    int ServerManager::*count;
+    OutCount(ServerManager& m, int ServerManager::*c) : manager(&m), count(c) { ++(m.*count); }
+    OutCount(const OutCount&) = delete;
+    OutCount& operator=(const OutCount&) = delete;
+    ~OutCount() {
+      if (ServerManager* m = manager.Get()) --(m->*count);
+    }
+  };
 
   ServerHttpClient http_;
   std::unique_ptr<::BalanceDataSetting> balanceDataSetting_ = std::make_unique<::BalanceDataSetting>();

@@ -77,8 +77,9 @@ pf::Routine ServerManager::giveItemFunction(ItemEntries targetEvent) {
       owned->itemCount += count;
     } else if (auto catalogue = dm->serverBaseItemClasses.Find(itemId)) {
       // The catalogue's own record joins the inventory (the adventure inventory counts on the
-      // sharing); both hold it, so a reload of the tables leaves it whole.
-      catalogue->itemCount += count;
+      // sharing); both hold it, so a reload of the tables leaves it whole. Its count is whatever an
+      // earlier gift left, so it starts again at this one.
+      catalogue->itemCount = count;
       dm->PlayerInventoryItemClass.push_back(std::move(catalogue));
     } else {
       Warn("no catalogue item " + std::to_string(itemId) + " to give");

@@ -388,7 +388,8 @@ void ServerManager::ApplyExistingPlayerData(const json& data) {
 
 // ---- the end of the prologue ----
 
-pf::Routine ServerManager::setNickName(std::string playerName, std::string sisterName, std::string playerGender) {
+pf::Routine ServerManager::setNickName(std::string playerName, std::string sisterName, std::string playerGender,
+                                       std::function<void()> onRefused) {
   if (playerGender != "MAN" && playerGender != "WOMAN") playerGender = "MAN";
   // The game cannot go on without the names, so it asks until they are saved, ever more slowly.
   RetryDelay retry;
@@ -400,6 +401,15 @@ pf::Routine ServerManager::setNickName(std::string playerName, std::string siste
     co_await CompletionWait{names.get()};
     frame.Release();
     if (isRspOK(names->reply)) break;
+    // Names the server refuses stay refused however often they are sent; only a failed
+    // connection is worth another try.
+    if (names->reply.code == 400) {
+      ServerDialog refused{"167", "", {}};
+      refused.messageText = names->reply.message;
+      ShowDialog(std::move(refused));
+      if (onRefused) onRefused();
+      co_return;
+    }
     co_await pf::WaitForSecondsRealtime(retry.Next());
   }
   if (SoundManager* sound = SoundManager::instance()) sound->BgmChange(SoundManager::BackgroundEnum::Main, 0.05f);

@@ -5,7 +5,6 @@
 #include <array>
 #include <limits>
 #include <string_view>
-#include <vector>
 
 #include "core/DataManager.h"
 #include "core/ExtensionMethods.h"
@@ -33,10 +32,6 @@ std::shared_ptr<StatRecordTypes::PlayerStatClass> ServerManager::getOriginalStat
   if (!dm) return std::make_shared<StatRecordTypes::PlayerStatClass>();
   auto stat = dm->PlayerStat ? dm->PlayerStat->Clone() : std::make_shared<StatRecordTypes::PlayerStatClass>();
   const auto& names = StatRecordTypes::PlayerStatClass::Names();
-  // The bonuses are summed before they are taken off: floored one item at a time, an item with a
-  // negative bonus after another one would raise the saved statistic by its bonus.
-  std::vector<long long> bonusSums(names.size(), 0);
-  bool anyBonus = false;
   auto& equipment = dm->PlayerEquipment;
   auto& inventory = dm->PlayerInventoryItemClass;
   for (auto entry = equipment.begin(); entry != equipment.end();) {
@@ -50,21 +45,17 @@ std::shared_ptr<StatRecordTypes::PlayerStatClass> ServerManager::getOriginalStat
       entry = equipment.erase(entry);
       continue;
     }
+    // Each item's bonus is taken off on its own, and the statistic floored at 0 after each.
     if (const ItemStatClass* bonus = EquipmentBonus(**owned)) {
-      anyBonus = true;
       reflect::ForEachField(*bonus, [&](std::string_view name, const StatData& bound) {
         // The adventure effects (Health_B ...) are no statistics and take nothing.
-        const auto at = std::ranges::find(names, name);
-        if (at != names.end()) bonusSums[static_cast<std::size_t>(at - names.begin())] += bound.MAX_VALUE;
+        if (std::ranges::find(names, name) == names.end()) return;
+        int* value = stat->Find(name);
+        const long long original = static_cast<long long>(*value) - bound.MAX_VALUE;
+        *value = static_cast<int>(std::clamp<long long>(original, 0, std::numeric_limits<int>::max()));
       });
     }
     ++entry;
-  }
-  if (!anyBonus) return stat;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    int* value = stat->Find(names[i]);
-    const long long original = static_cast<long long>(*value) - bonusSums[i];
-    *value = static_cast<int>(std::clamp<long long>(original, 0, std::numeric_limits<int>::max()));
   }
   return stat;
 }
@@ -180,7 +171,12 @@ void ServerManager::ApplyPlayerDataSaveReply(const nlohmann::json& data) {
 }
 
 pf::Routine ServerManager::SavePlayerData() {
-  // The body is read when the save starts (a chain makes its links ahead of running them).
+  pf::Ref<ServerManager> self(this);
+  OutCount out(*this, &ServerManager::playerDataSavesOut_);
+  // The body is read when the replies of the money requests out have been applied (and a chain
+  // makes its links ahead of running them).
+  if (moneyRequestsOut_ > 0) co_await pf::WaitUntilTrue([self] { return !self || self->moneyRequestsOut_ == 0; });
+  if (!self) co_return;
   auto saving = RunFramed(ServerOperationFrames::SavePlayerData,
                           JsonRequest(ServerAPIController::SAVE_PLAYER_DATA(), PlayerDataSaveBody()),
                           [this](const FramedReply& reply) { ApplyPlayerDataSaveReply(*reply.rsp.data); });

@@ -21,6 +21,8 @@
 #include "server/GoogleServiceManager.h"
 #include "server/ServerManager.h"
 
+#include "server/ArchiveUnpacker.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -81,6 +83,29 @@ bool RecreateFolder(const fs::path& folder, std::string& error) {
     return false;
   }
   return true;
+}
+
+// Puts the unpacked folder in the data folder's place; the old one goes only once the new one
+// is there. An empty text on success.
+std::string SwapInFolder(const fs::path& unpacked, const fs::path& folder) {
+  std::error_code ec;
+  const fs::path old = folder.parent_path() / (folder.filename().string() + ".old");
+  std::string error;
+  if (fs::exists(old, ec) && !RecreateFolder(old, error)) return error;
+  fs::remove(old, ec);
+  const bool hadFolder = fs::exists(folder, ec);
+  if (hadFolder) {
+    fs::rename(folder, old, ec);
+    if (ec) return "cannot move " + folder.string() + " aside: " + ec.message();
+  }
+  fs::rename(unpacked, folder, ec);
+  if (ec) {
+    std::error_code ignored;
+    if (hadFolder) fs::rename(old, folder, ignored);
+    return "cannot put the new tables in " + folder.string() + ": " + ec.message();
+  }
+  if (hadFolder && RecreateFolder(old, error)) fs::remove(old, ec);
+  return {};
 }
 
 }  // namespace
@@ -219,7 +244,8 @@ pf::Task<> ServerManager::GetServerData(std::string balanceVersion) {
             self->resumeChainOnLogin_ = true;
             if (GoogleServiceManager* google = GoogleServiceManager::instance()) google->SignIn();
           },
-          [] {});
+          // Nothing else would carry the start-up on: Cancel quits, as at the mobile-data question.
+          [] { Quit(); });
       co_return;
     }
     case pf::NetworkReachability::ReachableViaCarrierDataNetwork: {
@@ -328,9 +354,6 @@ pf::Task<> ServerManager::FileUpdate(std::string downloadDirectory, std::string 
   if (!watch->ok) {
     std::lock_guard lock(watch->errorMutex);
     error = "the archive download failed: " + watch->error;
-  } else if (RecreateFolder(folder, error)) {
-    fs::rename(incoming, archive, ec);
-    if (ec) error = "cannot move the archive into " + archive.string() + ": " + ec.message();
   }
   if (!error.empty()) {
     LogWarning(error);
@@ -338,10 +361,39 @@ pf::Task<> ServerManager::FileUpdate(std::string downloadDirectory, std::string 
     ShowDownloadFailedDialog(balanceVersion);
     co_return;
   }
+
+  // The archive is unpacked beside the data folder and swapped in only when all its tables are
+  // there: a whole archive that is broken must not cost the tables the device has.
+  const fs::path unpacked = folder.parent_path() / (folder.filename().string() + ".new");
+  std::string unpackError;
+  co_await pf::ToWorker{&engine};
+  if (RecreateFolder(unpacked, unpackError)) {
+    const auto result = ArchiveUnpacker().Unpack(incoming, unpacked);
+    if (!result.Ok())
+      unpackError = "the new archive does not unpack (" + std::string(ArchiveUnpacker::StatusName(result.status)) +
+                    " " + result.entry + ")";
+    else
+      unpackError = SwapInFolder(unpacked, folder);
+  }
+  if (unpackError.empty()) {
+    fs::rename(incoming, archive, ec);
+    if (ec) LogWarning("cannot keep the archive in " + archive.string() + ": " + ec.message());
+  } else {
+    fs::remove_all(unpacked, ec);
+  }
+  fs::remove(incoming, ec);
+  co_await pf::ToMain{&engine};
+  if (!self) co_return;
+  // Without it the old tables stay in use under their own version, so the next start asks again.
+  std::string version = balanceVersion;
+  if (!unpackError.empty()) {
+    LogWarning(unpackError + "; the tables on the device stay in use");
+    version = Crypto::GetString(::BalanceDataSetting::VersionKey, "");
+  }
   _isBalanceFileDownloaded = true;
   // The loader notices the flag a frame later, as when it waits for it, so the last progress
   // line is seen.
   co_await pf::NextFrameTask{&engine};
   if (!self) co_return;
-  BalanceDataSetting(downloadDirectory, folderDirectory, true, balanceVersion);
+  BalanceDataSetting(downloadDirectory, folderDirectory, false, version);
 }

@@ -35,6 +35,15 @@ const OperationFrame ServerOperationFrames::PurchaseCash{
     Plain("167", "65314"),
     ErrorDialog(ServerErrorField::Error, WithValue("167", "65318"))};
 
+const OperationFrame ServerOperationFrames::PurchaseReceipt{
+    "PurchaseReceipt",
+    &ServerAPIController::StoreReceipt,
+    Callback,
+    true,
+    true,
+    Plain("167", "65314"),
+    ErrorDialog(ServerErrorField::Error, WithValue("167", "65318"))};
+
 const OperationFrame ServerOperationFrames::BuyGacha{"BuyGacha",
                                                      &ServerAPIController::GET_GACHA_EVENT,
                                                      Awaited,

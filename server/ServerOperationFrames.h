@@ -59,6 +59,8 @@ struct OperationFrame {
 
 struct ServerOperationFrames {
   static const OperationFrame PurchaseCash;
+  // The store's receipt handed to the store route (not one of the game's paths, so not in All).
+  static const OperationFrame PurchaseReceipt;
   static const OperationFrame BuyGacha;
   static const OperationFrame BUY_ITEM;
   static const OperationFrame SALE_ITEM;

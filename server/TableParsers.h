@@ -192,17 +192,4 @@ struct GameTables {
   Rows<TableRecordTypes::TodayItemData> TodayItemList;
 };
 
-struct TableContext {
-  std::string language;  // "kr", "us", "jp", "ch"; any other code reads as "us"
-  TextLookup lookup;     // must see `dictionary` as merged by the text table
-};
-
-// Maps one table's text into its destination: the text table merges into `dictionary` (pass the
-// copy built aside; install it yourself), every other table replaces its destination in
-// `tables`, or, for the basic and special rows, attaches to the catalogue. On an error nothing
-// is changed and the error is returned.
-std::optional<std::string> LoadTable(TableId id, std::string_view json, GameTables& tables,
-                                     TableRecordTypes::LocalizingDictionaryType& dictionary,
-                                     const TableContext& context);
-
 }  // namespace gamedata

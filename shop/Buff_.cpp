@@ -1,14 +1,12 @@
 #include "shop/Buff_.h"
 
 #include "core/DataManager.h"
+#include "core/ScreenKit.h"
 #include "items/HomeLinks.h"
-#include "platform/UiBuild.h"
 #include "shop/ShopScreenSlot.h"
 
-namespace ui = pf::ui;
-
 pf::GameObject& Buff_::Build(pf::GameObject& parent) {
-  constexpr pf::Color kDim{0, 0, 0, 0.6f};
+  using window_look::kDim;
   constexpr pf::Color kPanel{0.97f, 0.94f, 0.88f, 1};
   constexpr pf::Color kInk{0.15f, 0.12f, 0.10f, 1};
   constexpr pf::Color kStart{0.30f, 0.55f, 0.35f, 1};

@@ -1,27 +1,308 @@
 #include "shop/CashShop.h"
 
-#include <chrono>
+#include <algorithm>
+#include <utility>
 
+#include "core/CompositeFormat.h"
 #include "core/DataManager.h"
+#include "core/ExtensionMethods.h"
+#include "core/ScreenKit.h"
+#include "core/SpriteManager.h"
+#include "items/HomeLinks.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Tween.h"
+#include "server/ServerManager.h"
+#include "shop/Chest.h"
+#include "shop/IAPManager.h"
+#include "shop/ShopKit.h"
+#include "shop/ShopPopup.h"
 #include "shop/ShopScreenSlot.h"
 
-void CashShop::Start() { PutIntoSlot(&ScreenListeners::cashShop, *this); }
+namespace {
+
+using namespace window_look;
+
+constexpr pf::Color kBoxColor{0.90f, 0.84f, 0.74f, 1};
+constexpr pf::Color kChestColor{0.72f, 0.52f, 0.30f, 1};
+constexpr pf::Color kBadge{0.90f, 0.25f, 0.25f, 1};
+constexpr pf::Color kBuy{0.95f, 0.55f, 0.3f, 1};
+constexpr pf::Color kCell{0.92f, 0.88f, 0.82f, 1};
+constexpr float kTabIdleY = -47;
+constexpr float kTabSelectedY = -51;
+constexpr double kChestFadeSeconds = 2;
+constexpr double kCardFadeSeconds = 1;
+constexpr int kBoxCount = 5;
+
+void Set(const pf::Ref<pf::Text>& label, std::string text) {
+  if (label) label->SetText(std::move(text));
+}
+template <class W>
+void Show(const pf::Ref<W>& widget, bool shown) {
+  if (!widget) return;
+  if constexpr (std::is_same_v<W, pf::GameObject>) widget->SetActive(shown);
+  else widget->gameObject().SetActive(shown);
+}
+void SetY(pf::GameObject& object, float y) {
+  pf::Vec3 p = object.transform().localPosition;
+  p.y = y;
+  object.transform().localPosition = p;
+}
+void SetAlpha(pf::Graphic& graphic, float alpha) {
+  pf::Color c = graphic.color;
+  c.a = alpha;
+  graphic.color = c;
+}
+pf::SpriteRef ButtonSprite(std::string_view name) {
+  SpriteManager* sprites = SpriteManager::instance();
+  return sprites && sprites->Btn_Atlas ? sprites->Btn_Atlas->GetSprite(name) : pf::SpriteRef{};
+}
+
+bool IsFurniture(const ServerBaseItemClass& item) {
+  static constexpr std::string_view kinds[] = {"FIREPLACE", "HANGER", "FLOWERPOT", "BED",     "CHANDELIER",
+                                               "TABLE",     "CABINET", "DOOR",     "WALLPAPER"};
+  if (item.ItemType == "CARPET") return item.Id >= 510;
+  return std::find(std::begin(kinds), std::end(kinds), item.ItemType) != std::end(kinds);
+}
+
+CashShop::TreasureBoxClass BuildBox(pf::GameObject& page, int i) {
+  CashShop::TreasureBoxClass box;
+  const float x = i % 2 == 0 ? -260.0f : 260.0f;
+  const float y = 360.0f - 400.0f * static_cast<float>(i / 2);
+  pf::GameObject& slot = ui::Image(page, "Box" + std::to_string(i), ui::At({x, y}, {500, 380}), kBoxColor).gameObject();
+  box.treasureBoxSlot = &slot;
+  box.TitleText = &ui::Label(slot, "Title", ui::At({0, 150}, {460, 60}), {32, kInk, true});
+  pf::GameObject& chest = ui::Node(slot, "SkeletonBox", ui::At({-110, 20}, {180, 180}));
+  box.SkeletonBox = &chest.AddComponent<pf::SkeletonAnimation>();
+  box.SkeletonBox->color = kChestColor;
+  box.GachaCardIcon = &ui::Image(slot, "GachaCardIcon", ui::At({110, 20}, {150, 150}), ui::ImageLook{kLight, nullptr, false});
+  box.GachaCountText = &ui::Label(slot, "GachaCount", ui::At({-110, -90}, {200, 50}), {30, kInk, true});
+  pf::GameObject& bonus = ui::Image(slot, "CountBonus", ui::At({-200, 110}, {90, 90}), ui::ImageLook{kBadge, nullptr, false}).gameObject();
+  box.CountBonusGameObject = &bonus;
+  box.CountBonusText = &ui::Label(bonus, "Text", ui::Fill(), {28, kLight, true});
+  pf::GameObject& scale = ui::Node(slot, "PriceScale", ui::At({110, -95}, {220, 40}));
+  box.PriceScaleGameObject = &scale;
+  box.PriceOriginalText = &ui::Label(scale, "PriceOriginal", ui::Fill(), {26, kInk});
+  ui::Image(scale, "Strike", ui::At({0, 0}, {200, 4}), ui::ImageLook{kBadge, nullptr, false});
+  ui::ButtonNode buy = ui::Button(slot, "Buy", ui::At({0, -150}, {300, 70}), kBuy, {30, kLight, true});
+  box.BuyButton = &buy.button;
+  box.PriceText = &buy.label;
+  box.PriceText->gameObject().transform().localPosition = {30, 0, 0};
+  box.GachaIcon = &ui::Image(buy.gameObject(), "GachaIcon", ui::At({-100, 0}, {50, 50}), ui::ImageLook{kLight, nullptr, false});
+  return box;
+}
+
+}  // namespace
+
+// ---- the tree ----
+
+pf::GameObject& CashShop::Build(pf::GameObject& parent) {
+  pf::GameObject& root = ui::Node(parent, "CashShop", ui::Fill());
+  ui::AddImage(root, kPanel);
+  auto& shop = root.AddComponent<CashShop>();
+
+  pf::GameObject& header = ui::Image(root, "Header", ui::At({0, 850}, {1080, 160}), kBar).gameObject();
+  shop.CashShop_SisterNameText = &ui::Label(header, "SisterName", ui::At({-330, 0}, {300, 70}), {36, kLight, true});
+  shop.CashShop_SisterNameText->richText = false;  // the player's own text
+  shop.CashShop_GoldText = &ui::Label(header, "Gold", ui::At({-60, 0}, {220, 70}), {32, kLight});
+  shop.CashShop_PointText = &ui::Label(header, "Point", ui::At({150, 0}, {200, 70}), {32, kLight});
+  shop.CashShop_RubyText = &ui::Label(header, "Ruby", ui::At({350, 0}, {200, 70}), {32, kLight});
+  ui::ButtonNode back = ui::Button(root, "BackBtn", ui::At({470, 700}, {110, 90}), kButton, {36, kLight, true}, "X");
+  shop.BackBtn = &back.button;
+  ui::OnClick(back.button, &shop, &CashShop::Back);
+  ui::ButtonNode help = ui::Button(root, "HelpBtn", ui::At({-470, 700}, {110, 90}), kButton, {36, kLight, true}, "?");
+  ui::OnClick(help.button, &shop, &CashShop::Set_Help);
+
+  pf::GameObject& tabs = ui::Node(root, "Tabs", ui::At({0, 640}, {1080, 120}));
+  for (int i = 0; i < 3; ++i) {
+    ui::ButtonNode tab = ui::Button(tabs, "Tab" + std::to_string(i), ui::At({-300.0f + 300.0f * i, kTabIdleY}, {280, 100}),
+                                    kButton, {34, kLight, true});
+    shop.Shop_tab[i] = &tab.button;
+    shop.Tab_Text[i] = &tab.label;
+    pf::GameObject& page = ui::Node(root, "Page" + std::to_string(i), ui::At({0, -120}, {1080, 1360}));
+    shop.Tab_Menu[i] = &page;
+  }
+  // Tabs 0 and 1: the real-money rows the store sells.
+  shop.rubyContent = &ui::Scroll(*shop.Tab_Menu[0], "Rubies", ui::Fill(), 1360).content;
+  shop.packageContent = &ui::Scroll(*shop.Tab_Menu[1], "Packages", ui::Fill(), 1360).content;
+  // Tab 2: the chests, then the ruby-priced items.
+  pf::GameObject& items = *shop.Tab_Menu[2];
+  ui::Label(items, "ChestHeader", ui::At({0, 620}, {1000, 70}), {38, kInk, true});
+  for (int i = 0; i < kBoxCount; ++i) shop._TreasureBoxClasses.push_back(BuildBox(items, i));
+  ui::Label(items, "ItemHeader", ui::At({0, -560}, {1000, 70}), {38, kInk, true});
+
+  shop.IAPHelpText = &ui::Label(root, "IAPHelpText", ui::At({0, -880}, {1000, 60}), {26, kInk});
+  pf::GameObject& helpPanel = ui::Image(root, "Help", ui::At({0, 0}, {900, 700}), kPanel).gameObject();
+  shop.Help = &helpPanel;
+  shop.HelpText = &ui::Label(helpPanel, "HelpText", ui::At({0, 0}, {820, 620}), {32, kInk});
+  helpPanel.SetActive(false);
+
+  shop.Result_BG = &ui::Image(root, "Result_BG", ui::Fill(), kDim).gameObject();
+  shop.Result_BG->SetActive(false);
+  pf::GameObject& completeBg = ui::Image(root, "Complete_BG", ui::Fill(), kDim).gameObject();
+  shop.Complete_BG = &completeBg;
+  pf::GameObject& complete =
+      ui::Image(completeBg, "Complete", ui::At({shop_kit::kBannerRestX, 0}, {900, 200}), kBar).gameObject();
+  shop.Complete = &complete;
+  shop.CompleteText = &ui::Label(complete, "CompleteText", ui::Fill(), {48, kLight, true});
+  completeBg.SetActive(false);
+
+  shop.chest = &Chest::Build(root);
+  root.SetActive(false);
+  return root;
+}
+
+// ---- set-up ----
+
+void CashShop::Awake() {
+  Singleton<CashShop>::Awake();
+  Name_Bar = {Localized("43205"), Localized("43202"), Localized("30007")};
+  if (Tab_Menu[2]) {
+    if (pf::GameObject* h = Tab_Menu[2]->Find("ChestHeader"))
+      if (auto* t = h->GetComponent<pf::Text>()) t->SetText(Localized("30177"));
+    if (pf::GameObject* h = Tab_Menu[2]->Find("ItemHeader"))
+      if (auto* t = h->GetComponent<pf::Text>()) t->SetText(Localized("30007"));
+  }
+  ItemTab_Setting();
+  DataManager* dm = DataManager::instance();
+  // Read once: a first purchase made while the scene lives leaves the notice as it is.
+  Set(IAPHelpText, dm && dm->IAPCheck ? "" : Localized("122"));
+  Tab(0);
+}
+
+void CashShop::OnEnable() {
+  RefreshFreeAdsRubyTime();
+  ToTalRefresh();
+  ExistsAllCostumeCheck();
+}
+
+void CashShop::Start() {
+  PutIntoSlot(&ScreenListeners::cashShop, *this);
+  for (int i = 0; i < 3; ++i) {
+    Set(Tab_Text[i], Name_Bar[i]);
+    if (Shop_tab[i]) ui::OnClick(*Shop_tab[i], this, [this, i] { Tab(i); });
+  }
+  Set(CompleteText, Localized("16"));
+}
+
+void CashShop::Update() {
+  DataManager* dm = DataManager::instance();
+  if (!dm) return;
+  const std::array<std::string, 4> now = {dm->SisterName, DataManager::ChangeGold(dm->Gold),
+                                          DataManager::ChangeGold(dm->Point), DataManager::ChangeGold(dm->Cash)};
+  const std::array<pf::Text*, 4> labels = {CashShop_SisterNameText.Get(), CashShop_GoldText.Get(),
+                                           CashShop_PointText.Get(), CashShop_RubyText.Get()};
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    if (now[i] == shownHeader_[i] && labels[i] && labels[i]->text() == now[i]) continue;
+    shownHeader_[i] = now[i];
+    if (labels[i]) labels[i]->SetText(now[i]);
+  }
+}
 
 bool CashShop::IsShown() const { return gameObject().activeInHierarchy(); }
 
-void CashShop::Buy_Complete() { StartCoroutine(ShowBanner()); }
+// ---- the frame ----
 
-pf::Routine CashShop::ShowBanner() {
-  HideResult_BG();
-  if (pf::GameObject* complete = completeBG.Get()) complete->SetActive(true);
-  co_await pf::WaitForSecondsRealtime(kBannerSeconds);
-  if (pf::GameObject* complete = completeBG.Get()) complete->SetActive(false);
+void CashShop::Tab(int Menu) {
+  if (Menu < 0 || Menu > 2) return;
+  BtnImg = {ButtonSprite("Tab_top_2"), ButtonSprite("Tab_top_1")};
+  for (int i = 0; i < 3; ++i) {
+    if (Shop_tab[i]) {
+      SetY(Shop_tab[i]->gameObject(), kTabIdleY);
+      if (auto* image = Shop_tab[i]->GetComponent<pf::Image>()) image->sprite = BtnImg[0];
+    }
+    if (Tab_Text[i]) Tab_Text[i]->color = pf::Color{1, 1, 1, 0.4f};
+    Show(Tab_Menu[i], false);
+  }
+  if (Shop_tab[Menu]) {
+    SetY(Shop_tab[Menu]->gameObject(), kTabSelectedY);
+    if (auto* image = Shop_tab[Menu]->GetComponent<pf::Image>()) image->sprite = BtnImg[1];
+  }
+  if (Tab_Text[Menu]) Tab_Text[Menu]->color = pf::Color{1, 1, 1, 1};
+  Show(Tab_Menu[Menu], true);
+  if (Menu == 2) {
+    for (TreasureBoxClass& box : _TreasureBoxClasses) {
+      if (!box.SkeletonBox) continue;
+      SetAlpha(*box.SkeletonBox, 0);
+      pf::tween::Fade(*box.SkeletonBox, 1, kChestFadeSeconds);
+    }
+    RefreshFreeBox();
+  }
 }
 
-void CashShop::HideResult_BG() {
-  if (pf::GameObject* backdrop = Result_BG.Get()) backdrop->SetActive(false);
+void CashShop::Back() {
+  if (!(Out && Out->activeInHierarchy()))
+    if (MenuLink* menu = MenuLink::Find()) menu->Setable("");
+  gameObject().SetActive(false);
 }
+
+void CashShop::ToTalRefresh() {
+  RubyTab_Ruby_Setting();
+  RubyTab_FreeRuby_Setting();
+  PackageTab_Package_Setting();
+}
+
+void CashShop::Buy_Complete() { StartCoroutine(shop_kit::PurchaseBanner(Complete_BG, Complete)); }
+
+void CashShop::HideResult_BG() { Show(Result_BG, false); }
+
+void CashShop::Set_Help() {
+  if (!Help) return;
+  Help->SetActive(!Help->activeSelf());
+  Set(HelpText, Localized("122"));
+}
+
+// ---- tabs 0 and 1: the store's rows ----
+
+void CashShop::FillRealMoneyCells(pf::GameObject& content, std::string_view type) {
+  for (pf::GameObject* cell : content.CopyChildren()) cell->Destroy();
+  DataManager* dm = DataManager::instance();
+  if (!dm) return;
+  std::vector<std::shared_ptr<CashShopData>> rows;
+  for (const auto& row : dm->CashShopList)
+    if (row && row->Type == type) rows.push_back(row);
+  std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a->ID < b->ID; });
+  IAPManager* store = IAPManager::Instance();
+  float y = 560;
+  for (const auto& row : rows) {
+    const IAPManager::iapInfoList* product = store->Find(row->PackageName, true);
+    if (!product) continue;  // what the store does not sell is not offered
+    ui::ButtonNode cell = ui::Button(content, "Cell_" + row->PackageName, ui::At({0, y}, {980, 180}), kCell,
+                                     {34, kInk, true}, row->Name);
+    cell.label.gameObject().transform().localPosition = {-150, 0, 0};
+    ui::Label(cell.gameObject(), "Price", ui::At({330, 0}, {280, 70}), {32, kInk, true}, IAPManager::PriceText(product));
+    ui::OnClick(cell.button, this, [this, row] { ShowPackagePopup(row); });
+    y -= 200;
+  }
+}
+
+void CashShop::ShowPackagePopup(const std::shared_ptr<CashShopData>& row) {
+  DataManager* dm = DataManager::instance();
+  if (!dm) return;
+  TableRecordTypes::IAPConfigData config;
+  config.PACKAGE_NAME = row->PackageName;
+  for (const auto& entry : dm->IapConfigList)
+    if (entry && entry->PACKAGE_NAME == row->PackageName) config = *entry;
+  ShopPopup* popup = ShopPopup::Show();
+  if (!popup) return;
+  const std::string id = row->PackageName;
+  // The page hands the id to the store and does nothing more: the grant is the server's.
+  popup->SetIAP(*row, config, IAPManager::PriceText(IAPManager::Instance()->Find(id, true)), row->Explanation, "",
+                [id] { IAPManager::Instance()->BuyProductID(id); }, Localized("30115"), [] {}, true, true);
+}
+
+void CashShop::RubyTab_Ruby_Setting() {
+  if (rubyContent) FillRealMoneyCells(*rubyContent, "Ruby");
+}
+
+void CashShop::RubyTab_FreeRuby_Setting() {}
+
+void CashShop::PackageTab_Package_Setting() {
+  if (packageContent) FillRealMoneyCells(*packageContent, "Package");
+}
+
+void CashShop::BuyMonthlyPackageCheck() { PackageTab_Package_Setting(); }
+void CashShop::BuyDailyPackageCheck() { PackageTab_Package_Setting(); }
 
 void CashShop::RefreshFreeAdsRubyTime() {
   countdown_.Stop();
@@ -37,4 +318,145 @@ pf::Routine CashShop::FreeAdsRubyCountdown() {
     co_await pf::WaitUntilTrue([next] { return pf::Engine::Current().clock().UtcNow() >= next; });
   }
   freeAdsRubyReady = true;
+}
+
+// ---- tab 2: the chests ----
+
+bool CashShop::ListedCostume(const ServerBaseItemClass& item) {
+  return item.ItemType == "COSTUME" && item.Id != 33 && item.Id != 34 && item.Id != 300 && item.Id < 400;
+}
+
+std::vector<std::shared_ptr<ServerBaseItemClass>> CashShop::CardItems(int packageId) {
+  std::vector<std::shared_ptr<ServerBaseItemClass>> items;
+  DataManager* dm = DataManager::instance();
+  if (!dm || (packageId != 4 && packageId != 5)) return items;
+  for (const auto& item : dm->serverBaseItemClasses.ordered)
+    if (item && (packageId == 5 ? IsFurniture(*item) : ListedCostume(*item))) items.push_back(item);
+  return items;
+}
+
+void CashShop::ItemTab_Setting() {
+  DataManager* dm = DataManager::instance();
+  if (!dm) return;
+  std::vector<std::shared_ptr<RelicClass>> rows;
+  for (const auto& row : dm->relicDatas)
+    if (row && row->PackageID != 999 && row->PackageID != 9999) rows.push_back(row);
+  for (std::size_t i = 0; i < _TreasureBoxClasses.size(); ++i) {
+    TreasureBoxClass& box = _TreasureBoxClasses[i];
+    if (i >= rows.size()) {
+      Show(box.treasureBoxSlot, false);
+      continue;
+    }
+    const auto& row = rows[i];
+    box.RelicClass = row;
+    Set(box.TitleText, row->LocalizingId);
+    const bool discounted = row->Cash != row->OriginalCash || row->Point != row->OriginalPoint;
+    Set(box.GachaCountText, "");
+    Show(box.CountBonusGameObject, false);
+    Show(box.PriceScaleGameObject, false);
+    std::vector<pf::SpriteRef> cards;
+    for (const auto& item : CardItems(row->PackageID)) cards.push_back(shop_kit::IconSprite(item->IconID));
+    if (!cards.empty()) StartCoroutine(CardCoroutine(static_cast<int>(i), std::move(cards), 0), pf::StopWhen::Destroyed);
+    if (row->Count == row->OriginalCount) {
+      Set(box.GachaCountText, CompositeFormat::Format("{0}<size=20>ea</size>", row->Count));
+    } else {
+      Show(box.CountBonusGameObject, true);
+      Set(box.CountBonusText, CompositeFormat::Format(row->Count > 9 ? "<size=43>{0}</size>" : "{0}", row->Count));
+    }
+    if (discounted) {
+      Show(box.PriceScaleGameObject, true);
+      // The struck price is the point price whatever the chest is sold for.
+      Set(box.PriceOriginalText, std::to_string(row->OriginalPoint));
+    }
+    SetPrice(box);
+    if (box.BuyButton) ui::OnClick(*box.BuyButton, this, [this, row] { BuyPopup(row); });
+  }
+}
+
+void CashShop::SetPrice(TreasureBoxClass& box) {
+  if (!box.RelicClass) return;
+  const RelicClass& row = *box.RelicClass;
+  if (row.BuyType == "POINT" || row.BuyType == "BOTH") {
+    if (box.GachaIcon) box.GachaIcon->sprite = shop_kit::InformationSprite("Icon_Point");
+    Set(box.PriceText, std::to_string(row.Point));
+  } else if (row.BuyType == "CASH") {
+    if (box.GachaIcon) box.GachaIcon->sprite = shop_kit::InformationSprite("Icon_Cash");
+    Set(box.PriceText, std::to_string(row.Cash));
+  }
+}
+
+pf::Routine CashShop::CardCoroutine(int box, std::vector<pf::SpriteRef> pictures, int index) {
+  for (;;) {
+    if (box < 0 || box >= static_cast<int>(_TreasureBoxClasses.size()) || pictures.empty()) co_return;
+    pf::Ref<pf::Image> icon = _TreasureBoxClasses[static_cast<std::size_t>(box)].GachaCardIcon;
+    if (!icon) co_return;
+    if (index >= static_cast<int>(pictures.size())) index = 0;
+    co_await pf::tween::Fade(*icon, 0, kCardFadeSeconds);
+    if (!icon) co_return;
+    icon->sprite = pictures[static_cast<std::size_t>(index)];
+    icon->SetNativeSize();
+    co_await pf::tween::Fade(*icon, 1, kCardFadeSeconds);
+    ++index;
+  }
+}
+
+void CashShop::RefreshFreeBox() {
+  if (_TreasureBoxClasses.empty()) return;
+  TreasureBoxClass& first = _TreasureBoxClasses.front();
+  if (!first.RelicClass) return;
+  if (first.RelicClass->BuyType.empty()) {
+    Tab(0);
+    return;
+  }
+  DataManager* dm = DataManager::instance();
+  if (dm && dm->POSSIBLE_FREEBOX) {
+    Show(first.GachaIcon, false);
+    Set(first.PriceText, "FREE");
+    return;
+  }
+  Show(first.GachaIcon, true);
+  SetPrice(first);
+}
+
+void CashShop::ExistsAllCostumeCheck() {
+  DataManager* dm = DataManager::instance();
+  if (!dm) return;
+  const auto listed = CardItems(4).size();
+  std::size_t owned = 0;
+  for (const auto& item : dm->PlayerInventoryItemClass)
+    if (item && ListedCostume(*item)) ++owned;
+  if (listed != owned) return;
+  for (TreasureBoxClass& box : _TreasureBoxClasses)
+    if (box.RelicClass && box.RelicClass->PackageID == 4) Show(box.treasureBoxSlot, false);
+}
+
+void CashShop::BuyPopup(const std::shared_ptr<RelicClass>& relic) {
+  DataManager* dm = DataManager::instance();
+  if (!relic || !dm) return;
+  auto chestPopup = [](const std::shared_ptr<RelicClass>& row, const std::string& type, std::string okText) {
+    ShopPopup* popup = ShopPopup::Show();
+    if (!popup) return;
+    popup->SetPopup(*row, type, std::move(okText),
+                    [row, type] { ServerManager::Instance()->BuyGacha(row, type); },
+                    Localized("30115"), nullptr);
+  };
+  auto toRubyTab = [self = pf::Ref<CashShop>(this)] {
+    if (self) self->Tab(0);
+  };
+  if (dm->POSSIBLE_FREEBOX && relic->PackageID == 1) return chestPopup(relic, "FREE", "FREE BUY");
+  std::shared_ptr<RelicClass> row = relic;
+  if (relic->BuyType == "BOTH") {
+    if (dm->Point < relic->Point && dm->Cash < relic->Cash) return shop_kit::ShowRubyShortDialog(toRubyTab);
+    // Points are spent whenever they suffice; the copy is what is bought.
+    row = relic->Clone();
+    row->BuyType = dm->Point < relic->Point ? "CASH" : "POINT";
+  }
+  if (row->BuyType == "POINT") {
+    if (dm->Point < row->Point) return shop_kit::ShowPointShortDialog();
+    return chestPopup(row, "POINT", std::to_string(row->Point));
+  }
+  if (row->BuyType == "CASH") {
+    if (dm->Cash < row->Cash) return shop_kit::ShowRubyShortDialog(toRubyTab);
+    return chestPopup(row, "CASH", std::to_string(row->Cash));
+  }
 }

@@ -1,32 +1,116 @@
 #pragma once
-// The cash shop as far as the purchase requests call it. The tabs, cells and chest slots come
-// with the shop screen itself; this keeps the contract those requests rely on.
+// The cash shop of the home scene: three tabs (0 rubies and free rubies, 1 packages, 2 relic
+// chests and ruby-priced items), the money header, the purchase-complete banner and the chest
+// page. It lives hidden in the home scene; showing it refreshes it, hiding it is its back action.
+// The ruby and package pages list the real-money rows the store sells, each bought through the
+// store; their full pages come with the currency sources.
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Singleton.h"
+#include "core/records/SharedRecords.h"
+#include "core/records/TableRecords.h"
 #include "platform/GameObject.h"
+#include "platform/Resources.h"
 #include "platform/Routine.h"
+#include "platform/Skeleton.h"
+#include "platform/Ui.h"
 #include "server/ScreenListeners.h"
 
-class CashShop : public pf::Component, public CashShopListener {
+class Chest;
+
+class CashShop : public Singleton<CashShop>, public CashShopListener {
  public:
-  // The result backdrop behind a chest's presentation, and the purchase-complete backdrop.
-  pf::Ref<pf::GameObject> Result_BG;
-  pf::Ref<pf::GameObject> completeBG;
-  static constexpr double kBannerSeconds = 0.07 + 0.7;
+  using RelicClass = TableRecordTypes::RelicClass;
+  using CashShopData = TableRecordTypes::CashShopData;
+
+  static constexpr std::string_view kPath = "Prefabs/CashShop";
+  // The shop's tree, hidden: it sets itself up when first shown.
+  static pf::GameObject& Build(pf::GameObject& parent);
+
+  // One chest box of tab 2.
+  struct TreasureBoxClass {
+    pf::Ref<pf::GameObject> treasureBoxSlot;
+    std::shared_ptr<TableRecordTypes::RelicClass> RelicClass;
+    pf::Ref<pf::Text> TitleText;
+    pf::Ref<pf::SkeletonAnimation> SkeletonBox;
+    pf::Ref<pf::Image> GachaCardIcon;
+    pf::Ref<pf::Image> GachaIcon;
+    pf::Ref<pf::Text> GachaCountText;
+    pf::Ref<pf::Text> PriceText;
+    pf::Ref<pf::Button> BuyButton;
+    pf::Ref<pf::GameObject> CountBonusGameObject;
+    pf::Ref<pf::Text> CountBonusText;
+    pf::Ref<pf::GameObject> PriceScaleGameObject;
+    pf::Ref<pf::Text> PriceOriginalText;
+  };
+
+  std::array<pf::Ref<pf::Button>, 3> Shop_tab;
+  std::array<pf::Ref<pf::Text>, 3> Tab_Text;
+  std::array<pf::Ref<pf::GameObject>, 3> Tab_Menu;
+  pf::Ref<pf::Button> BackBtn;
+  pf::Ref<pf::GameObject> Help;
+  pf::Ref<pf::Text> IAPHelpText;
+  std::vector<TreasureBoxClass> _TreasureBoxClasses;
+  pf::Ref<pf::Text> CashShop_SisterNameText, CashShop_GoldText, CashShop_PointText, CashShop_RubyText;
+  pf::Ref<pf::GameObject> _RecommendPopup;
+  pf::Ref<pf::Text> HelpText;
+  pf::Ref<pf::GameObject> Result_BG, Complete_BG;
+  pf::Ref<pf::Text> CompleteText;
+  pf::Ref<pf::GameObject> Complete;
+  // The outing panel; while it shows, the shop was entered from it.
+  pf::Ref<pf::GameObject> Out;
+  std::array<pf::SpriteRef, 2> BtnImg;
+  std::array<std::string, 3> Name_Bar;
+  // The real-money cells of tabs 0 and 1.
+  pf::Ref<pf::GameObject> rubyContent, packageContent;
+  pf::Ref<Chest> chest;
   // The free-ruby countdown has reached DataManager::NEXT_ADS_FREE_RUBY_TIME (none: at once).
   bool freeAdsRubyReady = false;
 
+  void Awake() override;
+  void OnEnable() override;
   void Start() override;
+  void Update() override;
 
-  bool IsShown() const override;
+  void Tab(int Menu);
+  void Back();
+  void ToTalRefresh() override;
   void Buy_Complete() override;
-  void RefreshFreeAdsRubyTime() override;
-  // The first chest slot, the costume chest and the package tab are drawn by the shop screen.
-  void RefreshFreeBox() override {}
-  void ExistsAllCostumeCheck() override {}
-  void PackageTab_Package_Setting() override {}
+  void Set_Help();
+  bool IsShown() const override;
   void HideResult_BG() override;
 
+  // ---- tab 0 and 1 ----
+  void RubyTab_Ruby_Setting();
+  void RubyTab_FreeRuby_Setting();
+  void PackageTab_Package_Setting() override;
+  void BuyMonthlyPackageCheck() override;
+  void BuyDailyPackageCheck() override;
+  void RefreshFreeAdsRubyTime() override;
+
+  // ---- tab 2 ----
+  void ItemTab_Setting();
+  void RefreshFreeBox() override;
+  void ExistsAllCostumeCheck() override;
+  void BuyPopup(const std::shared_ptr<RelicClass>& relic);
+  pf::Routine CardCoroutine(int box, std::vector<pf::SpriteRef> pictures, int index);
+
+  // The catalogue items whose icons a chest's cards cycle through (package 4 the costumes, 5 the
+  // furniture); none for other chests.
+  static std::vector<std::shared_ptr<ServerBaseItemClass>> CardItems(int packageId);
+  // The costumes the costume chest can give: not 33, 34 or 300, below 400.
+  static bool ListedCostume(const ServerBaseItemClass& item);
+
  private:
-  pf::Routine ShowBanner();
+  void SetPrice(TreasureBoxClass& box);
+  void FillRealMoneyCells(pf::GameObject& content, std::string_view type);
+  void ShowPackagePopup(const std::shared_ptr<CashShopData>& row);
   pf::Routine FreeAdsRubyCountdown();
   pf::RoutineHandle countdown_;
+  std::array<std::string, 4> shownHeader_;
 };

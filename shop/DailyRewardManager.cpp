@@ -8,17 +8,16 @@
 #include "core/DataManager.h"
 #include "core/ExtensionMethods.h"
 #include "core/Korean.h"
+#include "core/ScreenKit.h"
 #include "core/SpriteManager.h"
-#include "core/WindowLook.h"
 #include "items/InventoryPopup.h"
 #include "platform/Log.h"
 #include "platform/Tween.h"
-#include "platform/UiBuild.h"
 #include "server/ServerAPIController.h"
 #include "server/ServerErrorField.h"
 #include "server/ServerManager.h"
+#include "shop/ShopScreenSlot.h"
 
-namespace ui = pf::ui;
 using EM = ExtensionMethods;
 
 namespace {
@@ -31,8 +30,6 @@ constexpr pf::Color kOkButton{0.95f, 0.55f, 0.3f, 1};
 constexpr pf::Color kReceivedCover{0, 0, 0, 0.45f};
 constexpr pf::Color kStamp{0.85f, 0.15f, 0.15f, 0.9f};
 constexpr float kOutOfSight = -99999;
-
-std::string Localized(std::string_view id) { return EM::GetLocalizingText(id).value_or(""); }
 
 // Waiting out of sight, a popup stays active so that its routines and tweens run.
 void SetX(pf::GameObject& popup, float x) { EM::SetLocalPositionX(popup.transform(), x); }
@@ -319,4 +316,9 @@ pf::Task<> CashDailyRewardManager::Setting() {
         if (self) self->Hide();
       });
   co_await running;
+}
+
+void CashDailyRewardManager::Start() {
+  DailyRewardPopup::Start();
+  PutIntoSlot(&ScreenListeners::paidAttendance, *this);
 }

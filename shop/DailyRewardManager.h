@@ -15,6 +15,7 @@
 #include "platform/Routine.h"
 #include "platform/Task.h"
 #include "platform/Ui.h"
+#include "server/ScreenListeners.h"
 #include "server/ServerOperationFrames.h"
 
 // One day of the calendar.
@@ -98,7 +99,7 @@ class DailyRewardManager : public DailyRewardPopup {
   void Setting(std::function<void()> completeAction = nullptr);
 };
 
-class CashDailyRewardManager : public DailyRewardPopup {
+class CashDailyRewardManager : public DailyRewardPopup, public PaidAttendanceListener {
  public:
   static constexpr std::string_view kName = "CashDailyRewardPopup";
   static const Kind kKind;
@@ -107,4 +108,7 @@ class CashDailyRewardManager : public DailyRewardPopup {
 
   // The same without a completion action; callers do not wait for it.
   pf::Task<> Setting();
+  // Puts itself where the server client opens it after a monthly package.
+  void Start() override;
+  void OpenPaidAttendance() override { Setting(); }
 };

@@ -26,6 +26,9 @@ class OfferWallManager : public Singleton<OfferWallManager> {
   // the call is only counted.
   void AllowPushNotifications() { ++pushPermissionCalls; }
 
+  // The service's push switch. A desktop has no such service: the switch is kept here.
+  bool pushDisabled = false;
+
   // The service as far as it was told.
   int pushPermissionCalls = 0;
   std::string userId;

@@ -53,7 +53,11 @@ void RewardedAdManager::Grant() {
     if (auto action = std::exchange(completeAction, nullptr)) action();
     return;
   }
-  if (videoName == "FreeRuby") {
+  if (videoName == "AniSpeed") {
+    // The planner's speed-up: the server starts the double speed.
+    ServerManager* server = ServerManager::Instance();
+    server->StartCoroutine(server->BuyBuff("AD_Speed", "AniSpeedx2"));
+  } else if (videoName == "FreeRuby") {
     if (auto action = completeAction) action();
   } else if (videoName == "Gold") {
     // The reward of the home scene's offer: granted here and saved at once.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <stdexcept>
 
 #include "platform/Log.h"
@@ -68,6 +69,48 @@ Vec2 Aligned(Rect area, float w, float h, TextAnchor a) {
 }
 }  // namespace
 
+WindowSize FitPortrait(WindowSize usable, int frameWidth, int frameHeight) {
+  const int w = std::max(usable.width - frameWidth, 90), h = std::max(usable.height - frameHeight, 160);
+  // The height decides unless the width is what runs out.
+  WindowSize fit{h * 9 / 16, h};
+  if (fit.width > w) fit = {w, w * 16 / 9};
+  return fit;
+}
+
+namespace {
+constexpr int kMinWindowWidth = 90, kMinWindowHeight = 160, kMaxWindowSide = 16384;
+}
+
+std::optional<WindowSize> ReadWindowSize(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) return std::nullopt;
+  WindowSize size;
+  std::string rest;
+  if (!(in >> size.width >> size.height) || (in >> rest) || size.width < kMinWindowWidth ||
+      size.height < kMinWindowHeight || size.width > kMaxWindowSide || size.height > kMaxWindowSide) {
+    debuglog::Write(LogLevel::Warning, "ignoring the window size kept in " + file.string() + ": not \"W H\"");
+    return std::nullopt;
+  }
+  return size;
+}
+
+bool WriteWindowSize(const std::filesystem::path& file, WindowSize size) {
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  const std::filesystem::path temporary = file.string() + ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::trunc);
+    out << size.width << ' ' << size.height << '\n';
+    if (!out.flush()) {
+      debuglog::Write(LogLevel::Warning, "cannot keep the window size in " + file.string());
+      return false;
+    }
+  }
+  std::filesystem::rename(temporary, file, ec);
+  if (ec) debuglog::Write(LogLevel::Warning, "cannot keep the window size in " + file.string() + ": " + ec.message());
+  return !ec;
+}
+
 SdlBackend::SdlBackend(SdlSettings settings) : settings_(std::move(settings)) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(std::string("cannot start SDL video: ") + SDL_GetError());
@@ -79,6 +122,18 @@ SdlBackend::SdlBackend(SdlSettings settings) : settings_(std::move(settings)) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   Uint32 flags =
       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (settings_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  const bool chooseSize = settings_.width <= 0 || settings_.height <= 0;
+  if (chooseSize) {
+    // The size the player gave it last time; else as large as the screen's usable area holds.
+    SDL_Rect usable{0, 0, 540, 960};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    WindowSize size = FitPortrait({usable.w, usable.h});
+    if (auto kept = settings_.sizeFile.empty() ? std::nullopt : ReadWindowSize(settings_.sizeFile))
+      size = {std::min(kept->width, usable.w), std::min(kept->height, usable.h)};
+    settings_.width = size.width;
+    settings_.height = size.height;
+    flags = (flags & ~SDL_WINDOW_SHOWN) | SDL_WINDOW_HIDDEN;  // shown once its frame is known
+  }
   window_ = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings_.width,
                              settings_.height, flags);
   if (!window_) {
@@ -86,7 +141,21 @@ SdlBackend::SdlBackend(SdlSettings settings) : settings_(std::move(settings)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     throw std::runtime_error("cannot open the window: " + why);
   }
-  SDL_SetWindowMinimumSize(window_, 90, 160);
+  SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
+  if (chooseSize) {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    SDL_Rect usable{0, 0, settings_.width, settings_.height};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 &&
+        settings_.height + top + bottom > usable.h) {
+      WindowSize fit = FitPortrait({usable.w, usable.h}, left + right, top + bottom);
+      settings_.width = fit.width;
+      settings_.height = fit.height;
+      SDL_SetWindowSize(window_, fit.width, fit.height);
+    }
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    if (!settings_.hidden) SDL_ShowWindow(window_);
+  }
   // SDL keeps the screen awake on its own; the game asks for that itself (never sleep).
   SDL_EnableScreenSaver();
   renderer_ = SDL_CreateRenderer(window_, -1, 0);
@@ -158,6 +227,18 @@ Vec2 SdlBackend::WindowPointOf(Vec2 canvasPoint) const {
   return {pw > 0 ? px.x * ww / pw : px.x, ph > 0 ? px.y * wh / ph : px.y};
 }
 
+// A size the player gave the window (resized by hand or by the window manager) is the next run's.
+void SdlBackend::KeepWindowSize() {
+  if (settings_.sizeFile.empty()) return;
+  if (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) return;
+  WindowSize size;
+  SDL_GetWindowSize(window_, &size.width, &size.height);
+  if (size == WindowSize{settings_.width, settings_.height}) return;
+  settings_.width = size.width;
+  settings_.height = size.height;
+  WriteWindowSize(settings_.sizeFile, size);
+}
+
 void SdlBackend::QueuePointer(Input& input, PointerEvent::Kind kind, Vec2 p) { input.QueuePointer({kind, p}); }
 
 namespace {
@@ -188,6 +269,7 @@ void SdlBackend::PollInput(Input& input) {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+        if (e.window.event == SDL_WINDOWEVENT_RESIZED) KeepWindowSize();
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
@@ -322,9 +404,16 @@ void SdlBackend::DrawObject(GameObject& o, const Letterbox& box) {
   if (text) {
     const Rect rect = o.transform().WorldRect();
     const bool sized = rect.w > 0 || rect.h > 0;
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(text->fontSize) * box.scale())));
-    const int wrap = rect.w > 0 ? std::max(1, static_cast<int>(std::floor(rect.w * box.scale()))) : 0;
-    const TextCache::Texture& t = texts_->ForText(*text, pixelSize, wrap);
+    // The kit's fit rule picks the size, the wrap and, for a text that fits no way, its cut.
+    const TextFit* fit = rect.w > 0 ? &texts_->FitFor(*text, {rect.w * box.scale(), rect.h * box.scale()}, box.scale())
+                                    : nullptr;
+    const int pixelSize =
+        fit ? fit->pixelSize : std::max(1, static_cast<int>(std::lround(static_cast<float>(text->fontSize) * box.scale())));
+    // A text the rule keeps on one line is drawn on one line.
+    const int wrap = fit && fit->lines == 1 ? 0
+                     : rect.w > 0          ? std::max(1, static_cast<int>(std::floor(rect.w * box.scale())))
+                                           : 0;
+    const TextCache::Texture& t = texts_->ForText(*text, pixelSize, wrap, fit);
     const float lineHeight = static_cast<float>(pixelSize) * 1.4f;
     const float tw = static_cast<float>(t.width), th = t.texture ? static_cast<float>(t.height) : lineHeight;
     Rect area =

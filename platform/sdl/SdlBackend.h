@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,25 @@ struct SDL_Renderer;
 
 namespace pf::sdl {
 
+struct WindowSize {
+  int width = 0, height = 0;
+  friend bool operator==(const WindowSize&, const WindowSize&) = default;
+};
+// The largest portrait 9:16 window inside `usable` once the window's frame (`frameWidth` and
+// `frameHeight` together on both sides) is added.
+WindowSize FitPortrait(WindowSize usable, int frameWidth = 0, int frameHeight = 0);
+// A size kept as "W H"; none for a missing, unreadable or unreasonable file.
+std::optional<WindowSize> ReadWindowSize(const std::filesystem::path& file);
+// False (logged) when the file cannot be written.
+bool WriteWindowSize(const std::filesystem::path& file, WindowSize size);
+
 struct SdlSettings {
+  // The window's size; 0 x 0: the size kept in `sizeFile` from the last run, else the largest
+  // 9:16 window the display's usable area holds.
   int width = 540;
   int height = 960;
+  // Where a size the player gives the window is kept between runs (empty: not kept).
+  std::filesystem::path sizeFile;
   std::string title = "tavix";
   // Holds sprites/<name>.png and sounds/<name>.ogg|wav.
   std::filesystem::path resourceFolder = "resources";
@@ -78,6 +95,7 @@ class SdlBackend : public Backend, public DesktopWindow {
   void DrawObject(GameObject& o, const Letterbox& box);
   Vec2 ToCanvas(float windowX, float windowY) const;
   void QueuePointer(Input& input, PointerEvent::Kind kind, Vec2 canvasPoint);
+  void KeepWindowSize();
 
   SdlSettings settings_;
   SDL_Window* window_ = nullptr;

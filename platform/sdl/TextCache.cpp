@@ -79,7 +79,35 @@ int Measure(TTF_Font* font, const std::string& s) {
 }
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer, FontSet& fonts) : renderer_(renderer), fonts_(fonts) {}
+int FontMeasure::Width(std::string_view utf8, int pixelSize, bool bold) {
+  return Measure(fonts_.Get(pixelSize, bold), std::string(utf8));
+}
+
+int FontMeasure::LineHeight(int pixelSize) {
+  TTF_Font* font = fonts_.Get(pixelSize, false);
+  return font ? std::max(TTF_FontLineSkip(font), 1) : std::max(1, pixelSize * 7 / 5);
+}
+
+TextCache::TextCache(SDL_Renderer* renderer, FontSet& fonts) : renderer_(renderer), fonts_(fonts), measure_(fonts) {}
+
+const TextFit& TextCache::FitFor(const Text& text, Vec2 box, float pixelsPerUnit) {
+  FitEntry& e = fits_[&text];
+  e.lastUsed = frame_;
+  bool same = !e.life.expired() && e.version == text.version() && e.fontSize == text.fontSize &&
+              e.minFontSize == text.minFontSize && e.bold == text.bold && e.richText == text.richText &&
+              e.box == box && e.scale == pixelsPerUnit;
+  if (same) return e.fit;
+  e.life = text.Life();
+  e.version = text.version();
+  e.fontSize = text.fontSize;
+  e.minFontSize = text.minFontSize;
+  e.bold = text.bold;
+  e.richText = text.richText;
+  e.box = box;
+  e.scale = pixelsPerUnit;
+  e.fit = ui::FitText(text, box, pixelsPerUnit, measure_);
+  return e.fit;
+}
 
 TextCache::~TextCache() { Clear(); }
 
@@ -93,16 +121,19 @@ void TextCache::Clear() {
   for (auto& [k, e] : labels_) Release(e.texture);
   texts_.clear();
   labels_.clear();
+  fits_.clear();
 }
 
-const TextCache::Texture& TextCache::ForText(const Text& text, int pixelSize, int wrapWidth) {
+const TextCache::Texture& TextCache::ForText(const Text& text, int pixelSize, int wrapWidth, const TextFit* fit) {
   Entry& e = texts_[&text];
   const std::uint32_t rgb = Rgb(text.color);
   const Align align = AlignOf(text.alignment);
+  static const std::string kWhole;
+  const std::string& shown = fit && fit->cut ? fit->shown : kWhole;
   // A dead entry at this address belonged to a text that is gone.
   bool same = !e.life.expired() && e.version == text.version() && e.pixelSize == pixelSize &&
               e.wrapWidth == wrapWidth && e.rgb == rgb && e.bold == text.bold && e.richText == text.richText &&
-              e.align == align;
+              e.align == align && e.shown == shown;
   e.lastUsed = frame_;
   if (same) return e.texture;
   Release(e.texture);
@@ -114,9 +145,13 @@ const TextCache::Texture& TextCache::ForText(const Text& text, int pixelSize, in
   e.bold = text.bold;
   e.richText = text.richText;
   e.align = align;
+  e.shown = shown;
   Color base = text.color;
   base.a = 1;  // the draw applies the alpha, so fades need no new texture
-  e.texture = Build(RichText::Parse(text.text(), base, text.bold, text.richText), pixelSize, wrapWidth, align);
+  // Cut lines are plain and already broken.
+  e.texture = shown.empty()
+                  ? Build(RichText::Parse(text.text(), base, text.bold, text.richText), pixelSize, wrapWidth, align)
+                  : Build(RichText::Parse(shown, base, text.bold, false), pixelSize, 0, align);
   return e.texture;
 }
 
@@ -135,6 +170,9 @@ const TextCache::Texture& TextCache::ForLabel(const std::string& label, int pixe
 
 void TextCache::EndFrame() {
   ++frame_;
+  std::erase_if(fits_, [this](const auto& kv) {
+    return kv.second.life.expired() || frame_ - kv.second.lastUsed > kForgetAfterFrames;
+  });
   for (auto it = texts_.begin(); it != texts_.end();) {
     if (it->second.life.expired() || frame_ - it->second.lastUsed > kForgetAfterFrames) {
       Release(it->second.texture);

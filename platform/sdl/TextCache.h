@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/TextFit.h"
 #include "platform/sdl/RichText.h"
 
 struct SDL_Renderer;
@@ -21,6 +22,17 @@ class Text;
 namespace pf::sdl {
 
 class FontSet;
+
+// Text sizes from the game's fonts; needs SDL_ttf started, not a window.
+class FontMeasure : public TextMeasure {
+ public:
+  explicit FontMeasure(FontSet& fonts) : fonts_(fonts) {}
+  int Width(std::string_view utf8, int pixelSize, bool bold) override;
+  int LineHeight(int pixelSize) override;
+
+ private:
+  FontSet& fonts_;
+};
 
 class TextCache {
  public:
@@ -37,7 +49,11 @@ class TextCache {
   TextCache& operator=(const TextCache&) = delete;
 
   // The component's texture; `wrapWidth` 0 keeps each line whole. Alpha is left to the caller.
-  const Texture& ForText(const Text& text, int pixelSize, int wrapWidth);
+  // A fit that cut the text draws its shown lines instead.
+  const Texture& ForText(const Text& text, int pixelSize, int wrapWidth, const TextFit* fit = nullptr);
+  // How the text is drawn in a box of `box` pixels (the kit's fit rule), kept until the text,
+  // its box or the scale changes.
+  const TextFit& FitFor(const Text& text, Vec2 box, float pixelsPerUnit);
   // A one-line label in one colour (placeholder names), cached by its text.
   const Texture& ForLabel(const std::string& label, int pixelSize, Color color);
   // Forgets the textures of destroyed texts and of texts not drawn for a while.
@@ -54,8 +70,19 @@ class TextCache {
     std::uint32_t rgb = 0;
     bool bold = false, richText = false;
     Align align = Align::Left;
+    std::string shown;
     std::uint64_t lastUsed = 0;
     Texture texture;
+  };
+  struct FitEntry {
+    std::weak_ptr<const void> life;
+    std::uint64_t version = 0;
+    int fontSize = 0, minFontSize = 0;
+    bool bold = false, richText = false;
+    Vec2 box;
+    float scale = 0;
+    std::uint64_t lastUsed = 0;
+    TextFit fit;
   };
   Texture Build(const std::vector<TextRun>& runs, int pixelSize, int wrapWidth, Align align);
   SDL_Surface* Layout(const std::vector<TextRun>& runs, int pixelSize, int wrapWidth, Align align);
@@ -64,6 +91,8 @@ class TextCache {
   SDL_Renderer* renderer_;
   FontSet& fonts_;
   std::map<const Text*, Entry> texts_;
+  std::map<const Text*, FitEntry> fits_;
+  FontMeasure measure_;
   std::map<std::string, Entry> labels_;
   std::uint64_t frame_ = 0;
   std::uint64_t builds_ = 0;

@@ -16,6 +16,10 @@ void DesktopGameServices::UnlockAchievement(std::string_view achievementId) {
   }
 }
 
+void DesktopGameServices::ShowAchievementsUI() {
+  debuglog::Write(LogLevel::Info, "game services: no achievements screen on a desktop");
+}
+
 void FakeGameServices::Authenticate(std::function<void(bool signedIn)> done) {
   ++authenticateCalls;
   pending_.push_back(std::move(done));

@@ -45,6 +45,8 @@ class GameServices {
   virtual std::string GetUserEmail() const = 0;
   // Not confirmed: a failure is not seen.
   virtual void UnlockAchievement(std::string_view achievementId) = 0;
+  // The platform's own screen of the game's achievements, over the game.
+  virtual void ShowAchievementsUI() = 0;
 };
 
 // A desktop has no platform account: the sign-in always answers "signed out", so the game
@@ -61,6 +63,8 @@ class DesktopGameServices : public GameServices {
   std::string GetUserDisplayName() const override { return {}; }
   std::string GetUserEmail() const override { return {}; }
   void UnlockAchievement(std::string_view achievementId) override;
+  // A desktop has no such screen: the request is logged.
+  void ShowAchievementsUI() override;
 
  private:
   MainPoster post_;
@@ -80,6 +84,7 @@ class FakeGameServices : public GameServices {
   std::string GetUserDisplayName() const override { return authenticated_ ? displayName : std::string(); }
   std::string GetUserEmail() const override { return authenticated_ ? email : std::string(); }
   void UnlockAchievement(std::string_view achievementId) override { unlocked.emplace_back(achievementId); }
+  void ShowAchievementsUI() override { ++achievementsShown; }
 
   // Answers the authentications asked so far; returns how many.
   int Deliver();
@@ -95,6 +100,7 @@ class FakeGameServices : public GameServices {
   std::vector<GameServicesConfiguration> configurations;
   std::vector<std::string> unlocked;
   int authenticateCalls = 0;
+  int achievementsShown = 0;
 
  private:
   bool authenticated_ = false;

@@ -29,6 +29,7 @@ class HeadlessWorld {
   FixedClock& clock() { return clock_; }
   RecordingHttpClient& http() { return http_; }
   MemoryPreferenceStore& prefs() { return prefs_; }
+  RecordingInterstitialAds& ads() { return ads_; }
   RecordingAudioOutput& audio() { return backend_.audio; }
 
   // Loads an empty scene of that name (single) and makes it current at once.
@@ -73,6 +74,7 @@ class HeadlessWorld {
   FixedClock clock_;
   RecordingHttpClient http_;
   MemoryPreferenceStore prefs_;
+  RecordingInterstitialAds ads_;
   std::int64_t frameMicros_;
   std::unique_ptr<Engine> engine_;
 };

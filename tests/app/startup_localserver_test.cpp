@@ -5,6 +5,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <zip.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -238,6 +239,44 @@ TEST_P(FailedDownloadTest, ShowsTheFailureDialogKeepsTheOldDataAndTriesAgainOnOk
 INSTANTIATE_TEST_SUITE_P(MissingOrBroken, FailedDownloadTest, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "MissingArchive" : "BrokenDownload"; });
 
+// A whole archive that does not unpack, or lacks a table, leaves the device's tables in place and
+// in use under their own version, so the next start asks for the new one again; no dialog loops.
+class BrokenArchiveTest : public StartupTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BrokenArchiveTest, KeepsAndLoadsTheOldTables) {
+  const bool lacksATable = GetParam();
+  StartServer({{"balanceVersion", "2"}});
+  PutTablesOnTheDevice(DataFolder());
+  std::ofstream(DataFolder() / "BUFF_DATA.TXT", std::ios::app) << "\n";
+  const std::string keptTable = Read(DataFolder() / "BUFF_DATA.TXT");
+  Crypto::SetString(BalanceDataSetting::VersionKey, "1");
+  Crypto::SetString(ServerManager::AutoLoginKey, "DEVICE");
+  std::string archive = "not a zip";
+  if (lacksATable) {
+    const fs::path partial = folder / "partial.zip";
+    int error = 0;
+    zip_t* zip = zip_open(partial.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(zip, nullptr);
+    static const char kText[] = "one table only";
+    zip_source_t* source = zip_source_buffer(zip, kText, sizeof kText - 1, 0);
+    ASSERT_GE(zip_file_add(zip, "BUFF_DATA.TXT", source, ZIP_FL_OVERWRITE), 0);
+    ASSERT_EQ(zip_close(zip), 0);
+    archive = Read(partial);
+  }
+  fakeStorage = std::make_unique<pf::FakeCloudStorage>();
+  fakeStorage->objects[ServerManager::ArchiveObjectName()] = archive;
+  Boot();
+  ASSERT_TRUE(Pump([&] { return Loaded(); }));
+  EXPECT_FALSE(DialogMessage().has_value());
+  EXPECT_EQ(Names(DataFolder()), TableFiles()) << "the old tables are kept";
+  EXPECT_EQ(Read(DataFolder() / "BUFF_DATA.TXT"), keptTable);
+  EXPECT_EQ(StoredVersion(), "1");
+  EXPECT_FALSE(fs::exists(DataFolder().parent_path() / "TavixData.new"));
+}
+
+INSTANTIATE_TEST_SUITE_P(NotAZipOrATableMissing, BrokenArchiveTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "TableMissing" : "NotAZip"; });
+
 // The login's retry rule: the sign-in logs in again after each failure, seven tries in all;
 // the seventh failure clears the stored kind and brings the buttons back. A press then tries
 // once, and its failure offers the buttons again at once.
@@ -384,6 +423,18 @@ TEST_F(StartupTest, WithoutANetworkTheOfflineDialogSignsInAgainAndTheChainGoesOn
   EXPECT_EQ(transport->Count(kLogin), 2);
   EXPECT_EQ(transport->Count(kVersion), 2);
   EXPECT_EQ(OfferWallManager::instance()->currencyBalanceRequests, 1) << "the first-success set-up runs once";
+}
+
+// Cancel of the offline dialog quits: nothing else would carry the start-up on.
+TEST_F(StartupTest, WithoutANetworkCancelOfTheOfflineDialogQuits) {
+  StartServer();
+  Crypto::SetString(ServerManager::AutoLoginKey, "DEVICE");
+  world.app().reachability = pf::NetworkReachability::NotReachable;
+  Boot();
+  ASSERT_TRUE(Pump([&] { return DialogMessage().has_value(); }));
+  ASSERT_TRUE(world.Click("Canvas/AndroidCommonPopup/Panel/Cancel"));
+  world.Frames(1);
+  EXPECT_TRUE(world.app().quitRequested);
 }
 
 // A remote configuration that cannot be read leaves no server address: after 30 s the login

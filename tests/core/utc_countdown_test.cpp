@@ -26,6 +26,9 @@ TEST(UtcCountdown, APastOrMissingEndHasPassed) {
   pf::FixedClock clock;
   const auto past = clock.UtcNow() - 90s;
   EXPECT_EQ(UtcCountdown::Remaining(past, clock), -90s);
+  // Whole seconds are cut towards zero, on both sides of the end.
+  EXPECT_EQ(UtcCountdown::Remaining(clock.UtcNow() - 86399s - 999ms, clock), -86399s);
+  EXPECT_EQ(UtcCountdown::Remaining(clock.UtcNow() + 59s + 999ms, clock), 59s);
   EXPECT_TRUE(UtcCountdown::HasPassed(past, clock));
   EXPECT_TRUE(UtcCountdown::HasPassed(clock.UtcNow(), clock)) << "the end itself counts as come";
   EXPECT_TRUE(UtcCountdown::HasPassed(std::nullopt, clock));

@@ -3,6 +3,8 @@
 // the festival marker and the server client's view of the scene.
 #include <gtest/gtest.h>
 
+#include "support/Replies.h"
+
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -10,7 +12,11 @@
 
 #include "core/DataManager.h"
 #include "core/ExtensionMethods.h"
+#include "core/SpriteManager.h"
+#include "home/BackgroundSensorScript.h"
 #include "home/GameManger.h"
+#include "home/HomeResources.h"
+#include "home/MainManager.h"
 #include "home/support/HomeSceneWorld.h"
 #include "platform/Scene.h"
 #include "server/ServerAPIController.h"
@@ -25,20 +31,28 @@ struct HomeSceneStart : ::testing::Test {
   DataManager* dm = home.dm;
   std::vector<std::string> calls;
 
-  // Each link writes its name, and whether the program's first home start is still running.
-  void Record() {
-    auto note = [this](std::string name) { calls.push_back(name + (dm->FirstStart ? " (first)" : "")); };
-    auto& l = GameManger::links;
-    l.furnitureSetting = [note](const std::string& kind, const std::string&) { note("furniture " + kind); };
-    l.setSick = [note](bool sick) { note(sick ? "sick" : "well"); };
-    l.buffStart = [note] { note("buffs"); };
-    l.dailyReward = [note](std::function<void()> done) {
-      note("daily");
-      done();
-    };
-    l.cashDailyReward = [note] { note("cash daily"); };
-    l.recommender = [note] { note("recommender"); };
-    l.setPlayerLanguage = [note] { note("language"); };
+  // The home controller, noting each start of its buff count-downs and whether the program's
+  // first home start is still running.
+  struct NotingMain : MainManager {
+    std::vector<std::string>* calls = nullptr;
+    void useSpeedBuffx2() override {
+      if (calls) calls->push_back(std::string("buffs") + (DataManager::instance()->FirstStart ? " (first)" : ""));
+      MainManager::useSpeedBuffx2();
+    }
+  };
+  NotingMain* main = nullptr;
+
+  void SetUp() override {
+    ServerAPIController::SetBaseUrl("https://game.test");
+    main = &home.world.scenes().GetActiveScene().Create("MainManager").AddComponent<NotingMain>();
+    main->calls = &calls;
+  }
+  void TearDown() override { ServerAPIController::serverUrl.clear(); }
+  // The operations the scene start asked the server for, in order.
+  std::vector<std::string> Operations() {
+    std::vector<std::string> out;
+    for (const auto& r : home.world.http().requests) out.push_back(r.url.substr(r.url.rfind('/') + 1));
+    return out;
   }
 };
 
@@ -55,14 +69,26 @@ TEST_F(HomeSceneStart, RunsItsStepsInOrderAndEndsTheFirstStart) {
   ServerManager::Instance()->_isCompleteFirstTalk = true;
   // The board hides itself when there is nothing to show.
   dm->NoticeEventClasses.push_back(std::make_shared<DataManager::NoticeEventClass>());
-  // The room takes the furniture link as it wakes; record over it before the scene starts.
+  auto furniture = std::make_shared<pf::SpriteAtlas>("Furniture_Atlas");
+  furniture->Add({"table_1", 64, 64});
+  SpriteManager::instance()->Furniture_Atlas = furniture;
+  // With its attendance, as the game enters it.
+  home.world.scenes().AddScene(std::string(GameManger::kSceneName), &BuildHomeScene);
   home.world.scenes().LoadScene(GameManger::kSceneName);
-  home.world.Frames(1);  // loaded and awake; its start runs in the next frame
-  Record();
-  home.world.Frames(1);
+  home.world.Frames(2);
   GameManger& manager = *GameManger::instance();
-  EXPECT_EQ(calls, (std::vector<std::string>{"furniture TABLE (first)", "sick (first)", "buffs (first)", "daily",
-                                             "cash daily", "recommender", "language"}));
+  ASSERT_TRUE(BackgroundSensorScript::instance());
+  pf::Image* tableImage = BackgroundSensorScript::instance()->ImageFor("TABLE");
+  ASSERT_TRUE(tableImage && tableImage->sprite) << "the worn furniture";
+  EXPECT_EQ(tableImage->sprite->name, "table_1");
+  EXPECT_TRUE(main->sick);
+  EXPECT_EQ(calls, (std::vector<std::string>{"buffs (first)"}));
+  const auto operations = Operations();
+  const auto daily = std::find(operations.begin(), operations.end(), "DAILY_REWARD");
+  const auto language = std::find(operations.begin(), operations.end(), "SET_PLAYER_LANGUAGE");
+  ASSERT_NE(daily, operations.end());
+  ASSERT_NE(language, operations.end());
+  EXPECT_LT(daily, language) << "the attendance first, the language request last";
   EXPECT_FALSE(dm->FirstStart);
   EXPECT_EQ(manager.CharInfo[0]->text(), "Mina");
   EXPECT_EQ(manager.CharInfo[1]->text(), "1220");
@@ -91,14 +117,18 @@ TEST_F(HomeSceneStart, SkipsTheRequestsAndAttendanceTheirConditionsRuleOut) {
   const Case cases[] = {{false, "", "", "kr"}, {false, "friend", "someone", "kr"}};
   for (const Case& c : cases) {
     calls.clear();
-    Record();
+    home.world.http().requests.clear();
     dm->FirstStart = true;
     ServerManager::Instance()->_isCompleteFirstTalk = c.firstTalkDone;
     DataManager::InviteUserId = c.invite;
     DataManager::RecommendUserId = c.recommend;
     dm->environmentPlayerLanguage = c.language;
+    home.world.scenes().AddScene(std::string(GameManger::kSceneName), &BuildHomeScene);
     GameManger& manager = home.Enter();
     EXPECT_EQ(calls, (std::vector<std::string>{"buffs (first)"})) << c.invite;
+    const auto operations = Operations();
+    for (const char* skipped : {"DAILY_REWARD", "CASH_DAILY_REWARD", "GAME_INVITE", "SET_PLAYER_LANGUAGE"})
+      EXPECT_EQ(std::find(operations.begin(), operations.end(), skipped), operations.end()) << skipped << c.invite;
     EXPECT_FALSE(manager.GameNoticeEventGameObject->activeSelf()) << "no notice before the first talk";
   }
 }
@@ -161,10 +191,8 @@ TEST_F(HomeSceneStart, TheMoodFollowsIllnessDiscontentAndTheFirstStart) {
       {"first start", 0, 20, true, false, {"01_idle"}, false, false},
   };
   GameManger& manager = home.Enter();
-  bool sick = false;
-  GameManger::links.setSick = [&](bool s) { sick = s; };
   for (const Case& c : cases) {
-    sick = false;
+    main->sick = false;
     dm->PlayerStat->Stress = c.stress;
     dm->PlayerStat->Morality = c.morality;
     dm->PlayerStat->Character = 0;
@@ -176,7 +204,7 @@ TEST_F(HomeSceneStart, TheMoodFollowsIllnessDiscontentAndTheFirstStart) {
     for (std::size_t i = before; i < manager.cha->played().size(); ++i)
       played.push_back(manager.cha->played()[i].animation);
     EXPECT_EQ(played, c.played) << c.rule;
-    EXPECT_EQ(sick, c.sick) << c.rule;
+    EXPECT_EQ(main->sick, c.sick) << c.rule;
     EXPECT_EQ(dm->isRunWay, c.runAway) << c.rule;
   }
 }
@@ -286,6 +314,11 @@ TEST_F(HomeSceneStart, TodaysOfferShowsOnAboutOneDrawInTen) {
   }
   EXPECT_GT(shown, 60);
   EXPECT_LT(shown, 140);
+  for (const auto& [draw, expected] : {std::pair{10, true}, std::pair{11, false}}) {
+    manager.Today_popup->SetActive(false);
+    manager.start_today_popup(draw);
+    EXPECT_EQ(manager.Today_popup->activeSelf(), expected) << draw;
+  }
 }
 
 TEST_F(HomeSceneStart, TheFestivalMarkerPulsesInFestivalMonthsOnly) {
@@ -329,15 +362,48 @@ TEST_F(HomeSceneStart, TheServerClientReachesTheSceneOnlyWhileItExists) {
   EXPECT_TRUE(sword->_isEquip);
   EXPECT_EQ(manager.QuickSlot[1]->sprite->name, "icon_sword");
 
-  // The tutorial finds the scene by its listener and shows the scene's tutorial object.
-  ASSERT_EQ(pf::FindFirst<TutorialListener>(), &manager);
-  pf::FindFirst<TutorialListener>()->ShowTutorialObject();
+  // The server's permission for the tutorial shows the scene's tutorial object.
+  server->StartCoroutine(server->TutorialCompleteCheck());
+  home.world.http().QueueResponse(tavix::test::OkReply({{"TUTORIAL_POSSIBLE", true}}));
+  home.world.http().Deliver();
+  home.world.Frames(1);
   EXPECT_TRUE(manager.tutorialObject->activeSelf());
 
   home.world.scenes().LoadScene("TitleScene");
   home.world.Frames(2);
   EXPECT_EQ(server->screens.homeScene.Get(), nullptr);
+  EXPECT_EQ(server->itemScreens.tutorial.Get(), nullptr);
   EXPECT_FALSE(server->playerEquipmentDataSetting);
+}
+
+// The home scene carries the touch effects: pressing the sister opens her emoji wheel and a
+// release over an emoji makes her react; a touch of the background shows the ripple.
+TEST_F(HomeSceneStart, TheSisterOpensHerEmojiWheelAndTheBackgroundRipples) {
+  ServerManager::Instance()->_isCompleteFirstTalk = true;  // no first-day introduction over the room
+  GameManger& manager = home.Enter();
+  pf::GameObject* wheel = home.world.Find("Canvas/EmojiWheel");
+  ASSERT_NE(wheel, nullptr) << home.world.Dump();
+  auto& input = home.world.engine().input();
+  const pf::Vec2 sister = manager.cha->transform().position().xy();
+  pf::GameObject* ripple = home.world.Find("Canvas/TouchEffect");
+  ASSERT_NE(ripple, nullptr);
+  input.QueuePointer({pf::PointerEvent::Kind::Down, sister});
+  home.world.Frames(1);
+  // The room behind her takes the touch too: the ripple shows where it was.
+  EXPECT_TRUE(ripple->activeSelf());
+  EXPECT_EQ(ripple->transform().position().xy(), sister);
+  home.world.Advance(0.2);
+  ASSERT_TRUE(wheel->activeSelf()) << "the sister has her collider";
+  const pf::Vec2 affirm = wheel->Find("emoji1")->transform().position().xy();
+  input.QueuePointer({pf::PointerEvent::Kind::Move, affirm});
+  home.world.Frames(1);
+  input.QueuePointer({pf::PointerEvent::Kind::Up, affirm});
+  home.world.Frames(1);
+  EXPECT_FALSE(wheel->activeSelf());
+  std::vector<std::string> played;
+  for (const auto& p : manager.cha->played()) played.push_back(p.animation);
+  EXPECT_NE(std::find(played.begin(), played.end(), "02_affirm"), played.end());
+
 }
 
 TEST_F(HomeSceneStart, TheGoldOfferLeadsToTheVideoOrAway) {

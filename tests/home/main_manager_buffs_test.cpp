@@ -108,6 +108,10 @@ TEST_P(BuffTimeline, ARestartCountsFromTheNewTimeAndTheOldCountDownStops) {
   EXPECT_EQ(Time(), 99);
   w.Advance(3.05);
   EXPECT_EQ(Time(), 96) << "one count-down only";
+  // Past the end of the old count-down (7 s after the restart): it has not ended this one.
+  w.Advance(9);
+  EXPECT_EQ(Time(), 87);
+  EXPECT_TRUE(Gate());
 }
 
 TEST_P(BuffTimeline, StartedWithZeroItEndsAtOnce) {

@@ -8,6 +8,7 @@
 
 #include "core/DataManager.h"
 #include "home/BtnManager.h"
+#include "home/Recommend.h"
 #include "home/MainManager.h"
 #include "home/support/HomeSceneWorld.h"
 #include "items/Inventory_.h"
@@ -15,6 +16,7 @@
 #include "platform/Scene.h"
 #include "platform/UiBuild.h"
 #include "schedule/Schedule_.h"
+#include "server/GoogleServiceManager.h"
 #include "schedule/Social_.h"
 #include "schedule/Talk_.h"
 #include "shop/CashShop.h"
@@ -131,6 +133,42 @@ TEST_F(MenuHub, EachEntryOpensItsScreenAndTheBackKeyClosesIt) {
   }
 }
 
+// An entry whose screen is missing gives the menu back at once.
+TEST_F(MenuHub, AnEntryWithoutItsScreenGivesTheMenuBack) {
+  auto destroy = []<class T>(T*) {
+    return [] {
+      if (T* s = pf::FindFirst<T>(true)) s->gameObject().Destroy();
+    };
+  };
+  const std::pair<int, std::function<void()>> cases[] = {
+      {0, destroy((Social_*)nullptr)},
+      {2, destroy((Talk_*)nullptr)},
+      {5, destroy((Schedule_*)nullptr)},
+      {10, destroy((Recommend*)nullptr)},
+  };
+  for (const auto& [index, removeScreen] : cases) {
+    SCOPED_TRACE(index);
+    removeScreen();
+    home.world.Frames(1);
+    hub->Menubtn(index);
+    home.world.Frames(1);
+    EXPECT_TRUE(MenuEnabled("마을"));
+    EXPECT_FALSE(hub->BBG->activeSelf());
+  }
+}
+
+// The sub-menu's achievements entry shows the platform's achievements screen.
+TEST_F(MenuHub, TheAchievementsEntryShowsThePlatformsScreen) {
+  pf::FakeGameServices services;
+  auto& google = home.world.scenes().GetActiveScene().Create("Google").AddComponent<GoogleServiceManager>();
+  google.gameServices = &services;
+  hub->SubMenuBtn(5);
+  EXPECT_EQ(services.achievementsShown, 1);
+  EXPECT_TRUE(MenuEnabled("마을"));
+  google.gameObject().Destroy();
+  home.world.Frames(1);
+}
+
 TEST_F(MenuHub, TheInventoryIsMadeAnewAndItsCloseRemovesIt) {
   auto bread = home.Own(7, "FOOD");
   bread->name = "Honey bread";
@@ -152,6 +190,19 @@ TEST_F(MenuHub, TheInventoryIsMadeAnewAndItsCloseRemovesIt) {
     EXPECT_EQ(hub->Menu->Child("Inventory"), nullptr);
     EXPECT_TRUE(MenuEnabled("마을"));
   }
+}
+
+TEST_F(MenuHub, TheShopsCloseButtonGivesTheMenuBack) {
+  ASSERT_TRUE(home.world.Click(EntryPath("상점")));
+  home.world.Frames(1);
+  CashShop* shop = pf::FindFirst<CashShop>(true);
+  ASSERT_TRUE(shop);
+  ASSERT_TRUE(shop->gameObject().activeInHierarchy());
+  EXPECT_FALSE(MenuEnabled("마을"));
+  ASSERT_TRUE(home.world.Click(shop->gameObject().Path() + "/BackBtn")) << home.world.Dump(true);
+  home.world.Frames(1);
+  EXPECT_FALSE(shop->gameObject().activeSelf());
+  EXPECT_TRUE(MenuEnabled("마을"));
 }
 
 TEST_F(MenuHub, NoMenuButtonOpensTheBuffScreen) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "adventure/ActionManager.h"
 #include "core/ExtensionMethods.h"
 #include "home/support/MonthWorld.h"
 #include "platform/Scene.h"
@@ -57,6 +58,11 @@ TEST_P(WholeMonth, PlaysThreePeriodsThenTheMonthEndInOrder) {
       gained->ItemCount = 2;
       m.dm->playerBattleGetItem->PurchaseItem.push_back(gained);
     }
+    // The field's clock runs a real minute a day: the player goes home at once from the field's
+    // menu, and the days left pass then.
+    ASSERT_TRUE(m.w.RunUntil([] { return ActionManager::instance() != nullptr; }, 5));
+    m.w.Frames(2);
+    ActionManager::instance()->GotoMainScene();
     ASSERT_TRUE(m.RunUntilLogged("Interstitial"));
     m.w.Frames(1);
     EXPECT_THAT(monthLog, ElementsAreArray(Then(c.calls, c.afterAdventure)));
@@ -132,8 +138,8 @@ TEST(MonthEnd, APeriodOfAKindThatDoesNotPlayIsSkippedSoTheMonthEnds) {
   ASSERT_TRUE(m.Start());
   ASSERT_TRUE(m.RunUntilLogged("GetNowWorkingStatus", 60));
   EXPECT_FALSE(ExtensionMethods::_isAction) << "the back key works again";
-  EXPECT_EQ(m.dm->Month, 3) << "only the two playable periods passed";
-  EXPECT_EQ(m.dm->Day, 21);
+  EXPECT_EQ(m.dm->Month, 3);
+  EXPECT_EQ(m.dm->Day, 31) << "the skipped period's days pass too, so the month ends on its last day";
 }
 
 TEST(MonthEnd, AfterARelicMonthTheStoryEventCheckIsLeftOutOnce) {

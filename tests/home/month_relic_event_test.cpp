@@ -8,6 +8,7 @@
 
 #include "core/DataManager.h"
 #include "home/GameManger.h"
+#include "home/support/CountingMainManager.h"
 #include "home/support/HomeSceneWorld.h"
 
 namespace {
@@ -18,13 +19,11 @@ struct MonthRelicEvent : ::testing::Test {
   HomeSceneWorld home;
   DataManager* dm = home.dm;
   GameManger* manager = nullptr;
-  int illnessChecks = 0;
-  std::vector<bool> relicMonthFlags;
+  tavix::test::CountingMainManager* main = nullptr;
 
   void SetUp() override {
+    main = &home.world.scenes().GetActiveScene().Create("MainManager").AddComponent<tavix::test::CountingMainManager>();
     manager = &home.Enter();
-    GameManger::links.checkmalady = [this] { ++illnessChecks; };
-    GameManger::links.setCheckMonth = [this](bool on) { relicMonthFlags.push_back(on); };
     auto& texts = dm->LocalizingDictionary;
     texts["200"] = "Look!";
     texts["901"] = "A relic of March";
@@ -67,15 +66,15 @@ TEST_F(MonthRelicEvent, OnlyAWornRelicOfThisMonthStartsTheEvent) {
   for (const Case& c : cases) {
     dm->PlayerInventoryItemClass.clear();
     manager->Event->SetActive(false);
-    illnessChecks = 0;
-    relicMonthFlags.clear();
+    main->illnessChecks = 0;
+    main->checkMonth = !c.starts;
     Relic(c.month, c.worn);
     if (!c.record) dm->PlayerInventoryItemClass.back()->serverSpecialItem.reset();
     dm->Month = 3;
     manager->checkMonthStatData();
     EXPECT_EQ(manager->Event->activeSelf(), c.starts) << c.rule;
-    EXPECT_EQ(illnessChecks, c.starts ? 0 : 1) << c.rule;
-    EXPECT_EQ(relicMonthFlags, std::vector<bool>{c.starts}) << c.rule;
+    EXPECT_EQ(main->illnessChecks, c.starts ? 0 : 1) << c.rule;
+    EXPECT_EQ(main->checkMonth, c.starts) << c.rule;
     Typed();
   }
 }
@@ -127,14 +126,14 @@ TEST_F(MonthRelicEvent, TapsLeadThroughTheStepsAndAreIgnoredWhileALineIsTyped) {
       EXPECT_FALSE(manager->Effect->gameObject().activeSelf()) << "the flash is over after 2 s";
     }
   }
-  EXPECT_EQ(illnessChecks, 0);
+  EXPECT_EQ(main->illnessChecks, 0);
   ASSERT_TRUE(Tap());
   home.world.Frames(1);
   EXPECT_FALSE(manager->Event->activeSelf());
   EXPECT_FALSE(manager->WBG->activeSelf());
-  EXPECT_EQ(illnessChecks, 1);
+  EXPECT_EQ(main->illnessChecks, 1);
   EXPECT_FALSE(Tap()) << "the window is closed";
-  EXPECT_EQ(illnessChecks, 1);
+  EXPECT_EQ(main->illnessChecks, 1);
 }
 
 TEST_F(MonthRelicEvent, AnUpgradedRelicOpensWithItsUpgradeLine) {

@@ -13,6 +13,7 @@
 #include "home/Option_.h"
 #include "home/support/HomeSceneWorld.h"
 #include "server/ServerManager.h"
+#include "shop/OfferWallManager.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ struct Settings : ::testing::Test {
   DataManager* dm = home.dm;
   pf::FakeAppServices& app = home.world.app();
   Option_* screen = nullptr;
+  OfferWallManager* offerWall = nullptr;
 
   void SetUp() override {
     ServerManager::Instance()->_isCompleteFirstTalk = true;  // no first talk over the home screen
@@ -34,10 +36,9 @@ struct Settings : ::testing::Test {
          {"30104", "30114", "30115", "30155", "30156", "65328", "65230", "65689", "65690", "65234", "167", "65723"})
       dm->LocalizingDictionary[id] = std::string("t") + id;
     dm->PlayerId = "P-77";
-    Option_::offerWallPush = {};
+    offerWall = &home.world.scenes().GetActiveScene().Create("Ads").AddComponent<OfferWallManager>();
     Open();
   }
-  void TearDown() override { Option_::offerWallPush = {}; }
 
   void Open() {
     screen = home.world.resources().Instantiate<Option_>(Option_::kPath, *BtnManager::instance()->Menu);
@@ -148,11 +149,13 @@ TEST_F(Settings, TheSupportMailEscapesItsSubjectAndItsBody) {
   dm->LocalizingDictionary["65363"] = "Help me+now";
   dm->LocalizingDictionary["65364"] = "Model {0}\nId {1}&cc=x@y.z\nOS {2}";
   app.deviceModel = "Pixel 9";
+  app.operatingSystem = "Android OS 14 / API-34";
   ASSERT_TRUE(Tap("Panel/Support_btn"));
   ASSERT_EQ(app.openedUrls.size(), 1u);
   EXPECT_EQ(app.openedUrls[0],
             "mailto:help@tavix.example?subject=Help%20me%2Bnow"
-            "&body=Model%20Pixel%209%0AId%20P-77%26cc%3Dx%40y.z%0AOS%20Desktop");
+            "&body=Model%20Pixel%209%0AId%20P-77%26cc%3Dx%40y.z%0AOS%20Android%20OS%2014%20%2F%20API-34")
+      << "the system's name and version";
 }
 
 TEST_F(Settings, TheProductsPagesOpenInTheBrowser) {
@@ -185,14 +188,14 @@ TEST_F(Settings, VolumesApplyAtOnceAndLastAcrossOpenings) {
 TEST_F(Settings, PushIsTurnedOffAfterAQuestionAndOnAtOnce) {
   ASSERT_TRUE(Tap("Panel/Push_btn"));
   ASSERT_TRUE(Dialog());
-  EXPECT_FALSE(Option_::offerWallPush.disabled);
+  EXPECT_FALSE(offerWall->pushDisabled);
   ASSERT_TRUE(PressDialogOk());
-  EXPECT_TRUE(Option_::offerWallPush.disabled);
+  EXPECT_TRUE(offerWall->pushDisabled);
   EXPECT_EQ(screen->Btn_txt[0]->text(), "t30156");
   ASSERT_TRUE(Tap("Panel/Push_btn"));
   home.world.Frames(1);
   EXPECT_EQ(Dialog(), nullptr);
-  EXPECT_FALSE(Option_::offerWallPush.disabled);
+  EXPECT_FALSE(offerWall->pushDisabled);
   EXPECT_EQ(screen->Btn_txt[0]->text(), "t30155");
 }
 

@@ -42,13 +42,12 @@ class Invitations : public ::testing::Test {
       dm->LocalizingDictionary[id] = text;
     dm->PlayerId = "P 1&2";
     dm->SisterName = "Mina";
-    Recommend::inviteLinks = &links;
+    world.engine().services().inviteLinks = &links;
     ServerManager::Instance()->_isCompleteFirstTalk = true;  // no opening talk over the screen
     home.Enter();
     world.http().Deliver();  // the scene's own start-up requests
     world.Frames(1);
   }
-  ~Invitations() override { Recommend::inviteLinks = nullptr; }
 
   // Shows the screen as the menu does and answers its load.
   void ShowWith(const pf::HttpResponse& reply) {
@@ -154,10 +153,15 @@ TEST_F(Invitations, ShareHandsTheShortLinkToTheShareSheetAndAFailedLinkSharesNot
 TEST_F(Invitations, ClosingTheScreenGivesTheMenuBack) {
   BtnManager* menu = BtnManager::instance();
   menu->BBGSet();  // the menu given over to a screen
+  menu->Setdisable();
+  ASSERT_FALSE(menu->_menuBtnClasses.empty());
+  pf::Button* entry = menu->_menuBtnClasses[0].MenuBtn.Get();
+  ASSERT_FALSE(entry->interactable());
   ShowWith(OkReply({}));
   ASSERT_TRUE(world.Click(std::string(kPanel) + "Close"));
   EXPECT_FALSE(world.Find("Canvas/Recommend")->activeSelf());
-  EXPECT_FALSE(menu->BBG->activeSelf()) << "the menu is enabled again";
+  EXPECT_FALSE(menu->BBG->activeSelf());
+  EXPECT_TRUE(entry->interactable()) << "the menu is enabled again";
 }
 
 }  // namespace

@@ -109,6 +109,11 @@ TEST_F(Room, AStoredLayoutThatDoesNotReadCountsAsNone) {
     ASSERT_TRUE(fallback) << text;
     EXPECT_EQ(Where(room.Cabinet), fallback->RectTransform) << text;
     EXPECT_FALSE(MainCustomizing::ObjectTransformClass::Parse(text)) << text;
+    // Moved in the edit mode and left: the default comes back, not the place it was moved to.
+    room.MakeMode(true);
+    room.Cabinet->transform().SetAnchoredPosition({-5, -5});
+    room.MakeMode(false);
+    EXPECT_EQ(Where(room.Cabinet), fallback->RectTransform) << text;
   }
 }
 
@@ -181,8 +186,8 @@ TEST_F(Room, FurnitureShowsInTheImageItsKindSelects) {
                {"HANGER", &BackgroundSensorScript::Hanger}};
   for (const auto& kind : kinds) {
     EXPECT_EQ(room.ImageFor(kind.kind), (room.*kind.image).Get()) << kind.kind;
-    // The scene start puts furniture on through the home scene's link.
-    GameManger::links.furnitureSetting(kind.kind, "bed_3");
+    // The scene start puts furniture on through the room it finds.
+    BackgroundSensorScript::instance()->FurnitureSetting(kind.kind, "bed_3");
     ASSERT_TRUE((room.*kind.image)->sprite) << kind.kind;
     EXPECT_EQ((room.*kind.image)->sprite->name, "bed_3") << kind.kind;
   }

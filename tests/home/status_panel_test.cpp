@@ -10,6 +10,7 @@
 #include "home/DisplayPlayerStatus.h"
 #include "home/MainManager.h"
 #include "home/support/HomeSceneWorld.h"
+#include "platform/Tween.h"
 
 namespace {
 
@@ -115,6 +116,18 @@ TEST_F(StatusPanel, WarningsAtTheirThresholdsInTheirOrder) {
     EXPECT_EQ(panel->_isShowStatus, !c.warnings.empty()) << "a warning slides the panel in, once";
     EXPECT_EQ(panel->arrowInImage->color.g, c.warnings.empty() ? 1.0f : 0.0f);
   }
+}
+
+// A rebuild stops the pulse of the warning line it replaces: three rebuilds leave one pulse.
+TEST_F(StatusPanel, ARebuildStopsThePulsesItReplaces) {
+  dm->PlayerStat->Stress = 200;
+  for (int i = 0; i < 3; ++i) Titles();
+  pf::GameObject& warning = panel->lines[2]->gameObject();
+  ASSERT_EQ(panel->lines[2]->title_Text->text(), "STRESS");
+  EXPECT_EQ(pf::tween::KillAll(warning.transform()), 1);
+  dm->PlayerStat->Stress = 0;
+  Titles();
+  EXPECT_EQ(warning.transform().localScale.x, 1) << "back to its size";
 }
 
 TEST_F(StatusPanel, EventsAreCountedByTheirSceneWithoutThePlannedMonth) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Animation_seq.h"
+#include "home/GameManger.h"
 #include "home/HomeTouchScripts.h"
 #include "platform/Physics.h"
 #include "platform/UiBuild.h"
@@ -95,11 +96,6 @@ struct EmojiWheel : ::testing::Test {
   pf::SkeletonAnimation* sister = nullptr;
 
   void SetUp() override {
-    std::vector<pf::SkeletonData::Animation> animations;
-    for (const char* name : {"01_idle", "02_affirm", "03_negative", "04_discontent_start", "04_discontent_middle",
-                             "04_discontent_end", "06_confidence_start", "06_confidence_middle", "06_confidence_end"})
-      animations.push_back({name, 1});
-    w.engine().skeletons().Add({"sister", animations});
     auto& camera = w.scenes().GetActiveScene().Create("Main Camera");
     camera.tag = "MainCamera";
     auto& cam = camera.AddComponent<pf::Camera>();
@@ -107,7 +103,9 @@ struct EmojiWheel : ::testing::Test {
     pf::GameObject& body = ui::Node(*w.canvas, "char", ui::At({0, 0}, {300, 600}));
     body.AddComponent<pf::BoxCollider>();
     sister = &body.AddComponent<pf::SkeletonAnimation>();
-    sister->skeletonDataAsset = w.engine().skeletons().Find("sister");
+    // The shipped model, so a reaction it cannot play shows here.
+    sister->skeletonDataAsset = w.engine().skeletons().Find(GameManger::ModelDataPath("11"));
+    ASSERT_TRUE(sister->skeletonDataAsset);
     sister->Initialize(false);
 
     pf::GameObject& emojis = ui::Node(*w.canvas, "Wheel", ui::At({0, 0}, {400, 400}));

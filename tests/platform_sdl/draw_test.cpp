@@ -286,7 +286,8 @@ TEST_F(OffscreenFixture, AnUnchangedTextIsNotLaidOutAgain) {
                                    label.color = {1, 0.8f, 0, 1};
                                  }},
                           Change{"size", [&] { label.fontSize = 60; }},
-                          Change{"wrap width", [&] { label.transform().sizeDelta.x = 500; }},
+                          // Too narrow for the text on one line at its size.
+                          Change{"box width", [&] { label.transform().sizeDelta.x = 150; }},
                           Change{"weight", [&] { label.bold = true; }}}) {
     c.apply();
     world->Frames(3);

@@ -69,7 +69,9 @@ TEST_F(DayOutcome, PricesAndWagesFollowTheBonusAndTheReversePackageInSinglePreci
     int money, percent, plain, withPackage;
   };
   for (const Case& c : {Case{"배우기", -50, 5, -47, -42}, Case{"행사", -100, 10, -90, -81},
-                        Case{"일하기", 100, 10, 110, 121}, Case{"배우기", -50, 0, -50, -45}}) {
+                        Case{"일하기", 100, 10, 110, 121}, Case{"배우기", -50, 0, -50, -45},
+                        // Single precision: in double these would be -2 and -21.
+                        Case{"배우기", -10, 70, -3, -2}, Case{"배우기", -50, 56, -22, -19}}) {
     SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(c.money));
     dm.SubtractMainGoldBonusLearningPercent = c.percent;
     dm.AddMainGoldBonusWorkPercent = c.percent;

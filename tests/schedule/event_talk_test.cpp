@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/DataManager.h"
+#include "home/BtnManager.h"
 #include "home/GameManger.h"
 #include "home/MainManager.h"
 #include "schedule/Event_Talk.h"
@@ -120,6 +121,36 @@ TEST_F(Talks, AfterANewLifeOnlyTheGreeting) {
   EXPECT_EQ(Operations(), std::vector<std::string>{"SAVE_PLAYER_EVENT_COMPLETE"}) << "no tutorial after a new life";
 }
 
+// The first-day introduction and the greeting keep the home menu off until their end.
+TEST_F(Talks, TheIntroductionAndTheGreetingDisableTheMenuUntilTheirEnd) {
+  for (const bool greeting : {false, true}) {
+    SCOPED_TRACE(greeting ? "greeting" : "first day");
+    if (greeting) {
+      auto ending = std::make_shared<DataManager::PlayerEndingData>();
+      ending->EndingName = "41";
+      ending->EndingCount = 1;
+      dm.PlayerEnding->PlayerEndingDatas = {ending};
+    }
+    BtnManager& menu = BtnManager::Build(*w.canvas);
+    w.Frames(1);
+    ASSERT_FALSE(menu._menuBtnClasses.empty());
+    pf::Button* first = menu._menuBtnClasses[0].MenuBtn.Get();
+    ASSERT_NE(first, nullptr);
+    Open();
+    w.Advance(0.5);
+    EXPECT_FALSE(first->interactable());
+    for (int line = 0; line < 9 && talk->Event_check; ++line) {
+      TapScreen();
+      w.Advance(0.5);
+    }
+    ASSERT_FALSE(talk->Event_check);
+    EXPECT_TRUE(first->interactable());
+    talk->gameObject().Destroy();
+    menu.gameObject().Destroy();
+    w.Frames(1);
+  }
+}
+
 TEST_F(Talks, NothingOnceTheServerHasTheIntroduction) {
   server->_isCompleteFirstTalk = true;
   Open();
@@ -137,7 +168,6 @@ struct MonthTalks : Talks {
     Talks::SetUp();
     server->_isCompleteFirstTalk = true;
     main = &w.scenes().GetActiveScene().Create("MainManager").AddComponent<MainManager>();
-    main->showInterstitialAd = [] {};
     dm.IAPCheck = true;
     Open();
   }

@@ -9,6 +9,7 @@
 #include "core/DataManager.h"
 #include "core/ExtensionMethods.h"
 #include "home/GameManger.h"
+#include "home/support/CountingMainManager.h"
 #include "schedule/MainEventManager.h"
 #include "server/ServerAPIController.h"
 #include "server/ServerManager.h"
@@ -39,7 +40,7 @@ struct Panel : ::testing::Test {
   GameWorld w;
   DataManager& dm = *w.dm;
   MainEventManager* events = nullptr;
-  int handBacks = 0;
+  tavix::test::CountingMainManager* main = nullptr;
 
   void SetUp() override {
     ServerAPIController::SetBaseUrl("https://game.test");
@@ -47,8 +48,7 @@ struct Panel : ::testing::Test {
     pf::GameObject& host = w.scenes().GetActiveScene().Create(std::string(GameManger::kObjectName));
     host.AddComponent<GameManger>();
     events = &host.AddComponent<MainEventManager>();
-    GameManger::links = {};
-    GameManger::links.checkmalady = [this] { ++handBacks; };
+    main = &w.scenes().GetActiveScene().Create("MainManager").AddComponent<tavix::test::CountingMainManager>();
     w.Frames(1);
     w.http().requests.clear();
     dm.MaxAbilityCount = 2000;
@@ -69,7 +69,6 @@ struct Panel : ::testing::Test {
   }
   void TearDown() override {
     Answer();
-    GameManger::links = {};
     ServerAPIController::serverUrl.clear();
   }
   // Typed out, then a tap on the text box.
@@ -213,9 +212,9 @@ TEST_F(Panel, RewardsGoldStatsItemsRecordSaveThenHandBack) {
   w.http().Deliver();
   w.Frames(2);
   EXPECT_EQ(Record(40), 1);
-  EXPECT_EQ(handBacks, 0) << "only once the save is in";
+  EXPECT_EQ(main->illnessChecks, 0) << "only once the save is in";
   Answer();
-  EXPECT_EQ(handBacks, 1);
+  EXPECT_EQ(main->illnessChecks, 1);
   EXPECT_EQ(Operations(),
             (std::vector<std::string>{R"(USE_ITEM_EVENT {"itemId":202,"itemCount":2})",
                                       R"(USE_ITEM_EVENT {"itemId":510,"itemCount":-3})", "SAVE_PLAYER_DATA"}));
@@ -247,7 +246,7 @@ TEST_P(Choices, CompleteAtTheChoiceAndPlayThePickedFollowUp) {
   EXPECT_EQ(Record(c.event), 1);
   EXPECT_EQ(Record(c.first), 1);
   EXPECT_EQ(Record(c.second), 1);
-  EXPECT_EQ(handBacks, 0) << "the choice never hands back";
+  EXPECT_EQ(main->illnessChecks, 0) << "the choice never hands back";
   const std::string shown = events->bottomContext->text();
   ASSERT_TRUE(w.Click("Canvas/MainEvent/Bottom"));
   w.Advance(1);
@@ -259,7 +258,7 @@ TEST_P(Choices, CompleteAtTheChoiceAndPlayThePickedFollowUp) {
   Answer();
   EXPECT_EQ(Record(c.pickFirst ? c.first : c.second), 2);
   EXPECT_EQ(Record(c.pickFirst ? c.second : c.first), 1);
-  EXPECT_EQ(handBacks, 1);
+  EXPECT_EQ(main->illnessChecks, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Choices,
@@ -287,16 +286,16 @@ TEST_F(CheckWorld, StartsTheFirstEligibleEventOrHandsBack) {
   dm.EventClasses = {refused, later, first};
   events->EventCheck(Plan());
   EXPECT_EQ(Shown(), "first");
-  EXPECT_EQ(handBacks, 0);
+  EXPECT_EQ(main->illnessChecks, 0);
 
   dm.EventClasses = {refused};
   events->EventCheck(Plan());
-  EXPECT_EQ(handBacks, 1) << "none eligible";
+  EXPECT_EQ(main->illnessChecks, 1) << "none eligible";
 
   auto plan = Plan();
   plan[2].BalanceScheduleData.reset();
   events->EventCheck(plan);
-  EXPECT_EQ(handBacks, 1) << "an incomplete plan ends the month end there";
+  EXPECT_EQ(main->illnessChecks, 1) << "an incomplete plan ends the month end there";
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "core/DataManager.h"
 #include "home/GameManger.h"
+#include "home/support/CountingMainManager.h"
 #include "localserver/support/TestServer.h"
 #include "platform/CurlHttpClient.h"
 #include "schedule/MainEventManager.h"
@@ -43,12 +44,10 @@ class MonthEvent : public ::testing::Test {
     pf::GameObject& host = world.scenes().GetActiveScene().Create(std::string(GameManger::kObjectName));
     host.AddComponent<GameManger>();
     events = &host.AddComponent<MainEventManager>();
-    GameManger::links = {};
-    GameManger::links.checkmalady = [this] { ++handBacks; };
+    main = &world.scenes().GetActiveScene().Create("MainManager").AddComponent<tavix::test::CountingMainManager>();
     world.Frames(1);
   }
   void TearDown() override {
-    GameManger::links = {};
     ServerAPIController::serverUrl.clear();
   }
   bool Pump(const std::function<bool()>& done, double wallSeconds = 10) {
@@ -65,7 +64,7 @@ class MonthEvent : public ::testing::Test {
   httplib::Headers headers;
   std::string token;
   std::vector<std::string> dialogs;
-  int handBacks = 0;
+  tavix::test::CountingMainManager* main = nullptr;
 };
 
 TEST_F(MonthEvent, IsChosenPlayedPaidAndSaved) {
@@ -99,7 +98,7 @@ TEST_F(MonthEvent, IsChosenPlayedPaidAndSaved) {
     world.Advance(1);
     ASSERT_TRUE(world.Click("Canvas/MainEvent/Bottom"));
   }
-  ASSERT_TRUE(Pump([&] { return handBacks == 1; }));
+  ASSERT_TRUE(Pump([&] { return main->illnessChecks == 1; }));
   EXPECT_TRUE(dialogs.empty());
 
   auto result = client->Post("/v1/player/GET_PLAYER_DATA", headers, httplib::Params{{"FCMToken", ""}});
@@ -115,7 +114,7 @@ TEST_F(MonthEvent, IsChosenPlayedPaidAndSaved) {
 
   // The same month again offers nothing: the event has had its one time.
   events->EventCheck(plan);
-  EXPECT_EQ(handBacks, 2);
+  EXPECT_EQ(main->illnessChecks, 2);
 }
 
 }  // namespace

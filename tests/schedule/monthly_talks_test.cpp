@@ -38,7 +38,7 @@ class MonthlyTalks : public ::testing::Test {
     dm->MaxAbilityCount = 2000;
     dm->IAPCheck = true;
     ExtensionMethods::_isAction = false;
-    InterstitialAd::shown = 0;
+    world.ads().shown = 0;
   }
   void TearDown() override { ExtensionMethods::_isAction = false; }
   // Taps `path` once its button shows (typing done).
@@ -146,6 +146,25 @@ TEST_F(Visit, NoNeighboursThisMonthCountsAsVisited) {
   EXPECT_TRUE(dm->Play_Social);
 }
 
+// Last month's second neighbour is not offered in a month with one.
+TEST_F(Visit, OnlyThisMonthsNeighboursAreOffered) {
+  auto earlier = std::make_shared<DataManager::MonthlyNPCData>(*dm->SocialDataClasses[0]);
+  earlier->Month = 4;
+  earlier->NpcData = {npc, npc};
+  dm->SocialDataClasses.push_back(earlier);
+  dm->Month = 4;
+  Open();
+  ASSERT_NE(world.Find("Canvas/Social/NpcSelect/Npc1"), nullptr);
+  EXPECT_TRUE(world.Find("Canvas/Social/NpcSelect/Npc1")->activeInHierarchy());
+  social->gameObject().SetActive(false);
+  dm->Month = 5;
+  dm->Play_Social = false;
+  Open();
+  EXPECT_TRUE(world.Find("Canvas/Social/NpcSelect/Npc0")->activeInHierarchy());
+  EXPECT_FALSE(world.Click("Canvas/Social/NpcSelect/Npc1"));
+  EXPECT_FALSE(world.Find("Canvas/Social/NpcSelect/Npc1")->activeInHierarchy());
+}
+
 TEST_F(Visit, AdRuleAtBothEndsOfTheDraw) {
   // r is drawn from 0 to 99; an ad shows when r <= the percentage.
   struct Case {
@@ -155,20 +174,20 @@ TEST_F(Visit, AdRuleAtBothEndsOfTheDraw) {
   };
   const Case cases[] = {{100, false, 1}, {99, false, 1}, {-1, false, 0}, {100, true, 0}};
   for (const Case& c : cases) {
-    InterstitialAd::shown = 0;
+    world.ads().shown = 0;
     dm->IAPCheck = c.iap;
     dm->adMobShowingPercent = c.percent;
     MaybeShowInterstitialAfterTalk();
-    EXPECT_EQ(InterstitialAd::shown, c.wantShown) << c.percent;
+    EXPECT_EQ(world.ads().shown, c.wantShown) << c.percent;
   }
   // At 0 only a draw of 0 shows one: about one in a hundred.
   dm->IAPCheck = false;
   dm->adMobShowingPercent = 0;
-  InterstitialAd::shown = 0;
+  world.ads().shown = 0;
   world.engine().random().Seed(11);
   for (int i = 0; i < 2000; ++i) MaybeShowInterstitialAfterTalk();
-  EXPECT_GT(InterstitialAd::shown, 5);
-  EXPECT_LT(InterstitialAd::shown, 45);
+  EXPECT_GT(world.ads().shown, 5);
+  EXPECT_LT(world.ads().shown, 45);
 }
 
 // ---- talk ----

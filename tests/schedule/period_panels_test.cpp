@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -12,8 +14,8 @@
 #include "core/ExtensionMethods.h"
 #include "core/SoundManager.h"
 #include "home/GameManger.h"
+#include "home/HomeMonthCycle.h"
 #include "home/MainManager.h"
-#include "home/MonthCycleObjects.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "schedule/LWprefab.h"
@@ -87,12 +89,12 @@ class PeriodPanels : public ::testing::Test {
     w.scenes().DontDestroyOnLoad(dm.gameObject());
     w.scenes().DontDestroyOnLoad(w.sound->gameObject());
     main = &w.scenes().GetActiveScene().Create("MainManager").AddComponent<MainManager>();
-    main->showInterstitialAd = [this] { monthEnded = true; };
+    w.ads().onShow = [this] { monthEnded = true; };
     ServerAPIController::SetBaseUrl("https://game.test");
     ServerManager::Instance()->_isCompleteFirstTalk = true;  // no first-day introduction over the panels
     w.scenes().AddScene(std::string(GameManger::kSceneName), [](pf::Scene& scene) {
       GameManger::BuildScene(scene);
-      BuildMonthCycleObjects(scene);
+      BuildHomeMonthCycle(scene);
     });
     dm.Year = 1230;
     dm.Age = 13;
@@ -107,7 +109,6 @@ class PeriodPanels : public ::testing::Test {
     w.Frames(3);
     ServerManager::Instance()->screens.rewardedAd.Set(&ads);
     main = MainManager::instance();
-    main->showInterstitialAd = [this] { monthEnded = true; };
   }
   void TearDown() override {
     ServerManager::Instance()->screens.rewardedAd.Set(nullptr);
@@ -173,6 +174,63 @@ TEST_F(PeriodPanels, AMonthOfThreeRealPeriodsPlaysFromTheStartButtonToTheMonthEn
   EXPECT_EQ(pf::FindObject("Work"), nullptr);
   ASSERT_TRUE(Panel());
   EXPECT_FALSE(Panel()->gameObject().activeSelf());
+}
+
+// A period of a kind nothing plays is skipped, but its ten days pass all the same.
+TEST_F(PeriodPanels, ASkippedPeriodStillPassesItsDays) {
+  dm.SCHEDULE_SUCCESS_BONUS_PERCENT = 100;
+  Plan({Schedule("모름", "Theology", "92001", 0, {}), Schedule("일하기", "Cafee", "92005", 0, {}),
+        Schedule("일하기", "Cafee", "92005", 0, {})});
+  PlayPlan();
+  EXPECT_EQ(dm.Month, 3);
+  EXPECT_EQ(dm.Day, 11) << "the skipped period's ten days have passed: the next one is on its first day";
+  w.RunUntil([&] { return dm.Day == 31; }, 200);
+  EXPECT_EQ(dm.Month, 3);
+  EXPECT_EQ(dm.Day, 31) << "10 skipped + 10 + 11 days of March";
+}
+
+// Each free-time day draws the pose first, then the place: with a seed whose two orders place
+// her differently, she stands where the second draw says.
+TEST_F(PeriodPanels, AFreeTimeDayDrawsThePoseBeforeThePlace) {
+  Plan({Schedule("자유시간", "Free", "92010", 0, {}), Schedule("일하기", "Cafee", "92005", 0, {}),
+        Schedule("일하기", "Cafee", "92005", 0, {})});
+  PlayPlan();
+  ASSERT_TRUE(w.RunUntil([&] { return pf::FindFirst<VRest>() != nullptr; }, 50));
+  VRest* rest = pf::FindFirst<VRest>();
+  std::uint64_t seed = 1;
+  int place = 0;
+  for (;; ++seed) {
+    pf::Random poseFirst(seed), placeFirst(seed);
+    poseFirst.RangeInclusive(1, 3);
+    place = poseFirst.RangeInclusive(0, 2);
+    if (placeFirst.RangeInclusive(0, 2) != place) break;
+  }
+  w.engine().random().Seed(seed);
+  ASSERT_TRUE(w.RunUntil([&] { return rest->PlayCount >= 2; }, 50));
+  EXPECT_EQ(rest->Char->transform().localPosition, rest->Vacation_pos[place]->transform().localPosition)
+      << "seed " << seed;
+}
+
+// The figure stands still at a period's end and moves again in the next one.
+TEST_F(PeriodPanels, TheFigureMovesInEveryPeriod) {
+  dm.SCHEDULE_SUCCESS_BONUS_PERCENT = 100;
+  Plan({Schedule("배우기", "Theology", "92001", 0, {}), Schedule("배우기", "Theology", "92001", 0, {}),
+        Schedule("일하기", "Cafee", "92005", 0, {})});
+  ASSERT_TRUE(Start());
+  auto inDaysOf = [&](int index) {
+    LWprefab* panel = Panel();
+    return panel && panel->Playindex == index && panel->isAlreadyStart && panel->period() &&
+           panel->period()->nowPlayCount >= 2;
+  };
+  for (int index : {0, 1}) {
+    ASSERT_TRUE(w.RunUntil([&] { return inDaysOf(index); }, 100)) << "period " << index;
+    pf::SkeletonAnimation* figure = Panel()->play.Get();
+    ASSERT_NE(figure, nullptr);
+    EXPECT_GT(figure->timeScale, 0) << "period " << index;
+    auto track = figure->GetCurrent(0);
+    ASSERT_TRUE(track);
+    EXPECT_GT(track->timeScale, 0) << "period " << index;
+  }
 }
 
 struct MoneyCase {
@@ -270,6 +328,14 @@ TEST_F(PeriodPanels, ARestPeriodThatCannotBePaidLetsItsDaysPassAtOnceAndWaitsFor
   w.Advance(10);
   pf::GameObject* panel = pf::FindObject("Work");
   ASSERT_NE(panel, nullptr) << "no automatic end";
+  {
+    // The panel covers the sister, though the period raises her over the menu.
+    const std::vector<pf::GameObject*> order = pf::ui::DrawOrder();
+    auto at = [&](const pf::GameObject* o) { return std::find(order.begin(), order.end(), o) - order.begin(); };
+    pf::GameObject& sister = GameManger::instance()->cha->gameObject();
+    EXPECT_GT(at(panel->Find("EndBox/OK")), at(&sister));
+    EXPECT_GT(at(panel), at(&sister));
+  }
   pf::GameObject* end = panel->Find("EndBox/OK");
   ASSERT_TRUE(end && w.Click(*end));
   w.Frames(1);

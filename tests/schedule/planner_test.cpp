@@ -10,7 +10,10 @@
 #include "home/MainManager.h"
 #include "platform/Scene.h"
 #include "schedule/Cell_If.h"
+#include "server/ServerAPIController.h"
+#include "shop/RewardedAdManager.h"
 #include "support/GameWorld.h"
+#include "support/Replies.h"
 
 namespace {
 
@@ -39,6 +42,9 @@ TEST(PlannerPrice, SinglePrecisionTruncatedWithItsBonus) {
   EXPECT_EQ(Cell_If::Price(-250, 15, -0.01f), -212);
   EXPECT_EQ(Cell_If::Price(150, 30, 0.01f), 195);
   EXPECT_EQ(Cell_If::Price(0, 50, 0.01f), 0);
+  // Single precision: in double these would be -2 and -21.
+  EXPECT_EQ(Cell_If::Price(-10, 70, -0.01f), -3);
+  EXPECT_EQ(Cell_If::Price(-50, 56, -0.01f), -22);
   tavix::test::GameWorld world;
   world.dm->SubtractMainGoldBonusLearningPercent = 15;
   world.dm->AddMainGoldBonusWorkPercent = 30;
@@ -174,6 +180,19 @@ TEST_F(Planner, CellRulesOfAgeSeasonAndEventMonth) {
   }
 }
 
+// A counter that reaches no level row shows the first level row, its name and its price.
+TEST_F(Planner, ACellWhoseCounterReachesNoLevelShowsTheFirstLevel) {
+  Row learn = MakeRow("배우기", "L", 0, {MakeLevel(5, -120, "first"), MakeLevel(10, -240, "second")});
+  dm->BalanceScheduleDatas = {learn};
+  Open();
+  planner->TabMenu("배우기");
+  Cell_If* cell = CellOf(learn);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->slot_scheduleData, learn->ScheduleManageData[0]);
+  EXPECT_EQ(cell->Class->text(), "first");
+  EXPECT_EQ(cell->Gold->text(), Cell_If::PriceText("배우기", -120));
+}
+
 TEST_F(Planner, AMonthPlannedByTapsIsHandedOverWithItsPlan) {
   Row learn = MakeRow("배우기", "L", 0, {MakeLevel(0, -250)});
   Row work = MakeRow("일하기", "W", 0, {MakeLevel(0, 150)});
@@ -291,6 +310,30 @@ TEST_F(Planner, SpeedUpStatesAndTheirTimes) {
   EXPECT_FALSE(planner->FullScheduleBox_BoostStatusBox->activeSelf());
   EXPECT_EQ(time.text(), "");
   EXPECT_EQ(bar.fillAmount, 0.0f);
+}
+
+// AD of the start box: the watched video buys the server's double speed, which the box then shows.
+TEST_F(Planner, TheAdButtonSpeedsUpTheMonth) {
+  Row learn = MakeRow("배우기", "L");
+  dm->BalanceScheduleDatas = {learn};
+  dm->LocalizingDictionary["65212"] = "Boost";
+  world.canvas->CreateChild("Ads").AddComponent<RewardedAdManager>();
+  ServerAPIController::SetBaseUrl("https://game.test");
+  Open();
+  for (int i = 0; i < 3; ++i) planner->Schedule(learn, nullptr);
+  planner->Full_Schedule();
+  world.Frames(1);
+  ASSERT_TRUE(world.Click("Canvas/Schedule/FullScheduleBox/BoostBuyBox/AD")) << world.Dump();
+  ASSERT_FALSE(world.http().requests.empty());
+  EXPECT_EQ(world.http().requests.back().url, "https://game.test/v1/shop/BUFF");
+  EXPECT_EQ(world.http().requests.back().form, (std::vector<std::pair<std::string, std::string>>{{"buffType", "AD_Speed"}}));
+  world.http().QueueResponse(tavix::test::OkReply({{"USER_AD_ANI", 1800}, {"Point", 0}, {"Cash", 0}}));
+  world.http().Deliver();
+  world.Frames(1);
+  EXPECT_TRUE(dm->_isUseSpeedBuffx2);
+  EXPECT_EQ(planner->BoosterStatus_Text->text(), "Boost (X3)");
+  EXPECT_TRUE(planner->FullScheduleBox_BoostStatusBox->activeSelf());
+  ServerAPIController::serverUrl.clear();
 }
 
 TEST_F(Planner, LongPressShowsThePreviewAfterHalfASecond) {

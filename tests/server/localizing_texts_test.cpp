@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "server/LocalizingTexts.h"
+#include "server/TableLoad.h"
 #include "server/support/TableTestSupport.h"
 
 namespace {

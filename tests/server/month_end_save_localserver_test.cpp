@@ -147,4 +147,33 @@ TEST_F(MonthEndSave, AFreshLoadGivesBackWhatTheTwoSavesSent) {
   EXPECT_EQ(dm->battleMapData->battleMapClasses[0]->killCount, 4);
 }
 
+TEST_F(MonthEndSave, ASaveStartedBeforeAPurchaseIsAppliedDoesNotGiveItsGoldBack) {
+  // The street shop's prices come from the sample game data.
+  local.Restart(localserver::test::Setup::Config({{"sampleDataPath", std::string(TAVIX_SOURCE_DIR) + "/data"}}));
+  ServerAPIController::SetBaseUrl(ServerAPIController::LocalServerUrl(local.Port()));
+  client = local.NewClient();
+  localserver::SqliteConnection(local.DbPath().string()).Execute("UPDATE player_state SET gold = 1600");
+  dm->Gold = 1600;
+
+  // The dress (800) is bought; the server has taken the gold before the reply is seen here.
+  server->BUY_ITEM(301, 1, "Gold", "Shop", "Buy", "COSTUME", nullptr, 1);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (PlayerData()["USER_GOLD"] != 800 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_EQ(PlayerData()["USER_GOLD"], 800);
+  ASSERT_EQ(dm->Gold, 1600) << "the reply is not applied yet";
+
+  // A month end saves in that moment.
+  bool saved = false;
+  auto monthEnd = [&]() -> pf::Routine {
+    auto data = server->SavePlayerData();
+    co_await std::move(data);
+    saved = true;
+  };
+  server->StartCoroutine(monthEnd());
+  ASSERT_TRUE(Pump([&] { return saved; }));
+  EXPECT_EQ(dm->Gold, 800);
+  EXPECT_EQ(PlayerData()["USER_GOLD"], 800) << "the save gave the dress's gold back";
+}
+
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(NickName, AFailedNameSaveIsTriedAgainAfterAPauseThatGrows) {
   for (double pause : pauses) {
     Answer(Ok(nlohmann::json::object()));  // gender
     world.Frames(1);
-    Answer(Envelope({{"code", 400}, {"message", "Bad Request: playerName"}}));
+    Answer(pf::HttpResponse{});  // no connection
     world.Frames(1);
     EXPECT_TRUE(button.interactable()) << "unlocked while it waits";
     const std::size_t sent = http.requests.size();
@@ -111,6 +111,24 @@ TEST_F(NickName, AFailedNameSaveIsTriedAgainAfterAPauseThatGrows) {
   EXPECT_EQ(names, 4);
   EXPECT_EQ(loads, 1);
   EXPECT_TRUE(dialogs.empty()) << "the retries say nothing";
+}
+
+// Refused names (400) are not sent again: the server's message is shown, the lock is lifted and
+// the caller is told, and nothing is loaded.
+TEST_F(NickName, RefusedNamesShowTheServersMessageAndAreNotTriedAgain) {
+  pf::Button& button = AddButton();
+  int refusals = 0;
+  server->StartCoroutine(server->setNickName("Jun", "Mina", "MAN", [&] { ++refusals; }));
+  Answer(Ok(nlohmann::json::object()));
+  world.Frames(1);
+  Answer(Envelope({{"code", 400}, {"message", "Bad Request: playerName"}}));
+  world.Frames(1);
+  world.Advance(10);
+  EXPECT_EQ(http.requests.size(), 2u);
+  EXPECT_EQ(refusals, 1);
+  EXPECT_TRUE(button.interactable());
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0].messageText, "Bad Request: playerName");
 }
 
 }  // namespace

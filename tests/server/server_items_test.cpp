@@ -534,6 +534,27 @@ TEST(ServerItemRules, GivenItemsJoinTheInventoryAsTheCatalogueRecordAndAreReport
   EXPECT_EQ(w.dm->PlayerInventoryItemClass[1]->itemCount, 5);
 }
 
+// Given 2, used up (the inventory drops the record), given 1 again: the inventory shows 1, as the
+// server counts, not the 2 the shared record still held.
+TEST(ServerItemRules, AGivenItemNotHeldStartsAtTheGivenCount) {
+  ItemWorld w;
+  auto catalogue = w.dm->serverBaseItemClasses.Find(300);
+  catalogue->itemCount = 2;  // left from an earlier gift of the same item
+  bool ended = false;
+  struct Runner {
+    static pf::Routine Run(ServerManager& server, ServerManager::ItemEntries entries, bool& ended) {
+      auto giving = server.giveItemFunction(std::move(entries));
+      co_await std::move(giving);
+      ended = true;
+    }
+  };
+  w.server->StartCoroutine(Runner::Run(*w.server, {{300, 1}}, ended));
+  w.Answer(pf::HttpResponse{});
+  ASSERT_TRUE(ended);
+  ASSERT_EQ(w.dm->PlayerInventoryItemClass.size(), 1u);
+  EXPECT_EQ(w.dm->PlayerInventoryItemClass[0]->itemCount, 1);
+}
+
 // A take list: 9999 takes all; more than is held takes what is held, so no count goes negative.
 TEST(ServerItemRules, TakenItemsNeverLeaveANegativeCount) {
   struct Case {

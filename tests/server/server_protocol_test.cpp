@@ -491,6 +491,10 @@ TEST_F(ServerRecordsTest, ListSettersReplaceTheirListsAndCountThreeEndingsOnce) 
   const auto three = json::parse(R"([{"EndingName":"a","EndingCount":1},{"EndingName":"b"},{"EndingName":"c"}])");
   server->setPlayerEndingIllData(json::parse(R"([{"EndingName":"a","EndingCount":2}])"));
   EXPECT_TRUE(analytics.events.empty());
+  // Exactly three: a first load of four counts nothing.
+  server->setPlayerEndingIllData(json::parse(R"([{"EndingName":"a"},{"EndingName":"b"},{"EndingName":"c"},
+                                                  {"EndingName":"d"}])"));
+  EXPECT_TRUE(analytics.events.empty()) << "four endings are not three";
   server->setPlayerEndingIllData(three);
   server->setPlayerEndingIllData(three);
   EXPECT_EQ(dm->PlayerEnding->PlayerEndingDatas.size(), 3u);

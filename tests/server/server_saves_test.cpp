@@ -158,28 +158,31 @@ TEST_F(ServerSavesTest, OriginalStatTakesEachKindsBonusOffAndDropsItemsNoLongerO
   const auto stat = server->getOriginalStat();
   EXPECT_EQ(stat->Power, 100 - 30 - 5);
   EXPECT_EQ(stat->Int, 0) << "not below 0";
-  EXPECT_EQ(stat->Stress, 0) << "a negative bonus gives back";
+  EXPECT_EQ(stat->Stress, 20) << "floored at 0 by the first item, then the costume's -20 gives back";
   EXPECT_EQ(stat->Health, 9);
   EXPECT_EQ(EquippedIds(), (std::vector<int>{1, 2, 3, 4, 5})) << "both unowned entries go, the rest are all visited";
   EXPECT_EQ(dm->PlayerStat->Power, 100) << "a copy";
   EXPECT_EQ(dm->PlayerStat->Int, 3);
 }
 
-// The bonuses of all worn items come off together: a negative bonus worn after another item
-// gives back what it took, not more, whatever the order of the equipment list.
-TEST_F(ServerSavesTest, OriginalStatDoesNotDependOnTheOrderOfTheEquipment) {
+// Each worn item's bonus comes off on its own, floored at 0 after each: 3 less 5 is 0, then less
+// -2 is 2; the other way round 3 less -2 is 5, then less 5 is 0.
+TEST_F(ServerSavesTest, OriginalStatFloorsAfterEachWornItem) {
   auto weapon = Own(1, "WEAPON", 0);
   weapon->serverBasicItem->StatClass->Stress.MAX_VALUE = 5;
   auto costume = Own(2, "COSTUME", 0);
-  costume->serverBasicItem->StatClass->Stress.MAX_VALUE = -20;
-  for (const auto& order : {std::vector<std::pair<int, const char*>>{{1, "WEAPON"}, {2, "COSTUME"}},
-                            std::vector<std::pair<int, const char*>>{{2, "COSTUME"}, {1, "WEAPON"}}}) {
+  costume->serverBasicItem->StatClass->Stress.MAX_VALUE = -2;
+  struct Case {
+    std::vector<std::pair<int, const char*>> order;
+    int stress;
+  };
+  for (const auto& c : {Case{{{1, "WEAPON"}, {2, "COSTUME"}}, 2}, Case{{{2, "COSTUME"}, {1, "WEAPON"}}, 0}}) {
     dm->PlayerEquipment.clear();
-    for (auto [id, type] : order) Equip(id, type);
-    dm->PlayerStat->Stress = -15;  // 0 without the two items
-    dm->PlayerStat->Int = 4;       // neither item gives Int
+    for (auto [id, type] : c.order) Equip(id, type);
+    dm->PlayerStat->Stress = 3;
+    dm->PlayerStat->Int = 4;  // neither item gives Int
     const auto stat = server->getOriginalStat();
-    EXPECT_EQ(stat->Stress, 0) << "worn first: " << order[0].second;
+    EXPECT_EQ(stat->Stress, c.stress) << "worn first: " << c.order[0].second;
     EXPECT_EQ(stat->Int, 4);
   }
 }
@@ -242,6 +245,40 @@ TEST_F(ServerSavesTest, TheReplyReplacesTheServerCopyOfTheEquipment) {
     EXPECT_EQ(redraws, c.redraws);
   }
   EXPECT_TRUE(dialogs.empty());
+}
+
+// A player-data save is not built while a purchase is out, and a purchase waits while a save is
+// out: the save's gold is never older than what the server has taken.
+TEST_F(ServerSavesTest, ThePlayerDataSaveAndTheMoneyRequestsNeverOverlap) {
+  auto paths = [this] {
+    std::vector<std::string> names;
+    for (const auto& r : world.http().requests) names.push_back(r.url.substr(r.url.rfind('/') + 1));
+    return names;
+  };
+  auto ok = [](json data) { return Reply(json{{"code", 200}, {"message", "OK"}, {"data", std::move(data)}}.dump()); };
+  const auto bought = ok({{"Gold", 800}, {"Point", 0}, {"Cash", 0}, {"Inventory", json::array()}});
+
+  // A purchase out: the save waits for its reply and then carries its gold.
+  dm->Gold = 1600;
+  server->BUY_ITEM(301, 1, "Gold", "Shop", "Buy", "COSTUME", nullptr, 1);
+  server->StartCoroutine(server->SavePlayerData());
+  world.Frames(3);
+  EXPECT_EQ(paths(), std::vector<std::string>{"SHOP_ITEM_PURCHASE_EVENT"}) << "no save while the purchase is out";
+  Answer(bought);
+  ASSERT_EQ(paths().size(), 2u);
+  EXPECT_EQ(paths()[1], "SAVE_PLAYER_DATA");
+  EXPECT_EQ(json::parse(world.http().requests[1].body)["GOLD"], 800);
+
+  // A save out: the purchase is sent only once its reply is in.
+  Answer(ok(json::object()));
+  world.http().requests.clear();
+  server->StartCoroutine(server->SavePlayerData());
+  server->BUY_ITEM(301, 1, "Gold", "Shop", "Buy", "COSTUME", nullptr, 1);
+  world.Frames(3);
+  EXPECT_EQ(paths(), std::vector<std::string>{"SAVE_PLAYER_DATA"}) << "no purchase while the save is out";
+  Answer(ok(json::object()));
+  EXPECT_EQ(paths(), (std::vector<std::string>{"SAVE_PLAYER_DATA", "SHOP_ITEM_PURCHASE_EVENT"}));
+  Answer(bought);
 }
 
 }  // namespace

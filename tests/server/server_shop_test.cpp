@@ -46,6 +46,7 @@ class FakeScreens : public SpeedBuffListener,
   }
   void RefreshFreeBoxTime() override { log.push_back("Home.RefreshFreeBoxTime"); }
   void RefreshFreeAdsRubyTime() override { log.push_back("RefreshFreeAdsRubyTime"); }
+  void Setable(std::string_view name) override { log.push_back("Setable " + std::string(name)); }
   void RefreshFreeBox() { log.push_back("Shop.RefreshFreeBox"); }
   void ExistsAllCostumeCheck() { log.push_back("Shop.ExistsAllCostumeCheck"); }
   void PackageTab_Package_Setting() { log.push_back("Shop.PackageTab_Package_Setting"); }
@@ -88,6 +89,9 @@ class ShownCashShop : public CashShopListener {
   void ExistsAllCostumeCheck() override { f_.ExistsAllCostumeCheck(); }
   void PackageTab_Package_Setting() override { f_.PackageTab_Package_Setting(); }
   void HideResult_BG() override { f_.HideResult_BG(); }
+  void ToTalRefresh() override { f_.log.push_back("Shop.ToTalRefresh"); }
+  void BuyMonthlyPackageCheck() override { f_.log.push_back("Shop.BuyMonthlyPackageCheck"); }
+  void BuyDailyPackageCheck() override { f_.log.push_back("Shop.BuyDailyPackageCheck"); }
 
  private:
   FakeScreens& f_;

@@ -78,8 +78,7 @@ class Attendance : public ::testing::Test {
     sprites->Icon_Atlas = std::make_shared<pf::SpriteAtlas>("Icon_Atlas");
     for (const char* name : {"Icon_201", "Icon_2003"}) sprites->Icon_Atlas->Add({name, 64, 64});
     // The home scene as the game enters it: with its attendance.
-    GameManger::links.dailyReward = &GameManger::ShowDailyReward;
-    GameManger::links.cashDailyReward = &GameManger::ShowCashDailyReward;
+    home.world.scenes().AddScene(std::string(GameManger::kSceneName), &BuildHomeScene);
     ServerManager::Instance()->_isCompleteFirstTalk = true;
   }
 

@@ -1,6 +1,5 @@
-// The shop's stand-ins of the screens the purchase requests call: each answers in its slot only
-// while it exists, the buff screen adds its bonuses, the shop's banner comes and goes, and the
-// rewarded-ad wrapper grants by the video's name.
+// The shop's screens the purchase requests call: each answers in its slot only while it exists,
+// the buff screen adds its bonuses, and the rewarded-ad wrapper grants by the video's name.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -47,23 +46,6 @@ TEST_F(ShopScreensTest, AScreenIsInItsSlotOnlyWhileItExists) {
   shopObject.Destroy();
   world.Frames(1);
   EXPECT_EQ(server->screens.cashShop.Get(), nullptr);
-}
-
-// The purchase banner hides the chest's backdrop, shows the completion backdrop and hides it
-// again after the banner's time.
-TEST_F(ShopScreensTest, TheShopsBannerComesAndGoes) {
-  auto& shop = world.canvas->CreateChild("CashShop").AddComponent<CashShop>();
-  pf::GameObject& result = world.canvas->CreateChild("Result_BG");
-  pf::GameObject& complete = world.canvas->CreateChild("Complete_BG");
-  complete.SetActive(false);
-  shop.Result_BG = &result;
-  shop.completeBG = &complete;
-  world.Frames(1);
-  shop.Buy_Complete();
-  EXPECT_FALSE(result.activeSelf());
-  EXPECT_TRUE(complete.activeSelf());
-  world.Advance(CashShop::kBannerSeconds + 0.1);
-  EXPECT_FALSE(complete.activeSelf());
 }
 
 TEST_F(ShopScreensTest, ABoughtBuffAddsItsAdventureBonus) {

@@ -10,6 +10,7 @@
 #include "core/DataManager.h"
 #include "core/SpriteManager.h"
 #include "home/GameManger.h"
+#include "home/HomeResources.h"
 #include "platform/Resources.h"
 #include "server/ServerManager.h"
 #include "support/GameWorld.h"
@@ -19,9 +20,10 @@ namespace tavix::test {
 class HomeSceneWorld {
  public:
   explicit HomeSceneWorld(GameWorldOptions options = {.scene = "TitleScene"}) : world(options) {
-    GameManger::links = {};
-    GameManger::links.dailyReward = nullptr;
-    GameManger::links.cashDailyReward = nullptr;
+    world.scenes().AddScene(std::string(GameManger::kSceneName), [](pf::Scene& scene) {
+      BuildHomeScene(scene);
+      WithoutAttendance(scene);
+    });
     DataManager::InviteUserId.clear();
     DataManager::RecommendUserId.clear();
     for (const char* name : {"Icon_Atlas", "NPC_Atlas"}) {
@@ -56,7 +58,6 @@ class HomeSceneWorld {
     // request is left open when the world goes.
     world.http().Deliver();
     world.Frames(1);
-    GameManger::links = {};
     DataManager::InviteUserId.clear();
     DataManager::RecommendUserId.clear();
   }
@@ -67,6 +68,15 @@ class HomeSceneWorld {
     world.Advance(0.1);
     world.engine().input().SetBackHeld(false);
     world.Advance(0.6);
+  }
+
+  // The home scene without its attendance popups, so its start shows none.
+  static void WithoutAttendance(pf::Scene& scene) {
+    pf::GameObject* host = scene.FindRoot(GameManger::kObjectName);
+    if (GameManger* manager = host ? host->GetComponent<GameManger>() : nullptr) {
+      manager->dailyRewardPopup = nullptr;
+      manager->CashDailyRewardPopup = nullptr;
+    }
   }
 
   // Loads the home scene and runs its start.

@@ -3,7 +3,8 @@
 #include "core/ExtensionMethods.h"
 #include "core/SoundManager.h"
 #include "home/GameManger.h"
-#include "home/MonthCycleObjects.h"
+#include "home/HomeMonthCycle.h"
+#include "home/support/HomeSceneWorld.h"
 #include "platform/Engine.h"
 #include "schedule/Schedule_.h"
 #include "server/ServerAPIController.h"
@@ -18,16 +19,15 @@ MonthWorld::MonthWorld() {
   w.scenes().DontDestroyOnLoad(dm->gameObject());
   w.scenes().DontDestroyOnLoad(w.sound->gameObject());
   main = &w.scenes().GetActiveScene().Create("MainManager").AddComponent<MainManager>();
-  main->showInterstitialAd = [] { monthLog.push_back("Interstitial"); };
+  w.ads().onShow = [] { monthLog.push_back("Interstitial"); };
   ServerAPIController::SetBaseUrl("https://game.test");
   ServerManager* server = ServerManager::Instance();
   server->showDialog = [this](const ServerDialog& d) { dialogs.push_back(d.messageId); };
   server->_isCompleteFirstTalk = true;  // a player past the first-day introduction
-  // The attendance of the scene start is not part of a month (its own tests play it).
-  GameManger::links.dailyReward = nullptr;
-  GameManger::links.cashDailyReward = nullptr;
   w.scenes().AddScene(std::string(GameManger::kSceneName), [](pf::Scene& scene) {
     GameManger::BuildScene(scene);
+    // The attendance of the scene start is not part of a month (its own tests play it).
+    HomeSceneWorld::WithoutAttendance(scene);
     // The recording hub and status panel take the places of the scene's own, which are set
     // aside before they wake.
     pf::GameObject* canvas = scene.FindRoot("Canvas");
@@ -47,7 +47,7 @@ MonthWorld::MonthWorld() {
     // In the scene's own place, so what draws over the menu still does.
     if (hubIndex >= 0) hub.transform().SetSiblingIndex(hubIndex + 1);
     scene.Create("DisplayPlayerStatus").AddComponent<RecordingStatus>();
-    BuildMonthCycleObjects<RecordingEvents>(scene);
+    BuildHomeMonthCycle<RecordingEvents>(scene);
   });
 
   // A healthy, content sister on the last day of February, so March (31 days) is played next;
@@ -74,7 +74,6 @@ MonthWorld::~MonthWorld() {
     w.Frames(2);
   }
   ServerAPIController::serverUrl.clear();
-  GameManger::links = {};
 }
 
 void MonthWorld::Plan(const std::vector<std::string>& kinds) {

@@ -3,10 +3,13 @@
 #include <array>
 #include <string>
 
+#include "adventure/ActionManager.h"
 #include "core/CommonPopupScript.h"
 #include "core/DataManager.h"
 #include "core/ExtensionMethods.h"
 #include "home/BtnManager.h"
+#include "platform/Engine.h"
+#include "platform/InputDevice.h"
 #include "platform/Scene.h"
 #include "platform/Ui.h"
 #include "schedule/Cell_If.h"
@@ -163,8 +166,8 @@ class DayPopupModule : public StepModule {
         {"dailyRewardPopup", "OkBtn"},
         {"CashDailyRewardPopup", "OkBtn"},
         {"MailReceivedSuccessPopup", "OK"},
-        {"Today_popup", "Close"},
-        {"Premium_popup", "Close"},
+        {"Today_popup", "BackBtn"},
+        {"Premium_popup", "BackBtn"},
     }};
     for (const auto& [window, button] : kPopups) {
       pf::GameObject* root = pf::FindObject(window);
@@ -193,20 +196,57 @@ class PeriodModule : public StepModule {
   }
 };
 
-// The adventure: the buff screen's start, then the adventure scene, which is a stand-in that
-// lets the days pass and goes home by itself. The field, the battle and the adventure's
-// inventory add their steps here when they land.
+// The adventure: the buff screen's start, then the field: a walk with the stick in a few random
+// directions, then home through the field menu (the dialogs are the dialog module's). The battle
+// and the adventure's inventory add their steps here when they land.
 class AdventureModule : public StepModule {
  public:
   std::string_view Name() const override { return "adventure"; }
   bool Step(Player& p) override {
     if (pf::GameObject* buff = pf::FindObject("Buff"); buff && buff->activeInHierarchy())
-      if (pf::GameObject* b = ChildButton(p, *buff, "Start")) {
-        p.Note("the adventure field is a stand-in: its days pass by themselves, nothing to walk or fight");
-        return p.Tap(*b, "Buff/Start");
+      if (pf::GameObject* b = ChildButton(p, *buff, "Start")) return p.Tap(*b, "Buff/Start");
+    ActionManager* field = ActionManager::instance();
+    if (!field || !field->gameObject().activeInHierarchy()) {
+      if (injected_) pf::Engine::Current().moveInput().Inject(nullptr);
+      injected_ = false;
+      field_ = nullptr;
+      return false;
+    }
+    if (!pf::FindAll<CommonPopupScript>().empty()) return false;  // a question of the field is open
+    if (!(field_ == field)) {
+      field_ = field;
+      walked_ = 0;
+      pf::Engine::Current().moveInput().Inject(&stick_);
+      injected_ = true;
+    }
+    if (field->menuObject && field->menuObject->activeInHierarchy()) {
+      stick_.value = {};
+      if (pf::GameObject* home = ChildButton(p, *field->menuObject, "ReturnHome")) return p.Tap(*home, "field menu/home");
+      return false;
+    }
+    if (walked_ < kWalkFrames) {
+      if (walked_++ % 40 == 0) {
+        const std::array<pf::Vec2, 5> directions{{{0, 1}, {0, -1}, {1, 0}, {-1, 0}, {0.6f, 0.8f}}};
+        stick_.value = directions[static_cast<std::size_t>(p.Random(static_cast<int>(directions.size())))];
       }
+      return true;  // walking
+    }
+    if (field->_isHideTopPanel) {
+      stick_.value = {0, -1};  // the menu slid away with the top panel: back down the map
+      return true;
+    }
+    stick_.value = {};
+    if (!field->BattleMapTopPanel) return false;
+    if (pf::GameObject* menu = ChildButton(p, *field->BattleMapTopPanel, "MenuBtn")) return p.Tap(*menu, "field/menu");
     return false;
   }
+
+ private:
+  static constexpr int kWalkFrames = 240;
+  pf::FixedInputDevice stick_;
+  pf::Ref<ActionManager> field_;
+  bool injected_ = false;
+  int walked_ = 0;
 };
 
 // ---- the planner --------------------------------------------------------------------------------

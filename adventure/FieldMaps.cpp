@@ -1,0 +1,33 @@
+#include "adventure/FieldMaps.h"
+
+#include <string_view>
+#include <utility>
+
+// Written at build time from data/maps (adventure/EmbedMaps.cmake).
+std::vector<std::pair<std::string_view, std::string_view>> EmbeddedFieldMaps();
+
+namespace FieldMaps {
+
+void Register(pf::Resources& resources) {
+  for (auto [name, text] : EmbeddedFieldMaps()) resources.AddText("Maps/" + std::string(name), std::string(text));
+}
+
+std::vector<std::string> Zones(const pf::Resources& resources) {
+  std::vector<std::string> zones;
+  for (auto [name, text] : EmbeddedFieldMaps()) {
+    std::string zone(name.substr(3));  // "map13" -> "13"
+    if (resources.TextAsset(FieldMapPath(zone))) zones.push_back(std::move(zone));
+  }
+  return zones;
+}
+
+FieldMap Load(const pf::Resources& resources, const std::string& zone) {
+  const std::string path = FieldMapPath(zone);
+  std::optional<std::string> text = resources.TextAsset(path);
+  if (!text) throw FieldMapError(path + ": no such map");
+  FieldMap map = FieldMap::Parse(*text, path);
+  if (map.zone != zone) throw FieldMapError(path + ": the map says it is zone \"" + map.zone + "\"");
+  return map;
+}
+
+}  // namespace FieldMaps
