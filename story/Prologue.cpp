@@ -286,7 +286,7 @@ pf::Routine Prologue::TouchCheck() {
 
 void Prologue::Conversation(int i) {
   if (BG[1]) BG[1]->color = kWhite;
-  if (isFinishAllPrologueConversation) return;
+  if (isFinishAllPrologueConversation || retyping_) return;
   if (isActiveConversation) {
     SkipConversation();
     return;
@@ -408,10 +408,26 @@ void Prologue::End() {
   isFinishAllPrologueConversation = true;
   Show(text[0].Get(), false);
   Show(Title, true);
-  pf::tween::DelayedCall(gameObject(), 0.3, [name = Name, gender = PlayerGender] {
+  pf::tween::DelayedCall(gameObject(), 0.3, [self = pf::Ref<Prologue>(this), name = Name, gender = PlayerGender] {
     ServerManager& server = *ServerManager::Instance();
-    server.StartCoroutine(server.setNickName(name[0], name[1], gender));
+    // Names the server refuses are typed again (its message says why).
+    server.StartCoroutine(server.setNickName(name[0], name[1], gender, [self] {
+      if (self) self->TypeNamesAgain();
+    }));
   }).SetUpdate(true);
+}
+
+void Prologue::TypeNamesAgain() {
+  ExtensionMethods::_isAction = true;
+  isFinishAllPrologueConversation = false;
+  retyping_ = true;
+  Show(Title, false);
+  Show(panel[0], true);
+  Show(box[0], false);
+  Show(box[1], true);
+  Show(text[2].Get(), true);
+  if (text[2]) text[2]->SetText(Localized("43006"));
+  if (text[3]) text[3]->SetText(Localized("30114"));
 }
 
 // ---- typing ----
@@ -476,9 +492,30 @@ void Prologue::StopArrows() {
 
 void Prologue::SaveName(int i) {
   if (!inputField[i] || isFinishAllPrologueConversation) return;
-  // Only the entry of the step being shown takes a name.
-  if (Step(num).field != (i == 0 ? Field::PlayerName : Field::SisterName)) return;
+  // Only the entry being shown takes a name.
+  if (!box[i == 0 ? 1 : 3] || !box[i == 0 ? 1 : 3]->activeInHierarchy()) return;
+  if (!retyping_ && Step(num).field != (i == 0 ? Field::PlayerName : Field::SisterName)) return;
   Name[i] = inputField[i]->text();
+  if (retyping_ && IsAcceptableName(Name[i])) {
+    // After a refusal: the player's name, then the sister's, then they go to the server again.
+    if (i == 0) {
+      Show(box[1], false);
+      Show(panel[0], false);
+      Show(panel[1], true);
+      Show(Npc.Get(), false);
+      Show(box[2], false);
+      Show(box[3], true);
+      if (text[7]) text[7]->SetText(Localized("43042"));
+      if (text[8]) text[8]->SetText(Localized("30114"));
+    } else {
+      Show(box[3], false);
+      Show(panel[1], false);
+      Show(panel[0], true);
+      retyping_ = false;
+      End();
+    }
+    return;
+  }
   if (IsAcceptableName(Name[i])) {
     nameTakenFrame_ = pf::Engine::Current().time().frameCount;
     ++num;

@@ -2,8 +2,8 @@
 // The prologue of a new player ("prologueScene"): the gender question, then the story in typed
 // steps 0 to 54 with pictures, narration and a dialogue, stopping at steps 6 and 42 for the
 // player's and the sister's names; at step 55 the names and the gender go to the server client's
-// setNickName, which saves them and enters the home. Start sets the busy flag; the last step
-// clears it. Nothing is stored on the device here.
+// setNickName, which saves them and enters the home (names it refuses are typed again). Start
+// sets the busy flag; the last step clears it. Nothing is stored on the device here.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -90,6 +90,8 @@ class Prologue : public pf::Component {
   void FadeIn();
   void Stage(int i);
   void End();
+  // The server refused the names: both entries once more, then the names are sent again.
+  void TypeNamesAgain();
   pf::SpriteRef Picture(std::string_view name) const;
   void Slide(std::string_view sprite, pf::Vec3 from, float toX, double seconds, bool nativeSize);
 
@@ -99,4 +101,5 @@ class Prologue : public pf::Component {
   // The frame in which a name was taken: its press is not also a tap on the story.
   std::int64_t nameTakenFrame_ = -1;
   bool touchStarted_ = false;
+  bool retyping_ = false;
 };

@@ -15,6 +15,7 @@
 #include "server/ServerAPIController.h"
 #include "server/ServerManager.h"
 #include "shop/OfferWallManager.h"
+#include "server/support/Replies.h"
 #include "support/GameWorld.h"
 
 namespace {
@@ -183,6 +184,40 @@ TEST_F(PrologueScreen, TheLastStepSendsNamesAndGenderOnceAfterAPause) {
   world.Advance(1);
   EXPECT_EQ(world.http().requests.size(), 1u) << "taps after the end do nothing";
   EXPECT_EQ(prologue->num, 55);
+}
+
+TEST_F(PrologueScreen, NamesTheServerRefusesAreTypedAgainAndSentOnceMore) {
+  ASSERT_TRUE(Answer(true));
+  TapTo(55);
+  Tap();
+  world.Advance(0.35);
+  ASSERT_EQ(world.http().requests.size(), 1u);
+  auto reply = [](int code) {
+    return Reply(R"({"code":)" + std::to_string(code) + R"(,"message":"That name is taken","data":{}})");
+  };
+  world.http().QueueResponse(reply(200));  // the gender
+  world.http().Deliver();
+  world.Frames(2);
+  world.http().QueueResponse(reply(400));  // the names
+  world.http().Deliver();
+  world.Frames(3);
+  auto* dialog = pf::FindFirst<CommonPopupScript>();
+  ASSERT_TRUE(dialog);
+  EXPECT_EQ(dialog->message->text(), "That name is taken");
+  ASSERT_TRUE(world.Click("Canvas/AndroidCommonPopup/Panel/OK"));
+  world.Frames(2);
+  EXPECT_TRUE(ExtensionMethods::_isAction) << "busy again while the names are typed";
+  for (int tap = 0; tap < 3; ++tap) Tap();
+  EXPECT_EQ(world.http().requests.size(), 2u) << "taps send nothing";
+  Name("Canvas/Prologue/Narration/PlayerName", "Jun");
+  Name("Canvas/Prologue/Dialogue/SisterName", "Mina");
+  world.Advance(0.35);
+  ASSERT_EQ(world.http().requests.size(), 3u);
+  world.http().QueueResponse(reply(200));
+  world.http().Deliver();
+  world.Frames(2);
+  ASSERT_EQ(world.http().requests.size(), 4u);
+  EXPECT_EQ(world.http().requests[3].form, (Fields{{"playerName", "Jun"}, {"sisterName", "Mina"}}));
 }
 
 TEST_F(PrologueScreen, ThePicturesSlideAndTheNpcDimsAndLights) {
