@@ -108,6 +108,22 @@ TEST_F(ShopOperationsTest, PurchasesPayTheirPriceAndRefusalsChangeNothing) {
        nullptr, [](const json& r, const json&) { EXPECT_EQ(r["Gold"], 400); }},
       {"sell more than held", 0, 0, 0, [&] { return Json("/v1/shop/SHOP_ITEM_PURCHASE_EVENT", Shop(301, -2, "Sale")); },
        "NOT_ENOUGH_ITEMS", nullptr},
+      {"wear the dress", 0, 0, 0,
+       [&] {
+         return Json("/v1/player/SAVE_PLAYER_EQUIPMENT_DATA",
+                     json{{"Cloth", 301},
+                          {"PLAYER_STAT", json::object()},
+                          {"PLAYER_EQUIPMENT_DATA", {{"PlayerEquipmentServerDatas", {{{"Type", "COSTUME"}, {"itemId", 301}}}}}}});
+       },
+       nullptr, nullptr},
+      {"sell the worn dress", 0, 0, 0, [&] { return Json("/v1/shop/SHOP_ITEM_PURCHASE_EVENT", Shop(301, -1, "Sale")); },
+       "ITEM_EQUIPPED", nullptr},
+      {"two more dresses", 1600, 0, 0, [&] { return Json("/v1/shop/SHOP_ITEM_PURCHASE_EVENT", Shop(301, 2, "Buy")); },
+       nullptr, nullptr},
+      {"sell the two not worn", 0, 0, 0, [&] { return Json("/v1/shop/SHOP_ITEM_PURCHASE_EVENT", Shop(301, -2, "Sale")); },
+       nullptr, [](const json& r, const json&) { EXPECT_EQ(r["Gold"], 800); }},
+      {"then the worn one", 0, 0, 0, [&] { return Json("/v1/shop/SHOP_ITEM_PURCHASE_EVENT", Shop(301, -1, "Sale")); },
+       "ITEM_EQUIPPED", nullptr},
       {"a chest for points", 0, 1500, 0,
        [&] {
          return Json("/v1/shop/GET_GACHA_EVENT", json{{"type", 1}, {"purchaseType", "POINT"}});
