@@ -38,7 +38,7 @@ class Buff_ : public pf::Component, public BuffScreenListener {
   // A pay button's kind ("AdSpeed", "BuySpeed", ..., or a package's product id).
   void Buff(std::string_view kind);
   void PurchaseCompleteBuff(const std::string& name) override;
-  void IAP_BUFF_REFRESH();
+  void IAP_BUFF_REFRESH() override;
   // The start button: the adventure begins.
   void BattleStart();
   // Whether the slot of that key has been taken on this screen.
