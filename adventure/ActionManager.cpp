@@ -3,8 +3,10 @@
 #include <string>
 
 #include "adventure/AdventureCustomizing.h"
+#include "adventure/BattleManager.h"
 #include "adventure/BattleFontCurveTextAnimation.h"
 #include "adventure/BattleRewardPopupScript.h"
+#include "adventure/FieldBattle.h"
 #include "adventure/FieldMaps.h"
 #include "adventure/PlayerControllerScript.h"
 #include "core/CommonPopupScript.h"
@@ -124,6 +126,14 @@ void ActionManager::BuildScene(pf::Scene& scene) {
   ui::ButtonNode menuButton = ui::Button(top, "MenuBtn", ui::At({430, 0}, {160, 120}), kButton, {30, window_look::kLight});
   menuButton.label.SetText("MENU");
   ui::OnClick(menuButton.button, &manager, &ActionManager::OpenMenu);
+  // The icons of the buffs bought for this adventure, shown one by one as they apply.
+  for (std::size_t i = 0; i < manager.Slot.size(); ++i) {
+    pf::Image& icon = ui::Image(topPanel, "Buff" + std::to_string(i),
+                                ui::At({-480 + 100.f * static_cast<float>(i), 700}, {80, 80}), pf::Color{1, 1, 1, 1});
+    icon.raycastTarget = false;
+    icon.gameObject().SetActive(false);
+    manager.Slot[i] = &icon;
+  }
 
   // The HUD: the stick's area and the camp and item buttons.
   pf::GameObject& hud = ui::Node(canvas, "Hud", ui::Fill());
@@ -171,10 +181,13 @@ void ActionManager::BuildScene(pf::Scene& scene) {
   }
   menu.SetActive(false);
 
+  // The battle screen over the field, under the layout editor, the reward popup and the digits.
+  FieldBattle& battle = FieldBattle::Build(canvas, manager);
+  battle.ComebackHomeObject = &menuButton.button;
   AdventureCustomizing::Build(canvas, manager);
-  BattleRewardPopupScript::Build(canvas);
-  BattleFontCurveTextAnimation::Build(canvas, "PlayerDamage", {-250, 200});
-  BattleFontCurveTextAnimation::Build(canvas, "MonsterDamage", {250, 200});
+  battle.battleRewardPopupScript = BattleRewardPopupScript::Build(canvas).GetComponent<BattleRewardPopupScript>();
+  battle.playerDigits = &BattleFontCurveTextAnimation::Build(canvas, "PlayerDamage", {-250, -200});
+  battle.monsterDigits = &BattleFontCurveTextAnimation::Build(canvas, "MonsterDamage", {250, 200});
 }
 
 // ---- the start --------------------------------------------------------------------------------
@@ -199,6 +212,8 @@ void ActionManager::Start() {
     if (const MapData* map = FindMap(MapName)) figure->transform().localPosition = {map->spawnPosition.x, map->spawnPosition.y, 0};
     figure->MoveSpeed = _playerOriginSpeed = 2;
   }
+  useSpeedBuff();
+  useHideBuffItem();
   UpdateDay();
   pf::GameObject* canvas = pf::FindWithTag("Canvas");
   if (canvas) {
@@ -242,6 +257,7 @@ bool ActionManager::ShowMap(std::string_view zone) {
   }
   MapName = name;
   _nowMapType = std::string(zone);
+  if (battle) battle->_nowMapType = _nowMapType;
   return true;
 }
 
@@ -261,6 +277,11 @@ void ActionManager::SetPlaySetting(int time) {
 }
 
 bool ActionManager::ClockPaused() const { return IsBattle() || _isPlayEvent; }
+
+bool ActionManager::IsBattle() const {
+  if (battleBusy) return battleBusy();
+  return battle && battle->isBattle;
+}
 
 void ActionManager::ShowClock(int minutes, int seconds, bool red) {
   if (!outTimeText) return;

@@ -5,8 +5,9 @@
 // the button layout and the way home, and leaving the field hands the month back to home.
 //
 // What the rest of the adventure plugs in: the maps' objects (FieldObject, with the trigger
-// signals of their colliders) by kind through `fieldObjectsBuilt`, the battle's busy flag through
-// `battleBusy`, and the shared field flags below.
+// signals of their colliders) by kind through `fieldObjectsBuilt`, the battle (`battle`, with the
+// field as it sees it in `battleField`), and the shared field flags below.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "adventure/FieldMap.h"
 #include "core/Singleton.h"
+#include "core/records/SharedRecords.h"
 #include "platform/Ref.h"
 #include "platform/Resources.h"
 #include "platform/Routine.h"
@@ -23,8 +25,10 @@
 #include "platform/Tween.h"
 #include "platform/Ui.h"
 
+class BattleManager;
 class CommonPopupScript;
 class CustomizingBtn;
+class FieldBattle;
 class PlayerControllerScript;
 namespace pf {
 class BoxCollider2D;
@@ -75,12 +79,22 @@ class ActionManager : public Singleton<ActionManager> {
   // Whether the clock stands still now: a fight or the camp, or a field event.
   bool ClockPaused() const;
   // BattleManager.isBattle: a fight or the camp is on.
-  bool IsBattle() const { return battleBusy && battleBusy(); }
+  bool IsBattle() const;
 
   // ---- the map ----
   // Shows the map of that zone ("map" + zone), hiding the others; false when there is none.
   bool ShowMap(std::string_view zone);
   const MapData* FindMap(std::string_view mapName) const;
+
+  // ---- the battle ----
+  // The field event's battle: the fight against the monster table's row whose picture is
+  // `npcImage`, for `event` (its follow-ups are the event's success and defeat ids). The event
+  // stays playing through the fight. False, with the error logged, when no monster has that
+  // picture or the scene has no battle.
+  bool StartEventBattle(const EventClass& event, std::string_view npcImage);
+  // The buffs bought for this adventure on the figure: speed and hiding (icons 0 and 5).
+  void useSpeedBuff();
+  void useHideBuffItem();
 
   // ---- the menu ----
   void OpenMenu();
@@ -112,7 +126,10 @@ class ActionManager : public Singleton<ActionManager> {
   bool _isWork = false;
   bool _isHideTopPanel = false;
   float _playerOriginSpeed = 2;
-  // The battle's "a fight or the camp is on" (BattleManager.isBattle) once the battle is there.
+  // Added to the hiding roll of the encounters (the hiding buff).
+  int _playerHideAddValue = 0;
+  // In place of the battle's "a fight or the camp is on" (BattleManager.isBattle), for a field
+  // shown without its battle.
   std::function<bool()> battleBusy;
   // Raised for each map built, with its objects: the camp zones, boxes and teleporters take
   // their behaviour from here.
@@ -135,6 +152,11 @@ class ActionManager : public Singleton<ActionManager> {
   pf::Ref<PlayerControllerScript> player;
   pf::Ref<CustomizingBtn> customizingBtn;
   pf::Ref<CommonPopupScript> commonPopup;
+  // The scene's battle and the field as it sees it.
+  pf::Ref<BattleManager> battle;
+  pf::Ref<FieldBattle> battleField;
+  // The buff icons: 0 speed, 1 attack, 2 magic attack, 3 maximum HP, 4 maximum MP, 5 hiding.
+  std::array<pf::Ref<pf::Image>, 6> Slot;
   std::shared_ptr<pf::SpriteAtlas> Battle_Atlas, Icon_Atlas;
   // Labels the start sequence names.
   struct Labels {

@@ -70,8 +70,8 @@ void LogDataError(std::string_view message) {
 BattleManager::StatRow StatLine(pf::GameObject& panel, std::string name, float y, std::string_view textId) {
   BattleManager::StatRow row;
   pf::GameObject& line = ui::Node(panel, std::move(name), ui::At({0, y}, {340, 56}));
-  row.name = &ui::Label(line, "Name", ui::At({-100, 10}, {140, 40}), kSmall, Localized(textId));
-  row.value = &ui::Label(line, "Value", ui::At({100, 10}, {140, 40}), kSmall);
+  row.name = &ui::Label(line, "Name", ui::At({-65, 10}, {210, 40}), kSmall, Localized(textId));
+  row.value = &ui::Label(line, "Value", ui::At({110, 10}, {120, 40}), kSmall);
   ui::Image(line, "Back", ui::At({0, -18}, {320, 10}), kBarBack).raycastTarget = false;
   pf::Image& bar = ui::Image(line, "Bar", ui::At({0, -18}, {320, 10}), kStatColor);
   bar.type = pf::Image::Type::Filled;
@@ -126,10 +126,10 @@ BattleManager& BattleManager::Build(pf::GameObject& canvas) {
   pf::GameObject& top = ui::Node(screen, "Top", ui::At({0, 820}, {1080, 180}));
   ui::AddImage(top, window_look::kBar);
   bm.sisterNameText = &ui::Label(top, "SisterName", ui::At({-360, 50}, {300, 50}), kLabel);
-  bm.topPlayerHPImage = &Bar(top, "HpBar", {60, 40}, {480, 30}, kHpColor);
-  bm.topPlayerHPText = &ui::Label(top, "HpText", ui::At({60, 40}, {480, 30}), kSmall);
-  bm.topPlayerMPImage = &Bar(top, "MpBar", {60, -20}, {480, 30}, kMpColor);
-  bm.topPlayerMPText = &ui::Label(top, "MpText", ui::At({60, -20}, {480, 30}), kSmall);
+  bm.topPlayerHPImage = &Bar(top, "HpBar", {60, 40}, {480, 40}, kHpColor);
+  bm.topPlayerHPText = &ui::Label(top, "HpText", ui::At({60, 40}, {480, 48}), kSmall);
+  bm.topPlayerMPImage = &Bar(top, "MpBar", {60, -20}, {480, 40}, kMpColor);
+  bm.topPlayerMPText = &ui::Label(top, "MpText", ui::At({60, -20}, {480, 48}), kSmall);
   bm.battleMoneyText = &ui::Label(top, "Gold", ui::At({420, 0}, {180, 60}), {34, kStatColor, true});
 
   // The four sliding panels.

@@ -88,7 +88,11 @@ void PlayerControllerScript::PoolInput() {
   const pf::InputDeviceKind kind = device.kind();
   if (kind != pf::InputDeviceKind::None && kind != pf::InputDeviceKind::OnScreenStick)
     input.SetOnScreenControlsEnabled(false);
-  const pf::Vec3 v = Normalized(device.direction());
+  // With the stick put away (a fight, a field event, the layout editor) she stands, whatever
+  // the device says: the keys and the mouse would walk her under the screen that is open.
+  ActionManager* field = ActionManager::instance();
+  const bool locked = field && field->TouchManager && !field->TouchManager->activeSelf();
+  const pf::Vec3 v = locked ? pf::Vec3{} : Normalized(device.direction());
   const std::string_view facing = FacingOf(v);
   if (!facing.empty()) {
     int direction = 0;  // "BOTTOM"
@@ -109,7 +113,6 @@ void PlayerControllerScript::PoolInput() {
       directionAnimation->playing = true;
     }
   }
-  ActionManager* field = ActionManager::instance();
   if (field) field->_isWork = true;
   const bool still = v.x * v.x + v.y * v.y < 1e-10f;
   if (still) {

@@ -39,11 +39,17 @@ TEST_P(WholeLife, PlaysToAnEndingWithEveryCheckHolding) {
   } catch (const play::PlayFailure& failure) {
     FAIL() << failure.what();
   }
-  std::printf("[play] seed %llu (%s): %d months, ending \"%s\", %d saves checked, %d screens closed, %d faults\n",
-              static_cast<unsigned long long>(c.seed), player.careful ? "careful" : "careless", player.monthsPlayed,
-              player.endingSeen.c_str(), player.savesChecked, player.detours, player.faultsInjected);
+  std::printf(
+      "[play] seed %llu (%s): %d months, ending \"%s\", %d saves checked, %d screens closed, %d faults, "
+      "%d adventures, %d battles\n",
+      static_cast<unsigned long long>(c.seed), player.careful ? "careful" : "careless", player.monthsPlayed,
+      player.endingSeen.c_str(), player.savesChecked, player.detours, player.faultsInjected, player.adventures,
+      player.battles);
   for (const auto& note : player.Notes()) std::printf("[play]   gap: %s\n", note.c_str());
   EXPECT_FALSE(player.endingSeen.empty()) << "seed " << c.seed;
+  if (player.adventures > 0) {
+    EXPECT_GT(player.battles, 0) << "seed " << c.seed << ": the field's monsters were never fought";
+  }
   if (c.faults) {
     EXPECT_GT(player.faultsInjected, 0) << "seed " << c.seed;
   }

@@ -600,7 +600,13 @@ TEST_F(BalanceLoader, ShippedArchiveLoadsIntoTheGameState) {
   };
   for (const auto& [key, count] : counts) EXPECT_EQ(count, rowsOf(key)) << key;
   EXPECT_GE(dm->BalanceScheduleDatas.size(), 12u);  // the sample data grows with the planner
-  EXPECT_EQ(dm->monsterIndun.size(), 11u);  // one creature per zone entry, not per row
+  EXPECT_EQ(dm->monsterIndun.size(), 23u);  // one creature per zone entry, not per row
+  // Every monster shown in a zone has its slot of the encounter roll, up to the field's zone 17.
+  for (const auto& placed : dm->monsterIndun) {
+    if (placed->_isShowing && placed->Probability != 0) {
+      EXPECT_GT(placed->StartProbability, 0) << "creature " << placed->CreatureID << " in zone " << placed->zoneName;
+    }
+  }
   for (const auto& item : dm->serverBaseItemClasses.ordered) EXPECT_NE(item->serverBasicItem, nullptr) << item->Id;
   for (int id : {510, 520, 1000}) EXPECT_NE(dm->serverBaseItemClasses.Find(id)->serverSpecialItem, nullptr) << id;
   for (const auto& row : json::parse(SampleJson("LOCALIZING_DATA"))) {

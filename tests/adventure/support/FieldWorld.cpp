@@ -34,7 +34,7 @@ class HomeStandIn : public pf::Component, public MonthLink {
 
 }  // namespace
 
-FieldWorld::FieldWorld(int adventureDays) {
+FieldWorld::FieldWorld(int adventureDays, const std::function<void(FieldWorld&)>& setUp) {
   scenes().DontDestroyOnLoad(dm->gameObject());
   dm->Year = 1226;
   dm->Month = 1;
@@ -46,6 +46,7 @@ FieldWorld::FieldWorld(int adventureDays) {
   });
   engine().moveInput().Inject(&stick);
   stick.deviceKind = pf::InputDeviceKind::OnScreenStick;
+  if (setUp) setUp(*this);
   EnterField(adventureDays);
 }
 

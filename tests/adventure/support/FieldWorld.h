@@ -3,6 +3,7 @@
 // across loads, a calendar on 1 January 1226, the adventure's days set, then "battleScene" loaded
 // in place of the test scene. The home scene is replaced by a stand-in that records what the way
 // back finds when it hands the month over.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,8 @@ struct HomeVisit {
 
 class FieldWorld : public GameWorld {
  public:
-  explicit FieldWorld(int adventureDays = 10);
+  // `setUp` fills the game state before the field is first entered.
+  explicit FieldWorld(int adventureDays = 10, const std::function<void(FieldWorld&)>& setUp = nullptr);
   ~FieldWorld();
 
   // Loads "battleScene" anew (a later adventure) and runs until its manager has started.

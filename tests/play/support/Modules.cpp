@@ -4,6 +4,7 @@
 #include <string>
 
 #include "adventure/ActionManager.h"
+#include "adventure/BattleManager.h"
 #include "core/CommonPopupScript.h"
 #include "core/DataManager.h"
 #include "core/ExtensionMethods.h"
@@ -220,24 +221,42 @@ class AdventureModule : public StepModule {
       field_ = nullptr;
       return false;
     }
-    if (!pf::FindAll<CommonPopupScript>().empty()) return false;  // a question of the field is open
     if (!(field_ == field)) {
       field_ = field;
       walked_ = 0;
+      fought_ = false;
+      ++p.adventures;
       pf::Engine::Current().moveInput().Inject(&stick_);
       injected_ = true;
+    }
+    // The rewards of a won fight, then the fight itself.
+    if (pf::GameObject* rewards = pf::FindObject("BattleRewardPopup"); rewards && rewards->activeInHierarchy()) {
+      stick_.value = {};
+      if (pf::GameObject* ok = ChildButton(p, *rewards, "OK")) return p.Tap(*ok, "battle/rewards OK");
+      return false;
+    }
+    if (!pf::FindAll<CommonPopupScript>().empty()) return false;  // a question of the field is open
+    if (BattleManager* battle = field->battle.Get();
+        battle && battle->playScreenCanvas && battle->playScreenCanvas->activeInHierarchy()) {
+      stick_.value = {};
+      return Fight(p, *battle);
     }
     if (field->menuObject && field->menuObject->activeInHierarchy()) {
       stick_.value = {};
       if (pf::GameObject* home = ChildButton(p, *field->menuObject, "ReturnHome")) return p.Tap(*home, "field menu/home");
       return false;
     }
-    if (walked_ < kWalkFrames) {
+    // Walk until a monster has been met (or long enough), turning now and then.
+    if (walked_ < kWalkFrames || (!fought_ && walked_ < kMaxWalkFrames)) {
       if (walked_++ % 40 == 0) {
         const std::array<pf::Vec2, 5> directions{{{0, 1}, {0, -1}, {1, 0}, {-1, 0}, {0.6f, 0.8f}}};
         stick_.value = directions[static_cast<std::size_t>(p.Random(static_cast<int>(directions.size())))];
       }
       return true;  // walking
+    }
+    if (!fought_ && !noted_) {
+      noted_ = true;
+      p.Note("walked the field without meeting a monster");
     }
     if (field->_isHideTopPanel) {
       stick_.value = {0, -1};  // the menu slid away with the top panel: back down the map
@@ -250,10 +269,39 @@ class AdventureModule : public StepModule {
   }
 
  private:
+  // One step of a fight through the battle screen's own buttons: fight (now and then run away),
+  // confirm, then attack, magic or a heal when she is hurt, and the result panel on.
+  bool Fight(Player& p, BattleManager& battle) {
+    pf::GameObject& screen = *battle.playScreenCanvas;
+    if (pf::GameObject* fight = ChildButton(p, screen, "Fight")) {
+      fought_ = true;
+      ++p.battles;
+      if (pf::GameObject* escape = ChildButton(p, screen, "Escape"); escape && p.Chance(0.2))
+        return p.Tap(*escape, "battle/escape");
+      return p.Tap(*fight, "battle/fight");
+    }
+    if (pf::GameObject* confirm = ChildButton(p, screen, "Confirm")) return p.Tap(*confirm, "battle/confirm");
+    if (pf::GameObject* attack = ChildButton(p, screen, "Attack")) {
+      const auto& sister = battle._battlePlayerStat;
+      pf::GameObject* heal = ChildButton(p, screen, "Heal");
+      if (heal && sister.PlayerHP * 5 < sister.PlayerMaxHP * 2) return p.Tap(*heal, "battle/heal");
+      if (pf::GameObject* magic = ChildButton(p, screen, "Magic"); magic && p.Chance(0.3))
+        return p.Tap(*magic, "battle/magic");
+      return p.Tap(*attack, "battle/attack");
+    }
+    const auto& monster = battle._battleMonsterStat.MonsterRewardClass;
+    if (monster && monster->HP > 0)
+      if (pf::GameObject* on = ChildButton(p, screen, "Notify")) return p.Tap(*on, "battle/next turn");
+    return false;  // an effect plays
+  }
+
   static constexpr int kWalkFrames = 240;
+  static constexpr int kMaxWalkFrames = 3600;  // a minute of the field: a monster comes in 5 to 10 s
   pf::FixedInputDevice stick_;
   pf::Ref<ActionManager> field_;
   bool injected_ = false;
+  bool fought_ = false;
+  bool noted_ = false;
   int walked_ = 0;
 };
 

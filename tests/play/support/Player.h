@@ -124,6 +124,8 @@ class Player {
   int faultsInjected = 0;
   int savesChecked = 0;    // month-end saves compared with the server's copy
   int detours = 0;         // screens opened from the menu and closed again
+  int adventures = 0;      // fields entered
+  int battles = 0;         // fights begun from the battle screen's encounter dialog
   bool careful = false;    // rests when the sister is worn, works when money is short
   LifeGoal goal;
   std::string endingSeen;  // the ending scene's title, once reached
