@@ -126,11 +126,14 @@ void ActionManager::BuildScene(pf::Scene& scene) {
   ui::ButtonNode menuButton = ui::Button(top, "MenuBtn", ui::At({430, 0}, {160, 120}), kButton, {30, window_look::kLight});
   menuButton.label.SetText("MENU");
   ui::OnClick(menuButton.button, &manager, &ActionManager::OpenMenu);
-  // The icons of the buffs bought for this adventure, shown one by one as they apply.
+  // The icons of the buffs bought for this adventure, shown one by one as they apply; the
+  // short name under each reads where the icon set has no picture.
+  constexpr const char* kBuffNames[] = {"SPD", "ATK", "MAG", "HP", "MP", "HIDE"};
   for (std::size_t i = 0; i < manager.Slot.size(); ++i) {
     pf::Image& icon = ui::Image(topPanel, "Buff" + std::to_string(i),
-                                ui::At({-480 + 100.f * static_cast<float>(i), 700}, {80, 80}), pf::Color{1, 1, 1, 1});
+                                ui::At({-480 + 100.f * static_cast<float>(i), 700}, {80, 80}), kButton);
     icon.raycastTarget = false;
+    ui::Label(icon.gameObject(), "Name", ui::Fill(), {24, window_look::kLight, true}, kBuffNames[i]);
     icon.gameObject().SetActive(false);
     manager.Slot[i] = &icon;
   }

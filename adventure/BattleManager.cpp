@@ -113,9 +113,12 @@ BattleManager& BattleManager::Build(pf::GameObject& canvas) {
   bm.blackPanel = &black.gameObject();
 
   // The monster.
-  pf::GameObject& monster = ui::Node(screen, "Monster", ui::At({0, 86}, {520, 520}));
+  // The picture rests a little low in its frame: its breathing lifts it to (0, 86) and back,
+  // under the name and the HP bar.
+  pf::GameObject& monster = ui::Node(screen, "Monster", ui::At({0, 0}, {520, 520}));
   bm.monsterObject = &monster;
-  bm._battleMonsterStat.MonsterSprite = &ui::Image(monster, "Sprite", ui::Fill(), pf::Color{0.55f, 0.45f, 0.60f, 1});
+  bm._battleMonsterStat.MonsterSprite =
+      &ui::Image(monster, "Sprite", ui::At({0, 60}, {520, 520}), pf::Color{0.55f, 0.45f, 0.60f, 1});
   bm._battleMonsterStat.MonsterSprite->raycastTarget = false;
   bm._battleMonsterStat.monsterNameText = &ui::Label(screen, "MonsterName", ui::At({0, 420}, {700, 60}), kLabel);
   bm._battleMonsterStat.monsterHpImage = &Bar(screen, "MonsterHp", {0, 370}, {520, 24}, kHpColor);
