@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/ExtensionMethods.h"
+#include "core/ScreenKit.h"
 #include "core/SoundManager.h"
 #include "core/SpriteManager.h"
 #include "items/HomeLinks.h"
@@ -13,8 +14,6 @@
 #include "schedule/HomeSceneLink.h"
 #include "schedule/PeriodDays.h"
 #include "schedule/ScheduleResult_Cell.h"
-
-namespace ui = pf::ui;
 
 namespace {
 
