@@ -168,6 +168,7 @@ BattleManager& BattleManager::Build(pf::GameObject& canvas) {
   bm.toolLabel = &tool.label;
   bm._playerMagicButton = &magic.button;
   bm._playerHealButton = &heal.button;
+  bm._playerToolButton = &tool.button;
   ui::OnClick(attack.button, &bm, [&bm] { bm.PLAYER_ATTACK(kPhysical); });
   ui::OnClick(magic.button, &bm, [&bm] { bm.PLAYER_ATTACK(kMagic); });
   ui::OnClick(heal.button, &bm, &BattleManager::PLAYER_HEAL);
@@ -678,6 +679,8 @@ pf::Routine BattleManager::StartEffect() {
 
 void BattleManager::EventStart() {
   InitSetActiveFalseScreen();
+  // The tools live in the adventure inventory; a field without it offers none.
+  if (_playerToolButton) _playerToolButton->SetInteractable(static_cast<bool>(toolBox));
   pf::Chain(*this)
       .Then(std::function<pf::Routine()>([this] { return StartEffect(); }))
       .Then([this] {

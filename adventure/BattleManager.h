@@ -155,7 +155,7 @@ class BattleManager : public Singleton<BattleManager> {
   pf::Ref<pf::GameObject> playerStatusObject, playerHPStatusObject, monsterStatusObject, monsterHPStatusObject;
   pf::Ref<pf::GameObject> actionObject, notifyPopup, monsterShowingPopup, BossEffect_Panel;
   pf::Ref<pf::GameObject> battleBtn, escapeBtn, monsterBattleBtn;
-  pf::Ref<pf::Button> _playerMagicButton, _playerHealButton;
+  pf::Ref<pf::Button> _playerMagicButton, _playerHealButton, _playerToolButton;
   pf::Ref<pf::Text> notifyText, monsterShowingText;
   pf::Ref<pf::Text> topPlayerHPText, topPlayerMPText, sisterNameText, playerNameText, battleMoneyText;
   pf::Ref<pf::Image> topPlayerHPImage, topPlayerMPImage, hpImage, playerHitImage;

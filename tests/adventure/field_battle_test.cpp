@@ -263,6 +263,7 @@ TEST(FieldBattle, AFieldEventStartsItsBattleThroughTheField) {
   EXPECT_TRUE(w.Shown(kScreen));
   EXPECT_FALSE(w.Encountered()) << "an event's monster is fought at once";
   w.Advance(1.6);
+  EXPECT_FALSE(w.bm()._playerToolButton->interactable()) << "without the adventure inventory there are no tools";
   for (int step = 0; step < 40 && !w.Shown("Canvas/BattleRewardPopup"); ++step) {
     if (w.Shown(std::string(kScreen) + "/Actions")) w.Tap("Actions/Attack");
     else if (w.Shown(std::string(kScreen) + "/Notify") && w.MonsterHp() > 0) w.Tap("Notify");
