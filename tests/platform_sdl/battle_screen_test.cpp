@@ -1,6 +1,6 @@
 // The battle screen over the field with the sample data, in the four languages: at each moment
-// of a fight (the encounter, the confirmation, the sister's turn, the result, the rewards)
-// every label shown fits its box. With a display (Xvfb) each moment is also drawn in a window
+// of a fight (the encounter, the confirmation, the sister's turn, the result, the victory, the
+// rewards with their drops, the boss, the escape) every label shown fits its box. With a display (Xvfb) each moment is also drawn in a window
 // and written as battle_<language>_<moment>.png beside the build, for a look.
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 
 #include "adventure/ActionManager.h"
 #include "adventure/BattleManager.h"
+#include "core/CommonPopupScript.h"
 #include "core/DataManager.h"
 #include "core/ExtensionMethods.h"
 #include "platform/Scene.h"
@@ -113,6 +114,7 @@ TEST_P(BattleScreen, EveryLabelOfEachMomentOfAFightFitsItsBox) {
   dm.PlayerStat->Armor = 30;
   dm.PlayerStat->MagicDefense = 20;
   dm._BonusSpeedPercent = dm._BonusAtkPercent = dm._BonusHiddingPercent = 20;
+  dm._BonusDropItemPercent = 100;  // every drop falls, so the rewards list them
   ServerManager::Instance()->localizingLanguage = language;
   ASSERT_NO_FATAL_FAILURE(LoadSampleData(dm, language));
   auto zone = std::make_shared<DataManager::battleMapClass>();
@@ -167,8 +169,42 @@ TEST_P(BattleScreen, EveryLabelOfEachMomentOfAFightFitsItsBox) {
   ASSERT_TRUE(world.Click(screen + "Actions/Attack"));
   world.Advance(0.3);
   moment("result");
-  world.Advance(2.5);
+  world.Advance(1.0);
+  moment("victory");
+  world.Advance(1.5);
+  pf::GameObject* rewards = world.Find("Canvas/BattleRewardPopup");
+  ASSERT_TRUE(rewards && rewards->activeInHierarchy());
   moment("rewards");
+  ASSERT_TRUE(world.Click("Canvas/BattleRewardPopup/Panel/OK"));
+  world.Frames(2);
+  ASSERT_FALSE(bm.isBattle);
+
+  // The hundredth kill meets the boss, and from a boss she always gets away.
+  zone->killCount = 100;
+  bm.EventStartByType();
+  world.Advance(0.5);
+  ASSERT_TRUE(bm._isBoss);
+  moment("boss");
+  ASSERT_TRUE(world.Click(screen + "Encounter/Escape"));
+  world.Frames(2);
+  ASSERT_FALSE(bm.isBattle);
+
+  // A monster she runs from tells her so, and the field is hers again.
+  dm._BonusEscapePercent = 100;
+  bm.EventStartByType();
+  world.Advance(0.5);
+  ASSERT_TRUE(bm.isBattle && !bm._isBoss);
+  ASSERT_TRUE(world.Click(screen + "Encounter/Escape"));
+  world.Advance(0.5);
+  moment("escape");
+  CommonPopupScript* told = nullptr;
+  for (CommonPopupScript* d : pf::FindAll<CommonPopupScript>())
+    if (d->gameObject().activeInHierarchy() && d->gameObject().name != ActionManager::kTeleportPopupName) told = d;
+  ASSERT_TRUE(told) << "the escape's dialog";
+  ASSERT_TRUE(world.Click(*told->okGameObject));
+  world.Frames(2);
+  EXPECT_FALSE(bm.isBattle);
+  moment("back");
 #endif
 }
 
