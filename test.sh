@@ -27,10 +27,7 @@ done_with() {
 echo "== normal build"
 configure build
 cmake --build build -j"$jobs"
-# Held apart until the period panels' teardown fault (see the address stage) is mended: it also
-# crashes these two at the end of their run.
-normal_held_apart='^PeriodPanels\.AMonthOfThreeRealPeriodsPlaysFromTheStartButtonToTheMonthEnd|^Seeds/WholeLife\.PlaysToAnEndingWithEveryCheckHolding/Seed1'
-ctest --test-dir build -j"$jobs" --timeout 300 -E "$normal_held_apart"
+ctest --test-dir build -j"$jobs" --timeout 300
 done_with build
 
 echo "== address and undefined-behaviour sanitizers"

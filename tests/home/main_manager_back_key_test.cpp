@@ -70,14 +70,14 @@ TEST_F(BackKey, WithNothingOpenThePressesToggleTheQuitDialog) {
   Hold(0.1);
   ASSERT_TRUE(manager->closeCommonPopup);
   EXPECT_TRUE(manager->closeCommonPopup->activeSelf());
-  pf::GameObject* first = manager->closeCommonPopup.Get();
+  pf::Ref<pf::GameObject> first = manager->closeCommonPopup;  // a handle: the address may be reused
   w.Advance(0.6);
   Hold(0.1);
   EXPECT_FALSE(manager->closeCommonPopup) << "closed through the registry: hidden, then destroyed";
   w.Advance(0.6);
   Hold(0.1);
   ASSERT_TRUE(manager->closeCommonPopup);
-  EXPECT_NE(manager->closeCommonPopup.Get(), first) << "a new dialog";
+  EXPECT_FALSE(first) << "a new dialog, the first one destroyed";
   EXPECT_TRUE(w.Click("Canvas/AndroidCommonPopup/Panel/OK"));
   EXPECT_TRUE(w.app().quitRequested);
 }
