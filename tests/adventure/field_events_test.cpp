@@ -304,7 +304,9 @@ TEST(FieldEventPlay, TheBattleOfferPaysOnStartAndNothingOnEscape) {
     EXPECT_EQ(w.Count("13", 7), fight ? 1 : 0);
     EXPECT_EQ(fights, fight ? 1 : 0);
     EXPECT_TRUE(w.field()._isPlayEvent);
-    if (!fight) EXPECT_EQ(w.SystemText(), "ran away");
+    if (!fight) {
+      EXPECT_EQ(w.SystemText(), "ran away");
+    }
   }
 }
 
