@@ -30,7 +30,7 @@ struct TabLook {
 constexpr std::array<TabLook, 5> kTabs = {{{"Weapon", "65207", true},
                                            {"Armor", "65208", true},
                                            {"Potion", "65209", true},
-                                           {"Etc", "65210", true},
+                                           {"Etc", "65217", true},
                                            {"ToolBox", "65211", false}}};
 constexpr std::array<const char*, 3> kGearTypes = {"WEAPON", "ARMOR", "ACCESSORIES"};
 
