@@ -5,6 +5,9 @@
 #include "adventure/AdventureCustomizing.h"
 #include "adventure/BattleManager.h"
 #include "adventure/BattleFontCurveTextAnimation.h"
+#include "adventure/BattleInventory_.h"
+#include "adventure/BattleMinimapManager.h"
+#include "adventure/FieldEvents.h"
 #include "adventure/BattleRewardPopupScript.h"
 #include "adventure/FieldBattle.h"
 #include "adventure/FieldMaps.h"
@@ -84,6 +87,9 @@ ActionManager::MapData ActionManager::BuildMap(pf::GameObject& world, const Fiel
   objects.SetActive(false);
   data.map_bg = &bg;
   data.map_object = &objects;
+  std::vector<FieldObject*> built;
+  for (FieldObject* o : objects.GetComponentsInChildren<FieldObject>(true)) built.push_back(o);
+  AttachFieldObjects(data, built);
   return data;
 }
 
@@ -137,6 +143,11 @@ void ActionManager::BuildScene(pf::Scene& scene) {
     icon.gameObject().SetActive(false);
     manager.Slot[i] = &icon;
   }
+  ui::ButtonNode mapButton = ui::Button(topPanel, "MapBtn", ui::At({430, 690}, {160, 110}), kButton, {30, window_look::kLight});
+  mapButton.label.SetText("MAP");
+  ui::OnClick(mapButton.button, &manager, [] {
+    if (BattleMinimapManager* minimap = BattleMinimapManager::instance()) minimap->SetActiveGameObject(true);
+  });
 
   // The HUD: the stick's area and the camp and item buttons.
   pf::GameObject& hud = ui::Node(canvas, "Hud", ui::Fill());
@@ -151,6 +162,16 @@ void ActionManager::BuildScene(pf::Scene& scene) {
   layout.CampGameObject = &camp.gameObject();
   layout.ItemBtnGameObject = &item.gameObject();
   manager.customizingBtn = &layout;
+  manager.CampBtn = &camp.button;
+  ui::OnClick(camp.button, &manager, &ActionManager::CampStart);
+  ui::OnClick(item.button, &manager, [&manager] { manager.InventoryShow(true); });
+  // The exclamation on the camp button: an event waits in this zone.
+  pf::GameObject& waiting = ui::Image(camp.gameObject(), "EventWaiting", ui::At({60, 60}, {60, 60}),
+                                      ui::ImageLook{{0.95f, 0.2f, 0.2f, 1}, nullptr, false})
+                                .gameObject();
+  ui::Label(waiting, "Text", ui::Fill(), {40, window_look::kLight, true}, "!");
+  waiting.SetActive(false);
+  manager.CampCanvasUIEffectGameObject = &waiting;
 
   // The field menu.
   pf::GameObject& menu = ui::Node(canvas, "Menu", ui::Fill());
@@ -184,9 +205,14 @@ void ActionManager::BuildScene(pf::Scene& scene) {
   }
   menu.SetActive(false);
 
-  // The battle screen over the field, under the layout editor, the reward popup and the digits.
+  BuildCampAndTeleport(canvas, manager);
+  FieldEvents::Build(canvas);
+  // The battle screen over the field and its events, under the adventure inventory (its tools
+  // are used in a fight), the layout editor, the reward popup and the digits.
   FieldBattle& battle = FieldBattle::Build(canvas, manager);
   battle.ComebackHomeObject = &menuButton.button;
+  manager.InventoryGameObject = &BattleInventory_::Build(canvas).gameObject();
+  BattleMinimapManager::Build(canvas);
   AdventureCustomizing::Build(canvas, manager);
   battle.battleRewardPopupScript = BattleRewardPopupScript::Build(canvas).GetComponent<BattleRewardPopupScript>();
   battle.playerDigits = &BattleFontCurveTextAnimation::Build(canvas, "PlayerDamage", {-250, -200});
@@ -279,7 +305,7 @@ void ActionManager::SetPlaySetting(int time) {
   UpdateDay();
 }
 
-bool ActionManager::ClockPaused() const { return IsBattle() || _isPlayEvent; }
+bool ActionManager::ClockPaused() const { return IsBattle() || _isPlayEvent || _isCamp; }
 
 bool ActionManager::IsBattle() const {
   if (battleBusy) return battleBusy();
@@ -452,7 +478,7 @@ void ActionManager::InventoryShow(bool _isShow) {
   if (SoundManager* sound = SoundManager::instance()) sound->SetPopupAudioSource();
   if (!InventoryGameObject) return;
   pf::Vec3 p = InventoryGameObject->transform().localPosition;
-  p.x = _isShow ? 0.f : -999.f;
+  p.x = _isShow ? 0.f : -9999.f;  // wholly off screen
   InventoryGameObject->transform().localPosition = p;
 }
 

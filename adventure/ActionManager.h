@@ -8,6 +8,7 @@
 // signals of their colliders) by kind through `fieldObjectsBuilt`, the battle (`battle`, with the
 // field as it sees it in `battleField`), and the shared field flags below.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -135,6 +136,28 @@ class ActionManager : public Singleton<ActionManager> {
   // their behaviour from here.
   pf::Signal<MapData&, std::vector<FieldObject*>&> fieldObjectsBuilt;
 
+  // ---- the camp and the teleporters (FieldObjects.cpp) ----
+  void CampStart();
+  void TeleportAlertPopup(std::string_view TargetMapName);
+  void TeleportOK();
+  void TeleportCancel();
+  // The camp and the teleport question under the canvas; the behaviours of a map's objects.
+  static void BuildCampAndTeleport(pf::GameObject& canvas, ActionManager& manager);
+  static void AttachFieldObjects(MapData& map, std::vector<FieldObject*>& objects);
+  bool _isCamp = false;
+  pf::Ref<pf::Image> CampGameObject;
+  std::vector<pf::SpriteRef> CampEffect;
+  pf::SpriteRef CampSprite;
+  pf::Ref<pf::Button> CampBtn;
+  pf::Ref<pf::GameObject> CampCanvasUIEffectGameObject;
+  pf::Ref<pf::GameObject> TeleportZone;
+  std::vector<pf::Ref<pf::Image>> TeleportMapPos;
+  pf::Ref<pf::Image> TeleportPlayerCharacter;
+  pf::Ref<pf::Text> TeleportConversation;
+  pf::Ref<pf::Button> TeleportOKBtn, TeleportCancelBtn;
+  // Teleporters ignore entries up to this frame.
+  std::int64_t s_nextAllowedOnEnterFrame = 0;
+
   // ---- set by the scene ----
   pf::Ref<pf::Text> outTimeText;
   pf::Ref<pf::Image> mapBackgroundImage;
@@ -177,4 +200,7 @@ class ActionManager : public Singleton<ActionManager> {
   pf::WaitSeconds oneSecond_ = pf::WaitForSecondsRealtime(1);
   pf::WaitSeconds nightHold_ = pf::WaitForSecondsRealtime(30);
   bool leaving_ = false;
+  pf::Routine CampAnimation(bool pitch);
+  pf::Vec3 campPosition_;
+  int teleportTarget_ = 0;
 };

@@ -8,10 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "adventure/MapManager.h"
 #include "app/GameScenes.h"
 #include "core/CoreResources.h"
 #include "core/Crypto.h"
 #include "core/DataManager.h"
+#include "core/ExtensionMethods.h"
 #include "core/G.h"
 #include "core/SpriteManager.h"
 #include "home/HomeResources.h"
@@ -51,6 +53,7 @@ struct Options {
   std::filesystem::path settings;
   std::string link;      // an invitation link the game receives at start
   bool offline = false;  // report no network connection, to try the offline dialogs
+  bool mapTool = false;  // the development build opens the map test tool instead of the game
 };
 
 #ifdef TAVIX_HAVE_WINDOW
@@ -78,10 +81,12 @@ Options Parse(int argc, char** argv) {
     else if (a == "--settings" && i + 1 < argc) o.settings = argv[++i];
     else if (a == "--link" && i + 1 < argc) o.link = argv[++i];
     else if (a == "--offline") o.offline = true;
+    else if (a == "--map-tool" && ExtensionMethods::IsDev) o.mapTool = true;
     else if (a == "--help") {
-      std::puts(
+      std::printf(
           "usage: tavix [--headless] [--frames N] [--screenshot FILE.png] [--resources DIR] [--data DIR]\n"
-          "             [--settings FILE.json] [--link URL] [--offline]");
+          "             [--settings FILE.json] [--link URL] [--offline]%s\n",
+          ExtensionMethods::IsDev ? " [--map-tool]" : "");
       std::exit(0);
     }
   }
@@ -194,7 +199,7 @@ int main(int argc, char** argv) {
   RegisterServerResources(engine);
   RegisterHomeResources(engine);
   RegisterGameScenes(engine, {cloud});
-  engine.scenes().LoadScene("BootScene");
+  engine.scenes().LoadScene(options.mapTool ? MapManager::kMenuScene : std::string_view("BootScene"));
   engine.Run(options.frames);
 #ifdef TAVIX_HAVE_WINDOW
   if (window && !options.screenshot.empty() && !window->SaveScreenshot(engine, options.screenshot)) return 1;
@@ -209,5 +214,5 @@ int main(int argc, char** argv) {
   engine.services().http = nullptr;
   engine.services().analytics = nullptr;
   http.reset();
-  return state ? 0 : 1;
+  return state || options.mapTool ? 0 : 1;
 }

@@ -1,10 +1,17 @@
 #include "play/support/Modules.h"
 
 #include <array>
+#include <cmath>
+#include <deque>
+#include <optional>
 #include <string>
 
 #include "adventure/ActionManager.h"
 #include "adventure/BattleManager.h"
+#include "adventure/FieldEvents.h"
+#include "adventure/FieldMap.h"
+#include "adventure/FieldMaps.h"
+#include "adventure/PlayerControllerScript.h"
 #include "core/CommonPopupScript.h"
 #include "core/DataManager.h"
 #include "core/ExtensionMethods.h"
@@ -205,9 +212,88 @@ class PeriodModule : public StepModule {
   }
 };
 
-// The adventure: the buff screen's start, then the field: a walk with the stick in a few random
-// directions, then home through the field menu (the dialogs are the dialog module's). The battle
-// and the adventure's inventory add their steps here when they land.
+// The field's ways, on a grid of half tiles: where the sister's feet fit between the walls.
+class FieldPaths {
+ public:
+  static constexpr float kCell = 0.5f;
+  explicit FieldPaths(const FieldMap& map)
+      : w_(map.width * 2), h_(map.height * 2), left_(-map.width / 2.f), bottom_(-map.height / 2.f) {
+    open_.assign(static_cast<std::size_t>(w_ * h_), true);
+    for (int j = 0; j < h_; ++j)
+      for (int i = 0; i < w_; ++i) {
+        const pf::Vec2 c = Center(i, j);
+        for (const FieldMapObject* wall : map.All(FieldMap::kWall))
+          if (std::abs(c.x - wall->center.x) < wall->size.x / 2 + 0.35f &&
+              std::abs(c.y - wall->center.y) < wall->size.y / 2 + 0.35f)
+            open_[Index(i, j)] = false;
+      }
+  }
+  // Where to head for from `from` on the way to `to`: the next cell's centre, or `to` itself
+  // in its own cell; nullopt when no way leads there.
+  std::optional<pf::Vec2> Next(pf::Vec2 from, pf::Vec2 to) const {
+    const int start = Cell(from), goal = Nearest(to);
+    if (start < 0 || goal < 0) return std::nullopt;
+    if (start == goal) return to;
+    // Breadth first from the goal, so the start's step leads along a shortest way.
+    std::vector<int> dist(open_.size(), -1);
+    std::deque<int> queue{goal};
+    dist[static_cast<std::size_t>(goal)] = 0;
+    while (!queue.empty()) {
+      const int at = queue.front();
+      queue.pop_front();
+      for (int n : Neighbours(at))
+        if (dist[static_cast<std::size_t>(n)] < 0) {
+          dist[static_cast<std::size_t>(n)] = dist[static_cast<std::size_t>(at)] + 1;
+          queue.push_back(n);
+        }
+    }
+    int best = -1;
+    for (int n : Neighbours(start))
+      if (dist[static_cast<std::size_t>(n)] >= 0 && (best < 0 || dist[static_cast<std::size_t>(n)] < dist[static_cast<std::size_t>(best)]))
+        best = n;
+    if (best < 0) return std::nullopt;
+    return Center(best % w_, best / w_);
+  }
+
+ private:
+  pf::Vec2 Center(int i, int j) const { return {left_ + kCell * (i + 0.5f), bottom_ + kCell * (j + 0.5f)}; }
+  std::size_t Index(int i, int j) const { return static_cast<std::size_t>(j * w_ + i); }
+  int Cell(pf::Vec2 p) const {
+    const int i = static_cast<int>(std::floor((p.x - left_) / kCell)), j = static_cast<int>(std::floor((p.y - bottom_) / kCell));
+    if (i < 0 || j < 0 || i >= w_ || j >= h_) return -1;
+    return j * w_ + i;
+  }
+  int Nearest(pf::Vec2 p) const {
+    int best = -1;
+    float bestDistance = 0;
+    for (int j = 0; j < h_; ++j)
+      for (int i = 0; i < w_; ++i) {
+        if (!open_[Index(i, j)]) continue;
+        const pf::Vec2 c = Center(i, j);
+        const float d = (c.x - p.x) * (c.x - p.x) + (c.y - p.y) * (c.y - p.y);
+        if (best < 0 || d < bestDistance) best = j * w_ + i, bestDistance = d;
+      }
+    return best;
+  }
+  std::vector<int> Neighbours(int at) const {
+    std::vector<int> out;
+    const int i = at % w_, j = at / w_;
+    const std::array<std::pair<int, int>, 4> steps{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
+    for (auto [di, dj] : steps) {
+      const int ni = i + di, nj = j + dj;
+      if (ni >= 0 && nj >= 0 && ni < w_ && nj < h_ && open_[Index(ni, nj)]) out.push_back(nj * w_ + ni);
+    }
+    return out;
+  }
+  int w_, h_;
+  float left_, bottom_;
+  std::vector<bool> open_;
+};
+
+// The adventure: the buff screen's start, then the field: a walk with the stick until a monster
+// comes and the fight through the battle screen, then the zone's treasure box, a teleporter to a
+// zone with an event zone when hers has none, camp made and struck inside the event zone, the
+// event that starts, and home through the field menu (the dialogs are the dialog module's).
 class AdventureModule : public StepModule {
  public:
   std::string_view Name() const override { return "adventure"; }
@@ -226,6 +312,9 @@ class AdventureModule : public StepModule {
       walked_ = 0;
       fought_ = false;
       ++p.adventures;
+      phase_ = Phase::Box;
+      phaseFrames_ = 0;
+      teleported_ = false;
       pf::Engine::Current().moveInput().Inject(&stick_);
       injected_ = true;
     }
@@ -258,17 +347,24 @@ class AdventureModule : public StepModule {
       noted_ = true;
       p.Note("walked the field without meeting a monster");
     }
-    if (field->_isHideTopPanel) {
-      stick_.value = {0, -1};  // the menu slid away with the top panel: back down the map
-      return true;
+    if (EventStep(p)) return true;
+    if (phase_ != Phase::Home && ++phaseFrames_ > kPhaseFrames) {
+      p.Record("field: gave up " + std::string(PhaseName()));
+      Next(phase_ == Phase::Box ? Phase::Zone : Phase::Home);
     }
-    stick_.value = {};
-    if (!field->BattleMapTopPanel) return false;
-    if (pf::GameObject* menu = ChildButton(p, *field->BattleMapTopPanel, "MenuBtn")) return p.Tap(*menu, "field/menu");
+    switch (phase_) {
+      case Phase::Box: return BoxStep(p, *field);
+      case Phase::Zone: return ZoneStep(p, *field);
+      case Phase::Teleport: return TeleportStep(p, *field);
+      case Phase::Camp: return CampStep(p, *field);
+      case Phase::Event: return StrikeStep(p, *field);
+      case Phase::Home: return HomeStep(p, *field);
+    }
     return false;
   }
 
  private:
+  enum class Phase { Box, Zone, Teleport, Camp, Event, Home };
   // One step of a fight through the battle screen's own buttons: fight (now and then run away),
   // confirm, then attack, magic or a heal when she is hurt, and the result panel on.
   bool Fight(Player& p, BattleManager& battle) {
@@ -296,13 +392,162 @@ class AdventureModule : public StepModule {
   }
 
   static constexpr int kWalkFrames = 240;
+  static constexpr int kPhaseFrames = 1500;
   static constexpr int kMaxWalkFrames = 3600;  // a minute of the field: a monster comes in 5 to 10 s
+
+  const char* PhaseName() const {
+    constexpr std::array<const char*, 6> names{{"box", "event zone", "teleporter", "camp", "event", "home"}};
+    return names[static_cast<std::size_t>(phase_)];
+  }
+  void Next(Phase phase) {
+    phase_ = phase;
+    phaseFrames_ = 0;
+    stick_.value = {};
+  }
+  const FieldMap* Map(ActionManager& field) {
+    if (!map_ || map_->zone != field._nowMapType) {
+      try {
+        map_ = FieldMaps::Load(pf::Engine::Current().resources(), field._nowMapType);
+        paths_.emplace(*map_);
+      } catch (const FieldMapError&) {
+        map_.reset();
+        paths_.reset();
+      }
+    }
+    return map_ ? &*map_ : nullptr;
+  }
+  const FieldMapObject* First(ActionManager& field, std::string_view kind) {
+    const FieldMap* map = Map(field);
+    if (!map) return nullptr;
+    auto all = map->All(kind);
+    return all.empty() ? nullptr : all.front();
+  }
+  // Steers the stick one step toward `to`; false when no way leads there.
+  bool WalkTo(ActionManager& field, pf::Vec2 to) {
+    if (!field.player || !paths_) return false;
+    const pf::Vec3 at = field.player->transform().localPosition;
+    const pf::Vec2 feet{at.x, at.y - 0.25f};
+    auto next = paths_->Next(feet, to);
+    if (!next) return false;
+    const pf::Vec2 d{next->x - feet.x, next->y - feet.y};
+    const float length = std::sqrt(d.x * d.x + d.y * d.y);
+    stick_.value = length < 1e-3f ? pf::Vec2{} : pf::Vec2{d.x / length, d.y / length};
+    return true;
+  }
+  DataManager::battleMapClass* ZoneRecord(ActionManager& field) {
+    for (const auto& z : DataManager::instance()->battleMapData->battleMapClasses)
+      if (z && z->zoneId == field._nowMapType) return z.get();
+    return nullptr;
+  }
+
+  bool BoxStep(Player& p, ActionManager& field) {
+    const FieldMapObject* box = First(field, FieldMap::kTreasureBox);
+    DataManager::battleMapClass* zone = ZoneRecord(field);
+    if (!box || !zone || zone->_isShowHiddenBox) {
+      if (box && zone && phaseFrames_ > 1) p.Record("field: box of zone " + field._nowMapType + " opened");
+      Next(Phase::Zone);
+      return true;
+    }
+    if (!WalkTo(field, box->center)) Next(Phase::Zone);
+    return true;
+  }
+  bool ZoneStep(Player& p, ActionManager& field) {
+    if (field._possibleCampEventStatus) {
+      p.Record("field: in the event zone of zone " + field._nowMapType);
+      Next(Phase::Camp);
+      return true;
+    }
+    const FieldMapObject* zone = First(field, FieldMap::kCampZone);
+    if (!zone) {
+      Next(teleported_ ? Phase::Home : Phase::Teleport);
+      return true;
+    }
+    if (!WalkTo(field, zone->center)) Next(Phase::Home);
+    return true;
+  }
+  bool TeleportStep(Player& p, ActionManager& field) {
+    if (field.TeleportZone && field.TeleportZone->activeInHierarchy()) {
+      stick_.value = {};
+      pf::GameObject* ok = ChildButton(p, *field.TeleportZone, "OK");
+      if (!ok) return false;
+      teleported_ = true;
+      Next(Phase::Box);
+      return p.Tap(*ok, "teleport/OK");
+    }
+    const FieldMapObject* teleporter = First(field, FieldMap::kTeleporter);
+    if (!teleporter || !WalkTo(field, teleporter->center)) Next(Phase::Home);
+    return true;
+  }
+  bool CampStep(Player& p, ActionManager& field) {
+    stick_.value = {};
+    if (!field.CampBtn || !p.Tappable(field.CampBtn->gameObject())) return phaseFrames_ < 60;
+    Next(Phase::Event);
+    return p.Tap(field.CampBtn->gameObject(), "camp");
+  }
+  bool StrikeStep(Player& p, ActionManager& field) {
+    // The camp is up: strike it once the button takes taps again.
+    if (!field._isCamp) {
+      Next(Phase::Home);
+      return true;
+    }
+    if (!field.CampBtn || !p.Tappable(field.CampBtn->gameObject())) return true;
+    return p.Tap(field.CampBtn->gameObject(), "strike camp");
+  }
+  // The field event's boxes: its lines on, a choice as it comes, the battle offer declined.
+  bool EventStep(Player& p) {
+    FieldEvents* events = FieldEvents::instance();
+    if (!events) return false;
+    auto anyButton = [&](const pf::Ref<pf::GameObject>& box, const char* what) {
+      if (!box || !box->activeInHierarchy()) return false;
+      for (pf::Button* b : box->GetComponentsInChildren<pf::Button>(false))
+        if (p.Tappable(b->gameObject())) return p.Tap(b->gameObject(), what);
+      return false;
+    };
+    stick_.value = {};
+    if (events->rewardBattleConversationEventObject && events->rewardBattleConversationEventObject->activeInHierarchy()) {
+      if (events->rewardBattleEscapeButton && p.Tappable(events->rewardBattleEscapeButton->gameObject()))
+        return p.Tap(events->rewardBattleEscapeButton->gameObject(), "event/battle offer escape");
+      return true;  // the offer is still typed
+    }
+    if (events->conversationSelectBoxEventObject && events->conversationSelectBoxEventObject->activeInHierarchy()) {
+      pf::GameObject* yes = events->conversationSelectBoxOKObject.Get();
+      pf::GameObject* no = events->conversationSelectBoxNoObject.Get();
+      pf::GameObject* pick = p.Chance(0.5) ? yes : no;
+      if (pick && p.Tappable(*pick)) return p.Tap(*pick, pick == yes ? "event/yes" : "event/no");
+      return true;
+    }
+    if (anyButton(events->takeitemObject, "event/take OK") || anyButton(events->giveitemObject, "event/give OK") ||
+        anyButton(events->systemEventObject, "event/system next") || anyButton(events->conversationEventObject, "event/next"))
+      return true;
+    // A box still opening, or a line between two boxes: wait for it.
+    for (const auto* box : {&events->takeitemObject, &events->giveitemObject, &events->systemEventObject,
+                            &events->conversationEventObject})
+      if (*box && (*box)->activeInHierarchy()) return true;
+    ActionManager* field = ActionManager::instance();
+    return field && field->_isPlayEvent;
+  }
+  bool HomeStep(Player& p, ActionManager& field) {
+    if (field._isHideTopPanel) {
+      stick_.value = {0, -1};  // the menu slid away with the top panel: back down the map
+      return true;
+    }
+    stick_.value = {};
+    if (!field.BattleMapTopPanel) return false;
+    if (pf::GameObject* menu = ChildButton(p, *field.BattleMapTopPanel, "MenuBtn")) return p.Tap(*menu, "field/menu");
+    return false;
+  }
+
   pf::FixedInputDevice stick_;
   pf::Ref<ActionManager> field_;
   bool injected_ = false;
   bool fought_ = false;
   bool noted_ = false;
   int walked_ = 0;
+  Phase phase_ = Phase::Box;
+  int phaseFrames_ = 0;
+  bool teleported_ = false;
+  std::optional<FieldMap> map_;
+  std::optional<FieldPaths> paths_;
 };
 
 // ---- the planner --------------------------------------------------------------------------------
