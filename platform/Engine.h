@@ -31,6 +31,7 @@
 #include "platform/Skeleton.h"
 #include "platform/services/AdService.h"
 #include "platform/services/OfferWallService.h"
+#include "platform/TaskFrames.h"
 #include "platform/services/InviteLinks.h"
 #include "platform/services/ScreenCapture.h"
 #include "platform/Tween.h"
@@ -105,6 +106,8 @@ class Engine {
   SceneManager& scenes() { return scenes_; }
   Resources& resources() { return resources_; }
   Scheduler& scheduler() { return scheduler_; }
+  // The unfinished tasks started while this engine was current (see platform/Task.h).
+  const std::shared_ptr<detail::TaskFrames>& taskFrames() const { return taskFrames_; }
   TweenManager& tweens() { return tweens_; }
   ObserverManager& observers() { return observers_; }
   Input& input() { return input_; }
@@ -160,6 +163,7 @@ class Engine {
   SceneManager scenes_;
   Resources resources_;
   Scheduler scheduler_;
+  std::shared_ptr<detail::TaskFrames> taskFrames_ = std::make_shared<detail::TaskFrames>();
   TweenManager tweens_;
   ObserverManager observers_;
   Input input_;

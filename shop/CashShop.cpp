@@ -348,11 +348,13 @@ pf::Routine CashShop::CardCoroutine(int box, std::vector<pf::SpriteRef> pictures
     pf::Ref<pf::Image> icon = _TreasureBoxClasses[static_cast<std::size_t>(box)].GachaCardIcon;
     if (!icon) co_return;
     if (index >= static_cast<int>(pictures.size())) index = 0;
-    co_await pf::tween::Fade(*icon, 0, kCardFadeSeconds);
+    auto fadingOut = pf::tween::Fade(*icon, 0, kCardFadeSeconds);
+    co_await std::move(fadingOut);
     if (!icon) co_return;
     icon->sprite = pictures[static_cast<std::size_t>(index)];
     icon->SetNativeSize();
-    co_await pf::tween::Fade(*icon, 1, kCardFadeSeconds);
+    auto fadingIn = pf::tween::Fade(*icon, 1, kCardFadeSeconds);
+    co_await std::move(fadingIn);
     ++index;
   }
 }
