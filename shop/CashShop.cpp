@@ -155,8 +155,9 @@ pf::GameObject& CashShop::Build(pf::GameObject& parent) {
   shop.cashShopItemNameBar[1] = &ui::Label(items, "ItemHeader", ui::At({0, top - 1310}, {1000, 70}), {38, kInk, true});
   for (int i = 0; i < kItemCells; ++i) {
     auto& cell = ui::Row<Cashshop_ItemCell>(items, "Item" + std::to_string(i));
-    cell.gameObject().transform().localPosition = {-345.0f + 345.0f * static_cast<float>(i % 3),
-                                                   top - 1510 - 320.0f * static_cast<float>(i / 3), 0};
+    // From the content's centre like the chests (its pivot is its top-left corner).
+    cell.gameObject().transform().SetAnchoredPosition(
+        {-345.0f + 345.0f * static_cast<float>(i % 3), top - 1510 - 320.0f * static_cast<float>(i / 3)});
     shop._CashShopItemClasses.push_back(&cell);
   }
 

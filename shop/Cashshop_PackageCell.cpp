@@ -32,7 +32,9 @@ void Clear(Cashshop_PackageCell::ItemClass& slot) {
 }  // namespace
 
 pf::GameObject& Cashshop_PackageCell::Build(pf::GameObject& parent) {
-  pf::GameObject& root = ui::Image(parent, "PackageCell", ui::At({0, 0}, {980, 380}), kCell).gameObject();
+  // Placed as the list's layout places it, so its children keep their places.
+  const ui::Place place = ui::At({0, 0}, {0, 380}).Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1});
+  pf::GameObject& root = ui::Image(parent, "PackageCell", place, kCell).gameObject();
   auto& cell = root.AddComponent<Cashshop_PackageCell>();
   cell.RubySlotObject = &root;
   cell.PackageIcon = &ui::Image(root, "PackageIcon", ui::At({-370, 20}, {180, 180}), ui::ImageLook{kLight, nullptr, false});
@@ -43,15 +45,15 @@ pf::GameObject& Cashshop_PackageCell::Build(pf::GameObject& parent) {
   cell.ReferenceText = &ui::Label(cell.ReferencePanel->gameObject(), "ReferenceText", ui::Fill(), {24, kLight, true});
   cell.PackageContext = &ui::Label(root, "PackageContext", ui::At({120, 30}, {680, 180}), {26, kInk});
   for (int i = 0; i < kSlots; ++i) {
-    const float x = -135.0f + 170.0f * static_cast<float>(i % 4);
-    const float y = i < 4 ? 80.0f : -15.0f;
+    const float x = -186.0f + 186.0f * static_cast<float>(i % 4);
+    const float y = i < 4 ? 85.0f : -25.0f;
     ItemClass slot;
-    ui::ButtonNode icon = ui::Button(root, "Slot" + std::to_string(i), ui::At({x, y}, {64, 64}), kLight, {22, kInk, true});
+    ui::ButtonNode icon = ui::Button(root, "Slot" + std::to_string(i), ui::At({x, y}, {60, 60}), kLight, {24, kInk, true});
     slot.ItemIcon = icon.gameObject().GetComponent<pf::Image>();
     slot.ItemIconBtn = &icon.button;
     slot.ItemCount = &icon.label;
     slot.ItemCount->gameObject().transform().localPosition = {22, -22, 0};
-    slot.MathItemContext = &ui::Label(root, "Line" + std::to_string(i), ui::At({x, y - 45}, {168, 30}), {18, kInk});
+    slot.MathItemContext = &ui::Label(root, "Line" + std::to_string(i), ui::At({x, y - 52}, {184, 38}), {24, kInk});
     cell._ItemClasses.push_back(slot);
   }
   ui::ButtonNode buy = ui::Button(root, "Buy", ui::At({300, -140}, {320, 64}), kBuy, {28, kLight, true});
