@@ -56,6 +56,11 @@ std::shared_ptr<TableRecordTypes::IAPConfigData> ConfigRow(std::string_view pack
   return nullptr;
 }
 
+// A package is sold only when the store, the catalogue and the configuration all know it.
+bool Sellable(const std::string& productId) {
+  return IAPManager::Instance()->Find(productId) && CatalogueRow(productId) && ConfigRow(productId);
+}
+
 // A bonus row: the percentage in the row's format, or red "none".
 std::string Bonus(int percent, std::string_view format) {
   return percent != 0 ? CompositeFormat::Format(format, percent) : RedNone();
@@ -162,7 +167,9 @@ void PlayerBuffStatus::Fill(const nlohmann::json& data) {
     if (cell.ItemBuyBtn) cell.ItemBuyBtn->gameObject().SetActive(false);
   };
   auto packageButton = [&](Cell_PlayerBuff& cell, bool owned, const std::string& productId) {
-    button(cell, owned ? Localized("65712") : "Buy", !owned, [this, productId] { BuyPackage(productId); });
+    // Unsold (no price yet) stays disabled rather than opening a half-filled popup.
+    button(cell, owned ? Localized("65712") : "Buy", !owned && Sellable(productId),
+           [this, productId] { BuyPackage(productId); });
   };
 
   fill(row(0), Localized("2"), "space_time_3", Localized("65706") + " X5", timeRow(data, "CASH_ANI_LIMIT_TIME"));
@@ -174,7 +181,8 @@ void PlayerBuffStatus::Fill(const nlohmann::json& data) {
   packageButton(row(2), EM::GetBoolean(data, "BUY_MAINTAIN_PACKAGE"), "maintain_package");
 
   fill(row(3), Localized("65426"), "vornal_relics", Localized("65701"), timeRow(data, "CASH_POINT_UP_LIMIT_TIME"));
-  button(row(3), "2000", std::nullopt, [this] { BuyPointUp(); });
+  // Without its catalogue row the point-up has nothing to sell.
+  button(row(3), "2000", CatalogueRow("P_7Day") != nullptr, [this] { BuyPointUp(); });
 
   const auto monthly = EM::GetString(data, "BUY_MONTHLY_PACKAGE");
   std::optional<std::string> monthlyEnd = monthly ? EndTimeText(*monthly, false) : std::nullopt;

@@ -50,6 +50,18 @@ class BuffStatusTest : public ::testing::Test {
     world.http().Deliver();
     world.Frames(1);
   }
+  // The store, the catalogue and the configuration all know the package.
+  void Sell(const std::string& id) {
+    auto row = std::make_shared<TableRecordTypes::CashShopData>();
+    row->Type = "Package";
+    row->PackageName = id;
+    row->Name = id + " name";
+    dm->CashShopList.push_back(row);
+    auto config = std::make_shared<TableRecordTypes::IAPConfigData>();
+    config->PACKAGE_NAME = id;
+    dm->IapConfigList.push_back(config);
+    IAPManager::Instance()->_IapInfoLists.push_back({id, id, "", 9.99, "9.99", "USD"});
+  }
   Cell_PlayerBuff& Row(int i) { return *panel->CellList[static_cast<std::size_t>(i)]; }
   std::string Status(int i) { return Row(i).ItemLimitTimeText->text(); }
 
@@ -60,6 +72,7 @@ class BuffStatusTest : public ::testing::Test {
 
 // A reply without any key: the packages are buyable, no time runs, every bonus is none.
 TEST_F(BuffStatusTest, AnEmptyReplyOffersEverything) {
+  for (const char* id : {"reverse_package", "maintain_package", "inapp_get_monthly"}) Sell(id);
   Show(OkReply());
   const std::string red = "<color=red>None</color>";
   EXPECT_EQ(Row(0).TitleText->text(), "Speed");
@@ -86,6 +99,7 @@ TEST_F(BuffStatusTest, AFullReplyShowsOwnershipTimesAndBonuses) {
   dm->AddMainGoldBonusWorkPercent = 10;
   dm->SubtractMainGoldBonusLearningPercent = 5;
   dm->SCHEDULE_SUCCESS_BONUS_PERCENT = 3;
+  for (const char* id : {"reverse_package", "maintain_package", "inapp_get_monthly"}) Sell(id);
   Show(OkReply({{"CASH_ANI_LIMIT_TIME", "2026-12-31T23:05:09Z"},
                 {"CASH_POINT_UP_LIMIT_TIME", "2027-01-02 04:00:00"},
                 {"BUY_MONTHLY_PACKAGE", "2027-01-30T00:00:00"},
@@ -155,15 +169,14 @@ TEST_F(BuffStatusTest, TheSpeedUpAsksWithEnoughRubies) {
   EXPECT_TRUE(pf::FindAll<CommonPopupScript>().empty());
 }
 
-// Without its catalogue row the point-up sells nothing, and without a store product a package
-// opens no half-filled popup.
-TEST_F(BuffStatusTest, MissingRowsKeepThePopupClosed) {
+// Without its catalogue row the point-up, and without its store product a package, keeps its
+// button disabled: nothing opens half-filled. Once they are known the next showing sells them.
+TEST_F(BuffStatusTest, UnsoldRowsKeepTheirButtonsDisabled) {
   dm->Cash = 5000;
   Show(OkReply());
-  ASSERT_TRUE(world.Click("Canvas/PlayerBuffStatus/Panel/Row3/Buy"));
-  world.Frames(1);
-  EXPECT_TRUE(pf::FindAll<ShopPopup>().empty());
-  ASSERT_TRUE(world.Click("Canvas/PlayerBuffStatus/Panel/Row1/Buy"));
+  for (int i : {1, 2, 3, 4}) EXPECT_FALSE(Row(i).ItemBuyBtn->interactable()) << i;
+  world.Click("Canvas/PlayerBuffStatus/Panel/Row3/Buy");
+  world.Click("Canvas/PlayerBuffStatus/Panel/Row1/Buy");
   world.Frames(1);
   EXPECT_TRUE(pf::FindAll<ShopPopup>().empty());
 
@@ -173,9 +186,20 @@ TEST_F(BuffStatusTest, MissingRowsKeepThePopupClosed) {
   row->ItemType = "Point_Up";
   row->ItemId = 2002;
   dm->CashShopList = {row};
+  Sell("reverse_package");
+  panel->Back();
+  world.Frames(1);
+  Show(OkReply());
+  EXPECT_TRUE(Row(1).ItemBuyBtn->interactable());
+  EXPECT_FALSE(Row(2).ItemBuyBtn->interactable());
   ASSERT_TRUE(world.Click("Canvas/PlayerBuffStatus/Panel/Row3/Buy"));
   world.Frames(1);
   ASSERT_EQ(pf::FindAll<ShopPopup>().size(), 1u);
+  pf::FindFirst<ShopPopup>()->gameObject().Destroy();
+  world.Frames(1);
+  ASSERT_TRUE(world.Click("Canvas/PlayerBuffStatus/Panel/Row1/Buy"));
+  world.Frames(1);
+  EXPECT_EQ(pf::FindAll<ShopPopup>().size(), 1u);
 }
 
 TEST(BuffStatusTimes, EndTimesAreShownAsWritten) {

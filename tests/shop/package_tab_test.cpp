@@ -179,20 +179,21 @@ TEST_F(PackageTabTest, ContentsFillTheSlotsOrGiveWayToTheText) {
   EXPECT_TRUE(cell.PackageContext->gameObject().activeSelf()) << "nothing to list: the text";
 }
 
-// The running monthly and weekly packages stay shown but cannot be pressed.
+// The running monthly and weekly packages stay shown but cannot be pressed, from the grant of the
+// store purchase on while the shop is shown.
 TEST_F(PackageTabTest, RunningSubscriptionsAreDisabled) {
   Offer({{Package(1, "inapp_get_monthly"), Conf("inapp_get_monthly", -1)},
          {Package(2, "inapp_get_weekly"), Conf("inapp_get_weekly", -1)}});
   CashShop& shop = Open();
   EXPECT_TRUE(shop.PackageClass[0]->BuyButton->interactable());
-  dm->BuyMonthly = true;  // as the grant report sets it
-  shop.BuyMonthlyPackageCheck();
+  ServerManager::Instance()->ApplyPurchaseGrant("inapp_get_monthly", {{"USER_MONTHLY_PACKAGE", 1}});
   EXPECT_FALSE(shop.PackageClass[0]->BuyButton->interactable());
   EXPECT_TRUE(Shown(shop, 0));
   EXPECT_TRUE(shop.PackageClass[1]->BuyButton->interactable());
-  dm->BuyWeekly = true;
-  shop.PackageTab_Package_Setting();
+  ServerManager::Instance()->ApplyPurchaseGrant("inapp_get_weekly",
+                                                {{"USER_MONTHLY_PACKAGE", 1}, {"USER_WEEKLY_PACKAGE", 1}});
   EXPECT_FALSE(shop.PackageClass[1]->BuyButton->interactable());
+  EXPECT_FALSE(shop.PackageClass[0]->BuyButton->interactable());
 }
 
 }  // namespace
