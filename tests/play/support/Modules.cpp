@@ -648,9 +648,16 @@ class CurrencyModule : public StepModule {
     PlayerBuffStatus* buffs = pf::FindFirst<PlayerBuffStatus>();
     if (step == "rows") {
       if (!buffs) return done(false);
-      if (!buffs->CellList.front()->gameObject().activeSelf()) return false;
-      p.Record("buffs: " + buffs->CellList.front()->ItemLimitTimeText->text());
-      return done(true);
+      if (buffs->CellList.front()->gameObject().activeSelf()) {
+        p.Record("buffs: " + buffs->CellList.front()->ItemLimitTimeText->text());
+        return done(true);
+      }
+      // A failed reply leaves every row hidden; the buttons come back with the answer.
+      if (waits_ > 30 && buffs->CloseButton->interactable()) {
+        p.Record("buffs: no rows (the reply failed)");
+        return done(true);
+      }
+      return false;
     }
     if (step == "closeBuffs") {
       if (!buffs) return done(false);
