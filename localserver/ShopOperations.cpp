@@ -9,6 +9,7 @@
 
 #include "localserver/OperationContext.h"
 #include "localserver/PlayerInventory.h"
+#include "localserver/PlayerStore.h"
 #include "localserver/RequestError.h"
 #include "localserver/ServerConfig.h"
 #include "localserver/ShopCatalog.h"
@@ -259,7 +260,10 @@ OperationResult FreeRubyAds(OperationContext& context) {
     wallet->adsPossibleTime = UtcTextFromNow(kFreeRubySeconds);
     PlayerInventory::WriteWallet(tx, playerId, *wallet);
   }
-  return OperationResult::Ok({{"ADS_POSSIBLE", possible}, {"ADS_POSSIBLE_TIME", wallet->adsPossibleTime.value_or("")}});
+  // The stamp too: the rubies moved the wallet, and a save built after this answer must keep its gold.
+  return OperationResult::Ok({{"ADS_POSSIBLE", possible},
+                              {"ADS_POSSIBLE_TIME", wallet->adsPossibleTime.value_or("")},
+                              {"MONEY_STAMP", PlayerStore::MoneyStamp(tx, playerId)}});
 }
 
 // The buff panel's state: the end times of the bought buffs (their seconds left from now), the
