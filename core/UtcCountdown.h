@@ -4,6 +4,7 @@
 // universal time too: against local time every count-down would be off by the time zone.
 #include <chrono>
 #include <optional>
+#include <string>
 
 namespace pf {
 class Clock;
@@ -20,5 +21,9 @@ std::chrono::seconds Remaining(const TimePoint& endUtc);
 // True when there is no end time, or it has come.
 bool HasPassed(const std::optional<TimePoint>& endUtc, const pf::Clock& clock);
 bool HasPassed(const std::optional<TimePoint>& endUtc);
+
+// The free-ruby video's wait as text 65325 with the hours and minutes parts, two digits each
+// (the days are left out); none when less than a second is left.
+std::optional<std::string> FreeRubyWaitText(std::chrono::seconds left);
 
 }  // namespace UtcCountdown

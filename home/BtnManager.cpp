@@ -33,6 +33,7 @@
 #include "server/ServerManager.h"
 #include "shop/CashShop.h"
 #include "shop/IAPManager.h"
+#include "shop/OfferWallManager.h"
 #include "shop/ShopPopup.h"
 #include "town/Out_.h"
 #include "town/Pedding_.h"
@@ -78,8 +79,6 @@ constexpr std::array<EntryLook, 11> kEntries = {{{"사교", "Visit"},
 constexpr std::array<const char*, 7> kSubEntries = {"Community", "Info", "Book", "Mail", "Option", "Award", "Album"};
 // Their labels, short enough for the narrow sub-menu.
 constexpr std::array<const char*, 7> kSubLabels = {"Forum", "Info", "Book", "Mail", "Option", "Award", "Album"};
-
-std::string TwoDigits(long long n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 void SetText(const pf::Ref<pf::Text>& text, const std::string& value) {
   if (text) text->SetText(value);
@@ -239,8 +238,7 @@ void BtnManager::Start() {
   if (panel._freeOfferwallCell.BuyButton) {
     panel._freeOfferwallCell.BuyButton->onClick.RemoveAllListeners();
     ui::OnClick(*panel._freeOfferwallCell.BuyButton, this, [] {
-      // The offer wall is shown by its wrapper; without one there is nothing to show.
-      pf::debuglog::Write(pf::LogLevel::Warning, "BtnManager: no offer wall on this device");
+      if (OfferWallManager* offerWall = OfferWallManager::instance()) offerWall->RequestOfferWall();
     });
   }
   if (panel.BackBtn) {
@@ -670,10 +668,7 @@ void BtnManager::SubMenu() {
 // ---- the free-ruby video count-down ------------------------------------------------------------
 
 std::optional<std::string> BtnManager::FreeRubyWaitText(std::chrono::seconds left) {
-  if (left < std::chrono::seconds(1)) return std::nullopt;
-  const auto hours = std::chrono::duration_cast<std::chrono::hours>(left).count() % 24;
-  const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(left).count() % 60;
-  return CompositeFormat::Format(Localized("65325"), TwoDigits(hours), TwoDigits(minutes));
+  return UtcCountdown::FreeRubyWaitText(left);
 }
 
 void BtnManager::RefreshFreeAdsRubyTime() {

@@ -26,6 +26,7 @@
 #include "server/ServerManager.h"
 #include "shop/CashShop.h"
 #include "shop/DailyRewardManager.h"
+#include "shop/PlayerBuffStatus.h"
 #include "shop/Premium_popup.h"
 #include "shop/TodayPopup.h"
 #include "story/Tutorial.h"
@@ -167,7 +168,18 @@ void GameManger::BuildScene(pf::Scene& scene) {
     m.Premium_popup = &premium->gameObject();
   if (auto* notices = resources.Instantiate<Notice_>(Notice_::kPath, canvas))
     m.GameNoticeEventGameObject = &notices->gameObject();
-  resources.Instantiate<Recommend>(Recommend::kPath, canvas);
+  if (auto* invitations = resources.Instantiate<Recommend>(Recommend::kPath, canvas))
+    if (auto* shop = m.CashShop ? m.CashShop->GetComponent<::CashShop>() : nullptr)
+      shop->_RecommendPopup = &invitations->gameObject();
+  // The buff panel, shown by its button beside the free chest's time.
+  if (auto* buffs = resources.Instantiate<PlayerBuffStatus>(PlayerBuffStatus::kPath, canvas, "PlayerBuffStatus")) {
+    m.PlayerBuffStatusObject = &buffs->gameObject();
+    ui::ButtonNode open = ui::Button(root, "BuffStatusBtn", ui::At({440, 310}, {150, 70}), kButton, {30, kLight, true}, "BUFF");
+    ui::OnClick(open.button, buffs, [buffs] {
+      buffs->gameObject().SetActive(true);
+      buffs->ObjectOpen();
+    });
+  }
   // Last on the canvas: the attendance draws over the menu and the day's offers.
   m.dailyRewardPopup = DailyRewardManager::Build(canvas).GetComponent<DailyRewardManager>();
   m.CashDailyRewardPopup = CashDailyRewardManager::Build(canvas).GetComponent<CashDailyRewardManager>();

@@ -58,6 +58,7 @@ class GameManger : public Singleton<GameManger>, public HomeSceneListener, publi
   pf::Ref<pf::Image> MainFestival_Possible_Notice_Image;
   pf::Ref<pf::Image> PlayerMailReceive_Possible_Notice_Image;
   pf::Ref<pf::GameObject> Premium_popup, Today_popup;
+  pf::Ref<pf::GameObject> PlayerBuffStatusObject;
   pf::Ref<pf::GameObject> GameNoticeEventGameObject;
   pf::Ref<pf::GameObject> tutorialObject;
   pf::Ref<DailyRewardManager> dailyRewardPopup;

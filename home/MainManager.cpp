@@ -513,7 +513,7 @@ void MainManager::CheckPedding() {
   if (!dm->IAPCheck) {
     const int r = pf::Engine::Current().random().RangeInclusive(0, 100);
     if (r <= dm->adMobShowingPercent) {
-      pf::Engine::Current().interstitialAds().Show();
+      pf::Engine::Current().ads().ShowInterstitial();
       return;
     }
   }

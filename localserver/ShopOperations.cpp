@@ -9,6 +9,7 @@
 
 #include "localserver/OperationContext.h"
 #include "localserver/PlayerInventory.h"
+#include "localserver/PlayerStore.h"
 #include "localserver/RequestError.h"
 #include "localserver/ServerConfig.h"
 #include "localserver/ShopCatalog.h"
@@ -32,6 +33,8 @@ constexpr std::int64_t kFreeRubies = 10;
 constexpr std::int64_t kFreeRubySeconds = 3600;
 constexpr std::int64_t kFreeBoxSeconds = 24 * 3600;
 constexpr std::int64_t kMaxShopCount = 99;
+constexpr std::int64_t kPointUpPrice = 2000;  // rubies
+constexpr std::int64_t kPointUpSeconds = 7 * 24 * 3600;
 
 struct Chest {
   std::int64_t packageId, count, point, cash;  // a price of 0 is not sold that way
@@ -77,6 +80,9 @@ OperationResult Purchase(OperationContext& context) {
   if (itemType == "Speed_Up") {
     if (buyGoodsType != "Cash") return Refused("NOT_FOR_SALE");
     price = kSpeedUpPrice;
+  } else if (itemType == "Point_Up") {
+    if (buyGoodsType != "Cash") return Refused("NOT_FOR_SALE");
+    price = kPointUpPrice;
   } else if (itemType == "SLOT") {
     if (buyGoodsType != "Cash") return Refused("NOT_FOR_SALE");
     if (wallet->slot >= kMaxSlots) return Refused("SLOT_FULL");
@@ -99,6 +105,7 @@ OperationResult Purchase(OperationContext& context) {
 
   balance -= price;
   if (itemType == "Speed_Up") wallet->cashAni += kSpeedUpSeconds;
+  if (itemType == "Point_Up") wallet->pointUp += kPointUpSeconds;
   if (itemType == "SLOT") wallet->slot += 1;
   PlayerInventory::WriteWallet(tx, context.PlayerId(), *wallet);
   if (granted) PlayerInventory::AddItem(tx, context.PlayerId(), *granted, grantedCount);
@@ -253,7 +260,31 @@ OperationResult FreeRubyAds(OperationContext& context) {
     wallet->adsPossibleTime = UtcTextFromNow(kFreeRubySeconds);
     PlayerInventory::WriteWallet(tx, playerId, *wallet);
   }
-  return OperationResult::Ok({{"ADS_POSSIBLE", possible}, {"ADS_POSSIBLE_TIME", wallet->adsPossibleTime.value_or("")}});
+  // The stamp too: the rubies moved the wallet, and a save built after this answer must keep its gold.
+  return OperationResult::Ok({{"ADS_POSSIBLE", possible},
+                              {"ADS_POSSIBLE_TIME", wallet->adsPossibleTime.value_or("")},
+                              {"MONEY_STAMP", PlayerStore::MoneyStamp(tx, playerId)}});
+}
+
+// The buff panel's state: the end times of the bought buffs (their seconds left from now), the
+// owned packages and the server's point bonus.
+OperationResult PlayerBuffStatus(OperationContext& context) {
+  auto& tx = context.Tx();
+  const std::string& playerId = context.PlayerId();
+  auto wallet = PlayerInventory::ReadWallet(tx, playerId);
+  if (!wallet) return OperationResult::NoState();
+  auto state = tx.Prepare(
+      "SELECT monthly_package, buy_reverse_package, buy_maintain_package FROM player_state WHERE player_id = ?1");
+  state.BindText(1, playerId);
+  if (!state.Step()) return OperationResult::NoState();
+  json data = {{"BUY_REVERSE_PACKAGE", state.ColumnInt(1) != 0},
+               {"BUY_MAINTAIN_PACKAGE", state.ColumnInt(2) != 0},
+               {"GAME_EVENT_REVERSE_BONUS_POINT_UP", 0}};
+  if (wallet->cashAni > 0) data["CASH_ANI_LIMIT_TIME"] = UtcTextFromNow(wallet->cashAni);
+  if (wallet->pointUp > 0) data["CASH_POINT_UP_LIMIT_TIME"] = UtcTextFromNow(wallet->pointUp);
+  if (const std::int64_t days = state.ColumnInt(0); days > 0)
+    data["BUY_MONTHLY_PACKAGE"] = UtcTextFromNow(days * 24 * 3600);
+  return OperationResult::Ok(std::move(data));
 }
 
 }  // namespace
@@ -265,6 +296,7 @@ void RegisterShopOperations(OperationRegistry& registry) {
   registry.Add({"shop", "SHOP_ITEM_PURCHASE_EVENT", BodyKind::Json, Access::Session, ShopItem});
   registry.Add({"shop", "BUFF", BodyKind::Form, Access::Session, Buff});
   registry.Add({"shop", "FREE_RUBY_ADS", BodyKind::Form, Access::Session, FreeRubyAds});
+  registry.Add({"player", "GET_PLAYER_BUFF_STATUS", BodyKind::None, Access::Session, PlayerBuffStatus});
 }
 
 }  // namespace localserver

@@ -166,6 +166,11 @@ OperationResult Receipt(OperationContext& context, const std::string& runKey) {
         .BindText(1, playerId)
         .BindInt(2, kMonthlyPackageDays)
         .Run();
+  if (productId == "reverse_package" || productId == "maintain_package")
+    tx.Prepare(productId == "reverse_package" ? "UPDATE player_state SET buy_reverse_package = 1 WHERE player_id = ?1"
+                                              : "UPDATE player_state SET buy_maintain_package = 1 WHERE player_id = ?1")
+        .BindText(1, playerId)
+        .Run();
   if (productId == "inapp_get_weekly")
     tx.Prepare("UPDATE player_state SET weekly_package = 1 WHERE player_id = ?1").BindText(1, playerId).Run();
 

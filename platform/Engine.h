@@ -29,8 +29,9 @@
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/Skeleton.h"
+#include "platform/services/AdService.h"
+#include "platform/services/OfferWallService.h"
 #include "platform/TaskFrames.h"
-#include "platform/services/InterstitialAds.h"
 #include "platform/services/InviteLinks.h"
 #include "platform/services/ScreenCapture.h"
 #include "platform/Tween.h"
@@ -79,7 +80,8 @@ struct Services {
   Clock* clock = nullptr;
   HttpClient* http = nullptr;
   Analytics* analytics = nullptr;  // none: the engine records the events itself
-  InterstitialAds* interstitialAds = nullptr;  // none: the desktop's stand-in
+  AdService* ads = nullptr;              // none: the desktop's stand-in
+  OfferWallService* offerWall = nullptr;  // none: the desktop's stand-in
   InviteLinks* inviteLinks = nullptr;  // none: the desktop's stand-in, sharing to the clipboard
   ScreenCapture* capture = nullptr;    // none: the engine records the captures asked for
 };
@@ -114,9 +116,8 @@ class Engine {
   PhysicsWorld2D& physics2d() { return physics2d_; }
   SkeletonDataRegistry& skeletons() { return skeletons_; }
   Analytics& analytics() { return services_.analytics ? *services_.analytics : recordedAnalytics_; }
-  InterstitialAds& interstitialAds() {
-    return services_.interstitialAds ? *services_.interstitialAds : desktopAds_;
-  }
+  AdService& ads() { return services_.ads ? *services_.ads : desktopAds_; }
+  OfferWallService& offerWall() { return services_.offerWall ? *services_.offerWall : desktopOfferWall_; }
   InviteLinks& inviteLinks();
   ScreenCapture& capture() { return services_.capture ? *services_.capture : recordedCapture_; }
   Random& random() { return random_; }
@@ -187,7 +188,8 @@ class Engine {
   PointerDriver pointer_;
   SkeletonDataRegistry skeletons_;
   RecordingAnalytics recordedAnalytics_;
-  DesktopInterstitialAds desktopAds_;
+  DesktopAdService desktopAds_;
+  DesktopOfferWallService desktopOfferWall_;
   RecordingScreenCapture recordedCapture_;
 
   MainQueue mainQueue_;

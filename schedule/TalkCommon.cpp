@@ -27,7 +27,7 @@ void MaybeShowInterstitialAfterTalk() {
   DataManager* dm = DataManager::instance();
   if (!dm || dm->IAPCheck) return;
   const int r = pf::Engine::Current().random().RangeInclusive(0, 99);
-  if (r <= dm->adMobShowingPercent) pf::Engine::Current().interstitialAds().Show();
+  if (r <= dm->adMobShowingPercent) pf::Engine::Current().ads().ShowInterstitial();
 }
 
 namespace {

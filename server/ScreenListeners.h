@@ -188,6 +188,13 @@ class RewardedAdListener {
   }
 };
 
+// The town's roulette (Roulette): the bonus spin that a watched video earns.
+class RouletteListener {
+ public:
+  virtual ~RouletteListener() = default;
+  virtual void AdsBonusSetting() = 0;
+};
+
 struct ScreenListeners {
   ListenerSlot<SpeedBuffListener> speedBuff;
   ListenerSlot<HomeSceneListener> homeScene;
@@ -204,4 +211,5 @@ struct ScreenListeners {
   ListenerSlot<StreetShopListener> streetShop;
   ListenerSlot<PeddlerListener> peddler;
   ListenerSlot<RewardedAdListener> rewardedAd;
+  ListenerSlot<RouletteListener> roulette;
 };

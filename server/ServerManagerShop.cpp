@@ -285,6 +285,8 @@ pf::Routine ServerManager::AdsFreeRubyTime(std::string Type) {
   auto asking = RunFramed(ServerOperationFrames::AdsFreeRubyTime, FreeRubyAdsRequest(Type),
                           [this, Type](const FramedReply& reply) {
                             const json& data = *reply.rsp.data;
+                            // The grant moved the wallet on the server: later saves are built after it.
+                            if (data.contains("MONEY_STAMP")) TakeMoneyStamp(data);
                             if (EM::GetBoolean(data, "ADS_POSSIBLE") && Type == "VIEW") {
                               // No request follows the video: it only ends in a toast.
                               if (RewardedAdListener* ads = screens.rewardedAd.Get())

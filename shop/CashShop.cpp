@@ -13,6 +13,8 @@
 #include "platform/Log.h"
 #include "platform/Tween.h"
 #include "server/ServerManager.h"
+#include "shop/Cashshop_PackageCell.h"
+#include "shop/Cashshop_RubyCell.h"
 #include "shop/Chest.h"
 #include "shop/IAPManager.h"
 #include "shop/ShopKit.h"
@@ -27,12 +29,14 @@ constexpr pf::Color kBoxColor{0.90f, 0.84f, 0.74f, 1};
 constexpr pf::Color kChestColor{0.72f, 0.52f, 0.30f, 1};
 constexpr pf::Color kBadge{0.90f, 0.25f, 0.25f, 1};
 constexpr pf::Color kBuy{0.95f, 0.55f, 0.3f, 1};
-constexpr pf::Color kCell{0.92f, 0.88f, 0.82f, 1};
 constexpr float kTabIdleY = -47;
 constexpr float kTabSelectedY = -51;
 constexpr double kChestFadeSeconds = 2;
 constexpr double kCardFadeSeconds = 1;
 constexpr int kBoxCount = 5;
+constexpr int kPackCells = 6;
+constexpr int kPackageCells = 8;
+constexpr int kItemCells = 6;
 
 void Set(const pf::Ref<pf::Text>& label, std::string text) {
   if (label) label->SetText(std::move(text));
@@ -65,10 +69,10 @@ bool IsFurniture(const ServerBaseItemClass& item) {
   return std::find(std::begin(kinds), std::end(kinds), item.ItemType) != std::end(kinds);
 }
 
-CashShop::TreasureBoxClass BuildBox(pf::GameObject& page, int i) {
+CashShop::TreasureBoxClass BuildBox(pf::GameObject& page, int i, float firstY) {
   CashShop::TreasureBoxClass box;
   const float x = i % 2 == 0 ? -260.0f : 260.0f;
-  const float y = 360.0f - 400.0f * static_cast<float>(i / 2);
+  const float y = firstY - 400.0f * static_cast<float>(i / 2);
   pf::GameObject& slot = ui::Image(page, "Box" + std::to_string(i), ui::At({x, y}, {500, 380}), kBoxColor).gameObject();
   box.treasureBoxSlot = &slot;
   box.TitleText = &ui::Label(slot, "Title", ui::At({0, 150}, {460, 60}), {32, kInk, true});
@@ -122,14 +126,40 @@ pf::GameObject& CashShop::Build(pf::GameObject& parent) {
     pf::GameObject& page = ui::Node(root, "Page" + std::to_string(i), ui::At({0, -120}, {1080, 1360}));
     shop.Tab_Menu[i] = &page;
   }
-  // Tabs 0 and 1: the real-money rows the store sells.
-  shop.rubyContent = &ui::Scroll(*shop.Tab_Menu[0], "Rubies", ui::Fill(), 1360).content;
-  shop.packageContent = &ui::Scroll(*shop.Tab_Menu[1], "Packages", ui::Fill(), 1360).content;
+  // Tab 0: the ruby packs, then the free offers.
+  pf::GameObject& rubies = *shop.Tab_Menu[0];
+  shop._RubyShopClasses.NameBarText = &ui::Label(rubies, "RubyHeader", ui::At({0, 630}, {1000, 60}), {36, kInk, true});
+  for (int i = 0; i < kPackCells; ++i) {
+    auto& cell = ui::Row<Cashshop_RubyCell>(rubies, "Pack" + std::to_string(i));
+    cell.gameObject().transform().localPosition = {-345.0f + 345.0f * static_cast<float>(i % 3), i < 3 ? 420.0f : 75.0f, 0};
+    shop._RubyShopClasses.RubyClasses.push_back(&cell);
+  }
+  shop._FreeRubyClass.NameBarText = &ui::Label(rubies, "FreeHeader", ui::At({0, -150}, {1000, 60}), {36, kInk, true});
+  for (int i = 0; i < 3; ++i) {
+    auto& cell = ui::Row<Cashshop_RubyCell>(rubies, "Free" + std::to_string(i));
+    cell.gameObject().transform().localPosition = {-345.0f + 345.0f * static_cast<float>(i), -360.0f, 0};
+    shop._FreeRubyClass.RubyClasses.push_back(&cell);
+  }
+  // Tab 1: the packages, in a list.
+  ui::ScrollList packages = ui::Scroll(*shop.Tab_Menu[1], "Packages", ui::Fill(), 400.0f * kPackageCells);
+  auto& packageList = packages.content.AddComponent<pf::VerticalLayoutGroup>();
+  packageList.spacing = 20;
+  for (int i = 0; i < kPackageCells; ++i)
+    shop.PackageClass.push_back(&ui::Row<Cashshop_PackageCell>(packages.content, "Package" + std::to_string(i)));
   // Tab 2: the chests, then the ruby-priced items.
-  pf::GameObject& items = *shop.Tab_Menu[2];
-  ui::Label(items, "ChestHeader", ui::At({0, 620}, {1000, 70}), {38, kInk, true});
-  for (int i = 0; i < kBoxCount; ++i) shop._TreasureBoxClasses.push_back(BuildBox(items, i));
-  ui::Label(items, "ItemHeader", ui::At({0, -560}, {1000, 70}), {38, kInk, true});
+  constexpr float kItemsLength = 2080;
+  pf::GameObject& items = ui::Scroll(*shop.Tab_Menu[2], "Items", ui::Fill(), kItemsLength).content;
+  const float top = kItemsLength / 2;
+  shop.cashShopItemNameBar[0] = &ui::Label(items, "ChestHeader", ui::At({0, top - 40}, {1000, 70}), {38, kInk, true});
+  for (int i = 0; i < kBoxCount; ++i) shop._TreasureBoxClasses.push_back(BuildBox(items, i, top - 290));
+  shop.cashShopItemNameBar[1] = &ui::Label(items, "ItemHeader", ui::At({0, top - 1310}, {1000, 70}), {38, kInk, true});
+  for (int i = 0; i < kItemCells; ++i) {
+    auto& cell = ui::Row<Cashshop_ItemCell>(items, "Item" + std::to_string(i));
+    // From the content's centre like the chests (its pivot is its top-left corner).
+    cell.gameObject().transform().SetAnchoredPosition(
+        {-345.0f + 345.0f * static_cast<float>(i % 3), top - 1510 - 320.0f * static_cast<float>(i / 3)});
+    shop._CashShopItemClasses.push_back(&cell);
+  }
 
   shop.IAPHelpText = &ui::Label(root, "IAPHelpText", ui::At({0, -880}, {1000, 60}), {26, kInk});
   pf::GameObject& helpPanel = ui::Image(root, "Help", ui::At({0, 0}, {900, 700}), kPanel).gameObject();
@@ -157,12 +187,6 @@ pf::GameObject& CashShop::Build(pf::GameObject& parent) {
 void CashShop::Awake() {
   Singleton<CashShop>::Awake();
   Name_Bar = {Localized("43205"), Localized("43202"), Localized("30007")};
-  if (Tab_Menu[2]) {
-    if (pf::GameObject* h = Tab_Menu[2]->Find("ChestHeader"))
-      if (auto* t = h->GetComponent<pf::Text>()) t->SetText(Localized("30177"));
-    if (pf::GameObject* h = Tab_Menu[2]->Find("ItemHeader"))
-      if (auto* t = h->GetComponent<pf::Text>()) t->SetText(Localized("30007"));
-  }
   ItemTab_Setting();
   DataManager* dm = DataManager::instance();
   // Read once: a first purchase made while the scene lives leaves the notice as it is.
@@ -171,8 +195,9 @@ void CashShop::Awake() {
 }
 
 void CashShop::OnEnable() {
-  RefreshFreeAdsRubyTime();
+  // The cells first: the countdown's first pass then writes over the video cell's ready text.
   ToTalRefresh();
+  RefreshFreeAdsRubyTime();
   ExistsAllCostumeCheck();
 }
 
@@ -252,75 +277,6 @@ void CashShop::Set_Help() {
   Set(HelpText, Localized("122"));
 }
 
-// ---- tabs 0 and 1: the store's rows ----
-
-void CashShop::FillRealMoneyCells(pf::GameObject& content, std::string_view type) {
-  for (pf::GameObject* cell : content.CopyChildren()) cell->Destroy();
-  DataManager* dm = DataManager::instance();
-  if (!dm) return;
-  std::vector<std::shared_ptr<CashShopData>> rows;
-  for (const auto& row : dm->CashShopList)
-    if (row && row->Type == type) rows.push_back(row);
-  std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a->ID < b->ID; });
-  IAPManager* store = IAPManager::Instance();
-  float y = 560;
-  for (const auto& row : rows) {
-    const IAPManager::iapInfoList* product = store->Find(row->PackageName, true);
-    if (!product) continue;  // what the store does not sell is not offered
-    ui::ButtonNode cell = ui::Button(content, "Cell_" + row->PackageName, ui::At({0, y}, {980, 180}), kCell,
-                                     {34, kInk, true}, row->Name);
-    cell.label.gameObject().transform().localPosition = {-150, 0, 0};
-    ui::Label(cell.gameObject(), "Price", ui::At({330, 0}, {280, 70}), {32, kInk, true}, IAPManager::PriceText(product));
-    ui::OnClick(cell.button, this, [this, row] { ShowPackagePopup(row); });
-    y -= 200;
-  }
-}
-
-void CashShop::ShowPackagePopup(const std::shared_ptr<CashShopData>& row) {
-  DataManager* dm = DataManager::instance();
-  if (!dm) return;
-  TableRecordTypes::IAPConfigData config;
-  config.PACKAGE_NAME = row->PackageName;
-  for (const auto& entry : dm->IapConfigList)
-    if (entry && entry->PACKAGE_NAME == row->PackageName) config = *entry;
-  ShopPopup* popup = ShopPopup::Show();
-  if (!popup) return;
-  const std::string id = row->PackageName;
-  // The page hands the id to the store and does nothing more: the grant is the server's.
-  popup->SetIAP(*row, config, IAPManager::PriceText(IAPManager::Instance()->Find(id, true)), row->Explanation, "",
-                [id] { IAPManager::Instance()->BuyProductID(id); }, Localized("30115"), [] {}, true, true);
-}
-
-void CashShop::RubyTab_Ruby_Setting() {
-  if (rubyContent) FillRealMoneyCells(*rubyContent, "Ruby");
-}
-
-void CashShop::RubyTab_FreeRuby_Setting() {}
-
-void CashShop::PackageTab_Package_Setting() {
-  if (packageContent) FillRealMoneyCells(*packageContent, "Package");
-}
-
-void CashShop::BuyMonthlyPackageCheck() { PackageTab_Package_Setting(); }
-void CashShop::BuyDailyPackageCheck() { PackageTab_Package_Setting(); }
-
-void CashShop::RefreshFreeAdsRubyTime() {
-  countdown_.Stop();
-  countdown_ = StartCoroutine(FreeAdsRubyCountdown());
-}
-
-pf::Routine CashShop::FreeAdsRubyCountdown() {
-  freeAdsRubyReady = false;
-  DataManager* dm = DataManager::instance();
-  if (dm && dm->NEXT_ADS_FREE_RUBY_TIME) {
-    const auto next = *dm->NEXT_ADS_FREE_RUBY_TIME;
-    // Universal time on both sides, so the device's zone plays no part.
-    auto due = pf::WaitUntilTrue([next] { return pf::Engine::Current().clock().UtcNow() >= next; });
-    co_await std::move(due);
-  }
-  freeAdsRubyReady = true;
-}
-
 // ---- tab 2: the chests ----
 
 bool CashShop::ListedCostume(const ServerBaseItemClass& item) {
@@ -337,6 +293,7 @@ std::vector<std::shared_ptr<ServerBaseItemClass>> CashShop::CardItems(int packag
 }
 
 void CashShop::ItemTab_Setting() {
+  ItemTab_ItemSetting();
   DataManager* dm = DataManager::instance();
   if (!dm) return;
   std::vector<std::shared_ptr<RelicClass>> rows;

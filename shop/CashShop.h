@@ -2,11 +2,11 @@
 // The cash shop of the home scene: three tabs (0 rubies and free rubies, 1 packages, 2 relic
 // chests and ruby-priced items), the money header, the purchase-complete banner and the chest
 // page. It lives hidden in the home scene; showing it refreshes it, hiding it is its back action.
-// The ruby and package pages list the real-money rows the store sells, each bought through the
-// store; their full pages come with the currency sources.
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,8 +20,12 @@
 #include "platform/Skeleton.h"
 #include "platform/Ui.h"
 #include "server/ScreenListeners.h"
+#include "shop/IAPManager.h"
 
 class Chest;
+class Cashshop_RubyCell;
+class Cashshop_ItemCell;
+class Cashshop_PackageCell;
 
 class CashShop : public Singleton<CashShop>, public CashShopListener {
  public:
@@ -66,11 +70,18 @@ class CashShop : public Singleton<CashShop>, public CashShopListener {
   pf::Ref<pf::GameObject> Out;
   std::array<pf::SpriteRef, 2> BtnImg;
   std::array<std::string, 3> Name_Bar;
-  // The real-money cells of tabs 0 and 1.
-  pf::Ref<pf::GameObject> rubyContent, packageContent;
+  // A section of the ruby tab: its header and its cells.
+  struct RubyShopClass {
+    pf::Ref<pf::Text> NameBarText;
+    std::vector<pf::Ref<Cashshop_RubyCell>> RubyClasses;
+  };
+  // The ruby packs, and the free offers: 0 the offer wall, 1 the video, 2 the invitations.
+  RubyShopClass _RubyShopClasses, _FreeRubyClass;
+  std::vector<pf::Ref<Cashshop_PackageCell>> PackageClass;
+  std::array<pf::Ref<pf::Text>, 2> cashShopItemNameBar;
+  std::vector<pf::Ref<Cashshop_ItemCell>> _CashShopItemClasses;
   pf::Ref<Chest> chest;
-  // The free-ruby countdown has reached DataManager::NEXT_ADS_FREE_RUBY_TIME (none: at once).
-  bool freeAdsRubyReady = false;
+  pf::RoutineHandle checkNextAdsFreeRubyCoroutine;
 
   void Awake() override;
   void OnEnable() override;
@@ -92,6 +103,13 @@ class CashShop : public Singleton<CashShop>, public CashShopListener {
   void BuyMonthlyPackageCheck() override;
   void BuyDailyPackageCheck() override;
   void RefreshFreeAdsRubyTime() override;
+  pf::Routine checkNextPossibleTime();
+  // A pack (a store purchase at once) or a package (through the package popup).
+  void BuyProduct(const std::string& packageName, const IAPManager::iapInfoList& product);
+  // A ruby-priced item by its key.
+  void BuyCash(const std::string& key);
+  // The bonus of a pack for a player who has bought before, rounded half to even.
+  static int PackBonus(int ruby, int bonusPercent);
 
   // ---- tab 2 ----
   void ItemTab_Setting();
@@ -108,9 +126,7 @@ class CashShop : public Singleton<CashShop>, public CashShopListener {
 
  private:
   void SetPrice(TreasureBoxClass& box);
-  void FillRealMoneyCells(pf::GameObject& content, std::string_view type);
-  void ShowPackagePopup(const std::shared_ptr<CashShopData>& row);
-  pf::Routine FreeAdsRubyCountdown();
-  pf::RoutineHandle countdown_;
+  void ItemTab_ItemSetting();
+  void SetVideoCellReady();
   std::array<std::string, 4> shownHeader_;
 };

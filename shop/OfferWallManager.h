@@ -1,36 +1,46 @@
 #pragma once
-// The wrapper of the offer-wall service. So far only what the first successful login asks of
-// it: Init names the player to the service, asks for the currency balance and preloads the three
-// placements. A desktop has no such service: the wrapper records what it asked for.
+// The offer wall: after the login it names the player to the service and preloads its three
+// placements; on request it shows the wall. The game grants nothing on the service's reports:
+// it answers the service's action requests and logs the rest.
 #include <array>
-#include <map>
 #include <string>
 #include <string_view>
 
 #include "core/Singleton.h"
+#include "platform/services/OfferWallService.h"
 
 class OfferWallManager : public Singleton<OfferWallManager> {
  public:
-  static constexpr std::array<std::string_view, 3> PlacementNames = {"VIDEO", "ADS_FREERUBY", "REWARD"};
+  static constexpr std::string_view kOfferwall = "REWARD";
+  static constexpr std::string_view kVideo = "VIDEO";
+  static constexpr std::string_view kFreeRubyVideo = "ADS_FREERUBY";
+  // In the order Init creates them.
+  static constexpr std::array<std::string_view, 3> PlacementNames = {kVideo, kFreeRubyVideo, kOfferwall};
 
-  struct Placement {
-    std::string name;
-    bool contentRequested = false;
-  };
+  // Listens to the service's reports; they are heard only while the object is enabled.
+  void Awake() override;
 
   // Sets the service's user id to DataManager::PlayerId, asks for the currency balance, then
-  // creates and requests the content of the three placements. Reports no failure.
+  // creates and requests the content of "VIDEO", "ADS_FREERUBY" and "REWARD". Reports no failure.
   void Init();
+  // Shows the offer wall when its content is there; else, when connected, asks for it again.
+  void RequestOfferWall();
+  void RequestAdVideo();
+  void RequestFreeRubyAdVideo();
 
-  // The service's push switch. A desktop has no such service: the switch is kept here.
+  // The placements Init made.
+  std::string offerwallPlacement, adPlacement, freeRubyAdsPlacement;
+
+  // The service's push switch (the settings screen's), kept here: the desktop has no push.
   bool pushDisabled = false;
-  // Tells the service that its push notifications are allowed. The service has no push here:
-  // the call is only counted.
+  // Tells the service that its push notifications are allowed; only counted here.
   void AllowPushNotifications() { ++pushPermissionCalls; }
-
-  // The service as far as it was told.
   int pushPermissionCalls = 0;
-  std::string userId;
-  int currencyBalanceRequests = 0;
-  std::map<std::string, Placement, std::less<>> placements;
+
+ private:
+  void Request(const std::string& placement);
+  template <class... A, class F>
+  void On(pf::Signal<A...>& signal, F handler);
+  bool Known(const std::string& placement) const;
+  pf::OfferWallService* service_ = nullptr;
 };

@@ -1,40 +1,41 @@
 #pragma once
-// The wrapper of the ad-mediation service's rewarded videos: Init names the player to the
-// service (and in a development build asks it to validate its integration); ShowRewardedVideo
-// grants a reward by its video name. A desktop has no such service: no video is ever ready, so
-// rewards are granted at once, and the wrapper records what it was asked.
+// The game's one door to rewarded videos. A caller asks for a video by its reward name; when the
+// ad service reports the video watched, the reward of that name is granted. A paying player, or a
+// device without a ready video (every desktop), is granted at once. An interstitial that fails to
+// show is replaced by a video that grants nothing.
 #include <functional>
 #include <string>
 
 #include "core/Singleton.h"
+#include "platform/services/AdService.h"
 #include "server/ScreenListeners.h"
 
 class RewardedAdManager : public Singleton<RewardedAdManager>, public RewardedAdListener {
  public:
+  void Awake() override;
   void Start() override;
 
-  // Sets the service's user id to DataManager::PlayerId; reports no failure.
+  // Sets the service's user id to DataManager::PlayerId (and, in a development build, has the
+  // service check its set-up); reports no failure.
   void Init();
 
-  // Stores the name and the action; a player who has bought with real money, or one for whom no
-  // video is ready, is granted at once, anyone else after the video has been watched.
-  void ShowRewardedVideo(const std::string& videoName, std::function<void()> onGranted) override;
-  void ShowRewardedVideo(const std::string& videoName, std::function<void()> onGranted,
+  void ShowRewardedVideo(const std::string& name, std::function<void()> customCallback) override;
+  // The same; `onNotGranted` runs when the video is closed early or fails, for callers that must
+  // go on either way (the service reports grants only).
+  void ShowRewardedVideo(const std::string& name, std::function<void()> customCallback,
                          std::function<void()> onNotGranted) override;
-  // The service's report that the shown video was watched to the end.
-  void OnVideoWatched();
-  // The service's report that the shown video was closed early or failed to play.
-  void OnVideoClosed();
+  // The grant of the name in adName; then back to idle.
+  void Reward();
 
-  // The service as far as it was told.
-  std::string userId;
-  bool integrationValidated = false;
-  bool videoReady = false;
-  bool videoShowing = false;
-  std::string videoName;
-  std::function<void()> completeAction;
-  std::function<void()> notGrantedAction;
+  // The reward name of the video being shown; empty between videos. A video closed early
+  // leaves it set until the next request replaces it.
+  std::string adName;
+  // The caller's callback for "FreeRuby" and "LeaningGold"; a no-op between videos.
+  std::function<void()> showRewardCustomCallback = [] {};
 
  private:
-  void Grant();
+  void OnClosedUnrewarded();
+  void OnInterstitialShowFailed();
+  std::function<void()> notGrantedCallback_;
+  pf::AdService* service_ = nullptr;
 };

@@ -12,7 +12,8 @@ HeadlessWorld::HeadlessWorld(std::uint64_t seed, std::int64_t frameMicros) : fra
   services.prefs = &prefs_;
   services.clock = &clock_;
   services.http = &http_;
-  services.interstitialAds = &ads_;
+  services.ads = &ads_;
+  services.offerWall = &offerWall_;
   engine_ = std::make_unique<Engine>(backend_, services, seed);
 }
 

@@ -29,7 +29,8 @@ class HeadlessWorld {
   FixedClock& clock() { return clock_; }
   RecordingHttpClient& http() { return http_; }
   MemoryPreferenceStore& prefs() { return prefs_; }
-  RecordingInterstitialAds& ads() { return ads_; }
+  RecordingAdService& ads() { return ads_; }
+  RecordingOfferWallService& offerWall() { return offerWall_; }
   RecordingAudioOutput& audio() { return backend_.audio; }
 
   // Loads an empty scene of that name (single) and makes it current at once.
@@ -74,7 +75,8 @@ class HeadlessWorld {
   FixedClock clock_;
   RecordingHttpClient http_;
   MemoryPreferenceStore prefs_;
-  RecordingInterstitialAds ads_;
+  RecordingAdService ads_;
+  RecordingOfferWallService offerWall_;
   std::int64_t frameMicros_;
   std::unique_ptr<Engine> engine_;
 };

@@ -109,9 +109,9 @@ TEST_F(StartupTest, AStoredKindLogsInAtOnceAndTheChainReachesTheLoad) {
   EXPECT_THAT(analytics.properties, ::testing::Contains(std::pair<std::string, std::string>("GameSpark_ID", playerId)));
   EXPECT_EQ(analytics.userId, playerId);
   ASSERT_NE(OfferWallManager::instance(), nullptr);
-  EXPECT_EQ(OfferWallManager::instance()->userId, playerId);
-  EXPECT_EQ(OfferWallManager::instance()->placements.size(), 3u);
-  EXPECT_EQ(RewardedAdManager::instance()->userId, playerId);
+  EXPECT_EQ(world.offerWall().userId, playerId);
+  EXPECT_EQ(OfferWallManager::instance()->offerwallPlacement, "REWARD");
+  EXPECT_EQ(world.ads().userId, playerId);
 
   EXPECT_EQ(StoredVersion(), "1");
   EXPECT_EQ(Crypto::GetString(ServerManager::AutoLoginKey, ""), "DEVICE");
@@ -422,7 +422,8 @@ TEST_F(StartupTest, WithoutANetworkTheOfflineDialogSignsInAgainAndTheChainGoesOn
   ASSERT_TRUE(Pump([&] { return Loaded(); }));
   EXPECT_EQ(transport->Count(kLogin), 2);
   EXPECT_EQ(transport->Count(kVersion), 2);
-  EXPECT_EQ(OfferWallManager::instance()->currencyBalanceRequests, 1) << "the first-success set-up runs once";
+  EXPECT_EQ(std::count(world.offerWall().calls.begin(), world.offerWall().calls.end(), "RequestCurrencyBalance"), 1)
+      << "the first-success set-up runs once";
 }
 
 // Cancel of the offline dialog quits: nothing else would carry the start-up on.

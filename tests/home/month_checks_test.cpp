@@ -36,7 +36,7 @@ struct MonthChecks : ::testing::Test {
   void SetUp() override {
     w.scenes().DontDestroyOnLoad(dm->gameObject());
     main = &w.scenes().GetActiveScene().Create("MainManager").AddComponent<MainManager>();
-    w.ads().onShow = [this] { ++interstitials; };
+    w.ads().onInterstitial = [this] { ++interstitials; };
     hub = &BtnManager::Build(*w.canvas);
     ServerManager::Instance()->_isCompleteFirstTalk = true;  // no first-day introduction over the checks
     talk = &Event_Talk::Build(*hub->Menu);

@@ -269,6 +269,24 @@ TEST_F(ShopOperationsTest, ASaveBuiltBeforeAMoneyChangesReplyKeepsTheServersGold
   }
 }
 
+// The free-ruby video moves the wallet: a save built after its answer, with its stamp, keeps its
+// gold.
+TEST_F(ShopOperationsTest, ASaveAfterAFreeRubyVideoKeepsItsGold) {
+  SetMoney(1600, 0, 0);
+  const json before = PlayerData();
+  const Reply video = Form("/v1/shop/FREE_RUBY_ADS", {{"adsType", "VIEW"}});
+  ASSERT_EQ(video.envelope["data"]["ADS_POSSIBLE"], true);
+  ASSERT_TRUE(video.envelope["data"].contains("MONEY_STAMP"));
+  json body = {{"AGE", before["USER_AGE"]}, {"YEAR", before["USER_YEAR"]}, {"MONTH", before["USER_MONTH"]},
+               {"DAY", 7}, {"GOLD", 600}, {"CLOTH", 0}, {"EQUIPMENT", "false"},
+               {"jsonStatString", json::object()}, {"jsonDataString", json::object()},
+               {"jsonClassString", json::object()}, {"jsonTravelString", json::object()},
+               {"jsonBattleDataString", json::object()}, {"jsonMainEventDataString", json::object()},
+               {"MONEY_STAMP", video.envelope["data"]["MONEY_STAMP"]}};
+  ASSERT_EQ(Json("/v1/player/SAVE_PLAYER_DATA", body).envelope["code"], 200);
+  EXPECT_EQ(PlayerData()["USER_GOLD"], 600);
+}
+
 // Bad requests are answered 400 and change nothing.
 TEST_F(ShopOperationsTest, MalformedShopRequestsAreRefused) {
   SetMoney(100000, 100000, 100000);

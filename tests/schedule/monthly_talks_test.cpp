@@ -27,7 +27,7 @@ class MonthlyTalks : public ::testing::Test {
     dm->MaxAbilityCount = 2000;
     dm->IAPCheck = true;
     ExtensionMethods::_isAction = false;
-    world.ads().shown = 0;
+    world.ads().interstitialsShown = 0;
   }
   void TearDown() override { ExtensionMethods::_isAction = false; }
   // Taps `path` once its button shows (typing done).
@@ -163,20 +163,20 @@ TEST_F(Visit, AdRuleAtBothEndsOfTheDraw) {
   };
   const Case cases[] = {{100, false, 1}, {99, false, 1}, {-1, false, 0}, {100, true, 0}};
   for (const Case& c : cases) {
-    world.ads().shown = 0;
+    world.ads().interstitialsShown = 0;
     dm->IAPCheck = c.iap;
     dm->adMobShowingPercent = c.percent;
     MaybeShowInterstitialAfterTalk();
-    EXPECT_EQ(world.ads().shown, c.wantShown) << c.percent;
+    EXPECT_EQ(world.ads().interstitialsShown, c.wantShown) << c.percent;
   }
   // At 0 only a draw of 0 shows one: about one in a hundred.
   dm->IAPCheck = false;
   dm->adMobShowingPercent = 0;
-  world.ads().shown = 0;
+  world.ads().interstitialsShown = 0;
   world.engine().random().Seed(11);
   for (int i = 0; i < 2000; ++i) MaybeShowInterstitialAfterTalk();
-  EXPECT_GT(world.ads().shown, 5);
-  EXPECT_LT(world.ads().shown, 45);
+  EXPECT_GT(world.ads().interstitialsShown, 5);
+  EXPECT_LT(world.ads().interstitialsShown, 45);
 }
 
 // ---- talk ----

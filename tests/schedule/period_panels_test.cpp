@@ -89,7 +89,7 @@ class PeriodPanels : public ::testing::Test {
     w.scenes().DontDestroyOnLoad(dm.gameObject());
     w.scenes().DontDestroyOnLoad(w.sound->gameObject());
     main = &w.scenes().GetActiveScene().Create("MainManager").AddComponent<MainManager>();
-    w.ads().onShow = [this] { monthEnded = true; };
+    w.ads().onInterstitial = [this] { monthEnded = true; };
     ServerAPIController::SetBaseUrl("https://game.test");
     ServerManager::Instance()->_isCompleteFirstTalk = true;  // no first-day introduction over the panels
     w.scenes().AddScene(std::string(GameManger::kSceneName), [](pf::Scene& scene) {

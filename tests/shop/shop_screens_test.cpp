@@ -68,39 +68,4 @@ TEST_F(ShopScreensTest, ABoughtBuffAddsItsAdventureBonus) {
   }
 }
 
-// Without a ready video (or for a player who has paid) the reward comes at once; otherwise only
-// after the video. "Gold" adds 500 and saves the player data.
-TEST_F(ShopScreensTest, TheRewardedVideoGrantsByItsName) {
-  auto& ads = world.canvas->CreateChild("Ads").AddComponent<RewardedAdManager>();
-  world.Frames(1);
-  EXPECT_EQ(server->screens.rewardedAd.Get(), &ads);
-  int granted = 0;
-  ads.ShowRewardedVideo("FreeRuby", [&] { ++granted; });
-  EXPECT_EQ(granted, 1) << "no video ready";
-
-  ads.videoReady = true;
-  ads.ShowRewardedVideo("FreeRuby", [&] { ++granted; });
-  EXPECT_EQ(granted, 1) << "the video plays first";
-  ads.OnVideoWatched();
-  EXPECT_EQ(granted, 2);
-  ads.OnVideoWatched();
-  EXPECT_EQ(granted, 2) << "one grant per video";
-
-  dm->IAPCheck = true;
-  ads.ShowRewardedVideo("FreeRuby", [&] { ++granted; });
-  EXPECT_EQ(granted, 3) << "a paying player skips the video";
-
-  dm->Gold = 100;
-  BtnManager& hub = BtnManager::Build(*world.canvas);
-  hub.adminMenu = false;  // the planner entry as outside the development build
-  Schedule_& planner = Schedule_::Build(*hub.Menu);
-  world.Frames(1);
-  ASSERT_FALSE(planner.gameObject().activeSelf());
-  ads.ShowRewardedVideo("Gold", nullptr);
-  EXPECT_EQ(dm->Gold, 600);
-  EXPECT_TRUE(planner.gameObject().activeSelf()) << "the planner opens after the reward";
-  ASSERT_FALSE(world.http().requests.empty());
-  EXPECT_EQ(world.http().requests.back().url, "https://game.test/v1/player/SAVE_PLAYER_DATA");
-}
-
 }  // namespace

@@ -19,7 +19,7 @@ MonthWorld::MonthWorld() {
   w.scenes().DontDestroyOnLoad(dm->gameObject());
   w.scenes().DontDestroyOnLoad(w.sound->gameObject());
   main = &w.scenes().GetActiveScene().Create("MainManager").AddComponent<MainManager>();
-  w.ads().onShow = [] { monthLog.push_back("Interstitial"); };
+  w.ads().onInterstitial = [] { monthLog.push_back("Interstitial"); };
   ServerAPIController::SetBaseUrl("https://game.test");
   ServerManager* server = ServerManager::Instance();
   server->showDialog = [this](const ServerDialog& d) { dialogs.push_back(d.messageId); };

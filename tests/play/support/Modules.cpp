@@ -25,6 +25,10 @@
 #include "schedule/Cell_If.h"
 #include "schedule/Event_Talk.h"
 #include "schedule/Schedule_.h"
+#include "shop/CashShop.h"
+#include "shop/Cashshop_RubyCell.h"
+#include "shop/Cell_PlayerBuff.h"
+#include "shop/PlayerBuffStatus.h"
 #include "shop/ShopPopup.h"
 #include "story/EndingManager.h"
 #include "story/Prologue.h"
@@ -862,6 +866,108 @@ class HomeModule : public StepModule {
   int detourMonth_ = -1;
 };
 
+// ---- the currency screens ----------------------------------------------------------------------
+
+// Once a month now and then, from the home: the cash shop's ruby tab (the free-ruby video when
+// it is ready), the package tab and the item page (a ruby-priced item bought when the rubies
+// suffice), closed by its back button; or the buff panel, whose rows are waited for, then
+// closed.
+class CurrencyModule : public StepModule {
+ public:
+  std::string_view Name() const override { return "currency"; }
+  bool Step(Player& p) override {
+    if (p.Scene() != "mainScene" || Player::IsBusy()) return false;
+    if (!plan_.empty()) return Go(p);
+    BtnManager* menu = BtnManager::instance();
+    pf::GameObject* planButton = menu && menu->Menu ? menu->Menu->Find("MenuBar/일정") : nullptr;
+    if (!planButton || !p.Tappable(*planButton) || visitedMonth_ == p.monthsPlayed || !p.Chance(0.3)) return false;
+    visitedMonth_ = p.monthsPlayed;
+    if (p.Chance(0.5)) {
+      pf::GameObject* shop = menu->Menu->Find("MenuBar/상점");
+      if (!shop || !p.Tap(*shop, "the menu's Shop (currency)")) return false;
+      plan_ = {"tab0", "video", "tab1", "tab2", "item", "close"};
+    } else {
+      pf::GameObject* buffs = p.FirstActive("BuffStatusBtn");
+      if (!buffs || !p.Tap(*buffs, "the buff panel")) return false;
+      plan_ = {"rows", "closeBuffs"};
+    }
+    waits_ = 0;
+    return true;
+  }
+
+ private:
+  // One step of the plan; a step that cannot be taken yet waits a frame (a few at most).
+  bool Go(Player& p) {
+    const std::string step = plan_.front();
+    if (++waits_ > 120) p.Fail("the currency step " + step + " cannot be taken");
+    CashShop* shop = pf::FindFirst<CashShop>();
+    auto done = [&](bool tapped) {
+      plan_.erase(plan_.begin());
+      waits_ = 0;
+      return tapped;
+    };
+    if (step.starts_with("tab")) {
+      if (!shop) return false;
+      pf::GameObject* tab = shop->gameObject().Find("Tabs/Tab" + step.substr(3));
+      return tab && p.Tappable(*tab) && done(p.Tap(*tab, "shop/" + step));
+    }
+    if (step == "video") {
+      if (!shop || shop->_FreeRubyClass.RubyClasses.size() < 2) return false;
+      p.Record("shop/video: " + shop->_FreeRubyClass.RubyClasses[1]->PriceText->text());
+      pf::GameObject& video = shop->_FreeRubyClass.RubyClasses[1]->BuyButton->gameObject();
+      return done(p.Tappable(video) && p.Tap(video, "shop/free-ruby video"));
+    }
+    if (step == "item") {
+      if (ShopPopup* popup = pf::FindFirst<ShopPopup>()) {
+        pf::GameObject* ok = popup->gameObject().Find("Window/OK");
+        return ok && done(p.Tap(*ok, "shop/item OK"));
+      }
+      if (!shop || bought_) return done(false);
+      DataManager* dm = DataManager::instance();
+      for (const auto& cell : shop->_CashShopItemClasses) {
+        if (!cell || !cell->gameObject().activeInHierarchy() || !dm) continue;
+        if (std::stoi(cell->PriceText->text()) > dm->Cash || !p.Tappable(cell->BuyButton->gameObject())) continue;
+        bought_ = p.Tap(cell->BuyButton->gameObject(), "shop/buy " + cell->ItemTitleText->text());
+        return bought_;  // the popup's OK is the next step
+      }
+      p.Record("shop/items: too few rubies (" + std::to_string(dm ? dm->Cash : 0) + ")");
+      return done(false);
+    }
+    if (step == "close") {
+      if (!shop) return done(false);
+      if (shop->Complete_BG && shop->Complete_BG->activeSelf()) return false;  // the banner first
+      return p.Tappable(shop->BackBtn->gameObject()) && done(p.Tap(shop->BackBtn->gameObject(), "shop/Back"));
+    }
+    PlayerBuffStatus* buffs = pf::FindFirst<PlayerBuffStatus>();
+    if (step == "rows") {
+      if (!buffs) return done(false);
+      if (buffs->CellList.front()->gameObject().activeSelf()) {
+        p.Record("buffs: " + buffs->CellList.front()->ItemLimitTimeText->text());
+        return done(true);
+      }
+      // A failed reply leaves every row hidden; the buttons come back with the answer.
+      if (waits_ > 30 && buffs->CloseButton->interactable()) {
+        p.Record("buffs: no rows (the reply failed)");
+        return done(true);
+      }
+      return false;
+    }
+    if (step == "closeBuffs") {
+      if (!buffs) return done(false);
+      if (p.Chance(0.5)) {
+        p.Back();
+        return done(true);
+      }
+      return done(p.Tap(buffs->CloseButton->gameObject(), "buffs/Close"));
+    }
+    return done(false);
+  }
+  std::vector<std::string> plan_;
+  int waits_ = 0;
+  int visitedMonth_ = -1;
+  bool bought_ = false;
+};
+
 // ---- the ending ---------------------------------------------------------------------------------
 
 class EndingModule : public StepModule {
@@ -918,6 +1024,7 @@ std::vector<std::unique_ptr<StepModule>> DefaultModules() {
   modules.push_back(std::make_unique<StreetModule>());
   modules.push_back(std::make_unique<PeddlerModule>());
   modules.push_back(std::make_unique<InventoryModule>());
+  modules.push_back(std::make_unique<CurrencyModule>());
   modules.push_back(std::make_unique<HomeModule>());
   return modules;
 }
