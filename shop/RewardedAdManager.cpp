@@ -5,6 +5,7 @@
 #include "core/DataManager.h"
 #include "core/ExtensionMethods.h"
 #include "items/HomeLinks.h"
+#include "shop/Roulette.h"
 #include "shop/ShopScreenSlot.h"
 
 void RewardedAdManager::Start() { PutIntoSlot(&ScreenListeners::rewardedAd, *this); }
@@ -74,6 +75,10 @@ void RewardedAdManager::Grant() {
     // The pre-adventure items: the server gives them and sends the inventory back.
     ServerManager* server = ServerManager::Instance();
     server->StartCoroutine(server->BuyBuff("AD_" + videoName, videoName));
+  } else if (videoName == "BonusRoulette") {
+    // The town's wheel: one more spin.
+    videoName.clear();
+    if (Roulette* roulette = Roulette::instance()) roulette->AdsBonusSetting();
   } else if (videoName == "FreeRuby") {
     if (auto action = completeAction) action();
   } else if (videoName == "Gold") {

@@ -5,6 +5,7 @@
 #include "shop/CashShop.h"
 #include "shop/Chest.h"
 #include "shop/Premium_popup.h"
+#include "shop/Roulette.h"
 #include "shop/ShopPopup.h"
 #include "shop/TodayPopup.h"
 
@@ -17,5 +18,6 @@ void RegisterShopResources(pf::Engine& engine) {
   resources.AddPrefab(TodayPopup::kPath, TodayPopup::Build);
   resources.AddPrefab(Cell_Cash::kPath, Cell_Cash::Build);
   resources.AddPrefab(Premium_popup::kPath, Premium_popup::Build);
+  resources.AddPrefab(Roulette::kPath, Roulette::Build);
   Chest::RegisterSkeleton(engine);
 }
