@@ -208,12 +208,13 @@ TEST_F(ShopOperationsTest, PurchasesPayTheirPriceAndRefusalsChangeNothing) {
     } else {
       EXPECT_FALSE(data.contains("Error")) << data;
       for (const char* key : {"Gold", "Point", "Cash", "USER_SLOT", "Inventory"}) {
-        if (reply.envelope["originalUrl"] != "/v1/shop/FREE_RUBY_ADS" &&
-            reply.envelope["originalUrl"] != "/v1/shop/BUFF") {
+        const std::string url = reply.envelope.value("originalUrl", "");
+        // The free video, the buff and the equipment save (a step that wears a dress) have no refresh.
+        if (url.starts_with("/v1/shop/") && url != "/v1/shop/FREE_RUBY_ADS" && url != "/v1/shop/BUFF") {
           EXPECT_TRUE(data.contains(key)) << key << ": the common refresh reads every key";
         }
       }
-      step.check(data, after);
+      if (step.check) step.check(data, after);
     }
   }
   // A second free-ruby video within the hour is not granted.
