@@ -16,6 +16,7 @@
 #include "platform/Engine.h"
 #include "server/ServerAPIController.h"
 #include "server/ServerManager.h"
+#include "shop/RewardedAdManager.h"
 #include "shop/Roulette.h"
 #include "support/GameWorld.h"
 #include "support/Replies.h"
@@ -270,29 +271,24 @@ TEST_F(RouletteScreen, APassedTimeOpensTheSpinAtOnce) {
   EXPECT_FALSE(roulette->nextPossibleBGImage->activeSelf());
 }
 
-class FakeAds : public RewardedAdListener {
- public:
-  void ShowRewardedVideo(const std::string& name, std::function<void()>) override { names.push_back(name); }
-  std::vector<std::string> names;
-};
-
+// The desktop's ad wrapper grants at once: the video's name alone routes the reward to the wheel.
 TEST_F(RouletteScreen, TheVideoEarnsOneMoreSpinSentAsTheAdBonus) {
-  FakeAds ads;
-  ServerManager::Instance()->screens.rewardedAd.Set(&ads);
+  world.scenes().GetActiveScene().Create("RewardedAdManager").AddComponent<RewardedAdManager>();
+  world.Frames(1);
   Open({{"POSSIBLE_CHECK", true}, {"POSSIBLE_ADS_CHECK", true}, {"roulette_data", Wheel(8)}});
   ASSERT_TRUE(world.Click("Canvas/RoulettePopup/Panel/RollingBtn"));
   Answer(tavix::test::OkReply({{"ResultData", {{"Idx", 0}}}, {"POSSIBLE_ADS_CHECK", true}}));
   TurnUntilResult();
   EXPECT_FALSE(Spins());
   ASSERT_TRUE(world.Click("Canvas/RoulettePopup/Result/Panel/BonusAdsBtn"));
-  ASSERT_EQ(ads.names, std::vector<std::string>{"BonusRoulette"});
-  roulette->AdsBonusSetting();  // the wrapper's call once the video is watched
   world.Frames(1);
   EXPECT_FALSE(ResultShown());
   EXPECT_FALSE(roulette->_rouletteResultClass.bonusAdsBtn->interactable());
   ASSERT_TRUE(world.Click("Canvas/RoulettePopup/Panel/RollingBtn"));
   EXPECT_EQ(LastBody(), "rouletteType=ADSBonus");
-  ServerManager::Instance()->screens.rewardedAd.Set(nullptr);
+  Answer(tavix::test::OkReply({{"ResultData", {{"Idx", 1}}}, {"POSSIBLE_ADS_CHECK", false}}));
+  TurnUntilResult();
+  EXPECT_FALSE(Spins());  // the video's spin is used too
 }
 
 }  // namespace

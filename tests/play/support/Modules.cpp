@@ -479,6 +479,7 @@ class TownPlacesModule : public StepModule {
       if (!visit_.acted && Usable(p, dialog.btnCombine)) {
         visit_.acted = true;
         p.Record("laboratory: " + TextOf(dialog.itemName));
+        ++p.combinations;
         return p.Tap(dialog.btnCombine->gameObject(), "laboratory/combine");
       }
       visit_.acted = true;
@@ -504,6 +505,7 @@ class TownPlacesModule : public StepModule {
       for (const auto& pay : {teller.buyItemBtn, teller.buyRubyBtn})
         if (Usable(p, pay)) {
           visit_.acted = true;
+          ++p.predictions;
           return p.Tap(pay->gameObject(), "fortune-teller/" + pay->gameObject().name);
         }
     }
@@ -523,6 +525,7 @@ class TownPlacesModule : public StepModule {
     }
     if (Usable(p, wheel.rollingButton) && visit_.spins < 4) {
       ++visit_.spins;
+      ++p.spins;
       return p.Tap(wheel.rollingButton->gameObject(), "roulette/spin");
     }
     return Usable(p, wheel.backButton) && p.Tap(wheel.backButton->gameObject(), "roulette/back");

@@ -124,6 +124,9 @@ class Player {
   int faultsInjected = 0;
   int savesChecked = 0;    // month-end saves compared with the server's copy
   int detours = 0;         // screens opened from the menu and closed again
+  // What was done at the town's places: laboratory combinations, fortune-teller payments and
+  // roulette spins sent.
+  int combinations = 0, predictions = 0, spins = 0;
   bool careful = false;    // rests when the sister is worn, works when money is short
   LifeGoal goal;
   std::string endingSeen;  // the ending scene's title, once reached
