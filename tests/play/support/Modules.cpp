@@ -1,6 +1,8 @@
 #include "play/support/Modules.h"
 
+#include <algorithm>
 #include <array>
+#include <random>
 #include <string>
 
 #include "adventure/ActionManager.h"
@@ -387,7 +389,7 @@ class StreetModule : public StepModule {
     if (done_) return false;
     switch (out->index) {
       case 0:
-        if (p.Chance(0.25) && out->Outing_Menu[1]) {
+        if (p.Chance(0.5) && out->Outing_Menu[1]) {
           done_ = true;
           return p.Tap(out->Outing_Menu[1]->gameObject(), "street/the town");
         }
@@ -425,7 +427,7 @@ class StreetModule : public StepModule {
   }
 
  private:
-  // The town scene: a place looked at now and then, then home.
+  // The town scene: each of its places once, in a seeded order, then home.
   bool Town(Player& p) {
     if (Player::IsBusy()) return false;
     GoOutManager* town = GoOutManager::instance();
@@ -433,16 +435,22 @@ class StreetModule : public StepModule {
     // An open place is the town places' module's.
     for (const auto& popup : {town->RoulettePopup, town->LaboratoryPopup, town->AstrologerPopup})
       if (popup && popup->activeSelf()) return false;
-    if (!looked_) {
-      looked_ = true;
-      const char* places[] = {"Roulette", "Laboratory", "Astrologer"};
-      return p.TapName(places[p.Random(3)]);
+    if (!walking_) {
+      walking_ = true;
+      places_ = {"Roulette", "Laboratory", "Astrologer"};
+      std::shuffle(places_.begin(), places_.end(), std::mt19937(static_cast<unsigned>(p.Random(1 << 30))));
     }
-    looked_ = false;
+    if (!places_.empty()) {
+      const std::string place = places_.back();
+      places_.pop_back();
+      return p.TapName(place);
+    }
+    walking_ = false;
     p.Record("the town: " + TextOf(town->sisterNameText) + " " + TextOf(town->goldText));
     return p.TapName("Home");
   }
-  bool visiting_ = false, done_ = false, traded_ = false, looked_ = false;
+  bool visiting_ = false, done_ = false, traded_ = false, walking_ = false;
+  std::vector<std::string> places_;
 };
 
 // ---- town places ---------------------------------------------------------------------------------
@@ -472,6 +480,8 @@ class TownPlacesModule : public StepModule {
   static bool Usable(Player& p, const pf::Ref<pf::Button>& button) {
     return button && button->interactable() && p.Tappable(button->gameObject());
   }
+  // The laboratory: the recipes of one list looked through, cell by cell, until one can be
+  // made (then one combination), or both lists when the first has none.
   bool Laboratory(Player& p, Out_Laboratory& lab) {
     auto& dialog = lab.LaboratoryPopup;
     if (dialog.laboratorypopup && dialog.laboratorypopup->activeSelf()) {
@@ -482,19 +492,23 @@ class TownPlacesModule : public StepModule {
         ++p.combinations;
         return p.Tap(dialog.btnCombine->gameObject(), "laboratory/combine");
       }
-      visit_.acted = true;
       return Usable(p, dialog.backBtn) && p.Tap(dialog.backBtn->gameObject(), "laboratory/dialog back");
     }
-    if (lab.ViewObject && lab.ViewObject->activeSelf() && !visit_.acted) {
-      std::vector<pf::GameObject*> cells;
-      for (const auto& cell : lab.CellLaboratories)
-        if (cell && cell->gameObject().activeSelf() && Usable(p, cell->button)) cells.push_back(&cell->gameObject());
-      visit_.acted = true;
-      if (!cells.empty()) return p.Tap(*p.Pick(cells), "laboratory/recipe");
+    if (lab.ViewObject && lab.ViewObject->activeSelf()) {
+      if (!visit_.acted)
+        for (std::size_t i = visit_.nextCell; i < lab.CellLaboratories.size(); ++i) {
+          const auto& cell = lab.CellLaboratories[i];
+          if (!cell || !cell->gameObject().activeSelf() || !Usable(p, cell->button)) continue;
+          visit_.nextCell = i + 1;
+          return p.Tap(cell->gameObject(), "laboratory/recipe " + TextOf(cell->itemNameText));
+        }
+      return Usable(p, lab.BackBtn) && p.Tap(lab.BackBtn->gameObject(), "laboratory/list back");
     }
-    if (!visit_.listed) {
-      visit_.listed = true;
-      return p.TapName(p.Chance(0.5) ? "Making" : "Exchange");
+    if (visit_.lists < 2 && !visit_.acted) {
+      if (visit_.lists++ == 0) visit_.making = p.Chance(0.5);
+      else visit_.making = !visit_.making;
+      visit_.nextCell = 0;
+      return p.TapName(visit_.making ? "Making" : "Exchange");
     }
     return Usable(p, lab.BackBtn) && p.Tap(lab.BackBtn->gameObject(), "laboratory/back");
   }
@@ -531,8 +545,9 @@ class TownPlacesModule : public StepModule {
     return Usable(p, wheel.backButton) && p.Tap(wheel.backButton->gameObject(), "roulette/back");
   }
   struct Visit {
-    bool acted = false, listed = false, video = false;
-    int spins = 0;
+    bool acted = false, video = false, making = false;
+    int spins = 0, lists = 0;
+    std::size_t nextCell = 0;
   };
   Visit visit_;
 };
