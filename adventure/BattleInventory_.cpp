@@ -27,11 +27,11 @@ struct TabLook {
   bool button;
 };
 // The window's tabs; the tool box has no button, the battle opens it.
-constexpr std::array<TabLook, 5> kTabs = {{{"Weapon", "65207", true},
-                                           {"Armor", "65208", true},
-                                           {"Potion", "65209", true},
-                                           {"Etc", "65217", true},
-                                           {"ToolBox", "65211", false}}};
+constexpr std::array<TabLook, 5> kTabs = {{{"Weapon", "BattleInventory_Weapon", true},
+                                           {"Armor", "BattleInventory_Armor", true},
+                                           {"Potion", "BattleInventory_Potion", true},
+                                           {"Etc", "Inventory_Etc", true},
+                                           {"ToolBox", "30263", false}}};
 constexpr std::array<const char*, 3> kGearTypes = {"WEAPON", "ARMOR", "ACCESSORIES"};
 
 std::shared_ptr<ServerBaseItemClass> Owned(DataManager& dm, int id) {

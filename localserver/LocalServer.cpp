@@ -25,6 +25,7 @@
 #include "localserver/SocialOperations.h"
 #include "localserver/StorageRoutes.h"
 #include "localserver/StoreOperations.h"
+#include "localserver/TownOperations.h"
 #include "localserver/Transaction.h"
 
 namespace localserver {
@@ -137,6 +138,7 @@ LocalServer::LocalServer(Options options) : options_(std::move(options)) {
   RegisterShopOperations(registry_);
   RegisterAttendanceOperations(registry_);
   RegisterEndingOperations(registry_);
+  RegisterTownOperations(registry_);
   RegisterStoreOperations(registry_, std::make_shared<const std::string>(StoreOperations::NewRunKey()));
 }
 

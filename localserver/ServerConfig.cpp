@@ -21,6 +21,8 @@ const std::vector<std::pair<std::string, std::string>>& ServerConfig::Defaults()
       {SampleDataPath, "data"},
       {StoreReceiptKey, ""},
       {WorkEnding, ""},
+      {LaboratoryDraw, ""},
+      {RouletteDraw, ""},
   };
   return defaults;
 }

@@ -22,6 +22,9 @@ class ServerConfig {
   // The store stand-in's receipt signing key; empty: a random key for each run.
   static constexpr const char* StoreReceiptKey = "storeReceiptKey";
   static constexpr const char* WorkEnding = "workEnding";          // "": GET_ENDING_DATA applies the rule
+  // The town's draws: "" draws at random, a number in range is drawn every time.
+  static constexpr const char* LaboratoryDraw = "laboratoryDraw";  // 1 to 100
+  static constexpr const char* RouletteDraw = "rouletteDraw";      // a slot, 0 to 7
 
   static const char* Schema();
   // Every key with the value a new database starts with.

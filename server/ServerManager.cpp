@@ -352,6 +352,11 @@ pf::Task<ServerManager::FramedOutcome> ServerManager::RunFramedAwaited(Operation
 ServerManager::FramedOutcome ServerManager::FinishFramed(const OperationFrame& frame, const ServerCommonRsp& reply,
                                                          const SuccessStep& onSuccess, const FailureStep& onFailure,
                                                          const DialogOkStep& onDialogOk) {
+  failingReply_ = &reply;
+  struct ClearOnExit {
+    const ServerCommonRsp*& slot;
+    ~ClearOnExit() { slot = nullptr; }
+  } clearOnExit{failingReply_};
   if (HasErrors(reply)) {
     if (onFailure) onFailure(FramedOutcome::ExchangeFailed);
     if (frame.failedExchange)

@@ -110,6 +110,8 @@ class ServerManager : public LazySingleton<ServerManager> {
   using SuccessStep = std::function<void(const FramedReply&)>;
   // Runs before the failure dialog (a screen hides its backdrop first).
   using FailureStep = std::function<void(FramedOutcome)>;
+  // The reply being failed, while a failure step runs (a screen that shows its own message).
+  const ServerCommonRsp* FailingReply() const { return failingReply_; }
   // What OK of the failure dialog does besides closing it (the street shop hides its dimmer).
   using DialogOkStep = std::function<std::function<void()>(FramedOutcome)>;
 
@@ -464,6 +466,7 @@ class ServerManager : public LazySingleton<ServerManager> {
   // server: a save's body is built only once none of those requests is out, and they wait
   // while a save is out, so no save can give back or take away what the server just changed.
   static bool ChangesServerMoney(const OperationFrame& frame);
+  const ServerCommonRsp* failingReply_ = nullptr;
   int playerDataSavesOut_ = 0;
   int moneyRequestsOut_ = 0;
   struct OutCount {

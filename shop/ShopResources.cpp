@@ -6,6 +6,7 @@
 #include "shop/Chest.h"
 #include "shop/PlayerBuffStatus.h"
 #include "shop/Premium_popup.h"
+#include "shop/Roulette.h"
 #include "shop/ShopPopup.h"
 #include "shop/TodayPopup.h"
 
@@ -19,5 +20,6 @@ void RegisterShopResources(pf::Engine& engine) {
   resources.AddPrefab(Cell_Cash::kPath, Cell_Cash::Build);
   resources.AddPrefab(Premium_popup::kPath, Premium_popup::Build);
   resources.AddPrefab(PlayerBuffStatus::kPath, PlayerBuffStatus::Build);
+  resources.AddPrefab(Roulette::kPath, Roulette::Build);
   Chest::RegisterSkeleton(engine);
 }

@@ -13,6 +13,10 @@
 #include "core/SpriteManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "shop/Roulette.h"
+#include "town/Astrologer.h"
+#include "town/Out_Laboratory.h"
+#include "town/Out_SafeBox.h"
 
 namespace {
 
@@ -26,21 +30,6 @@ constexpr pf::Color kHome{0.30f, 0.55f, 0.35f, 1};
 void ShowLoading(const char* textId) {
   pf::GameObject* loading = PopupManagerScript::ShowPopup(CorePopupPaths::mapLoadingObject, true, true);
   if (auto* script = loading ? loading->GetComponent<LoadingScript>() : nullptr) script->SetLoadingText(Localized(textId));
-}
-
-// A place's popup: empty until the place itself is built, with a close button.
-pf::GameObject& PlacePopup(pf::GameObject& canvas, const char* name) {
-  pf::GameObject& popup = ui::Node(canvas, name, ui::Fill());
-  ui::AddImage(popup, kDim);
-  pf::GameObject& panel = ui::Image(popup, "Panel", ui::At({0, 0}, {900, 1200}), kPanel).gameObject();
-  ui::Label(panel, "Title", ui::At({0, 500}, {700, 100}), {48, kInk, true}, name);
-  ui::ButtonNode close = ui::Button(panel, "Close", ui::At({380, 500}, {110, 110}), kButton, {44, kLight, true}, "X");
-  pf::Ref<pf::GameObject> ref(&popup);
-  ui::OnClick(close.button, &popup, [ref] {
-    if (ref) ref->SetActive(false);
-  });
-  popup.SetActive(false);
-  return popup;
 }
 
 }  // namespace
@@ -94,9 +83,22 @@ void GoOutManager::BuildScene(pf::Scene& scene) {
   ui::ButtonNode home = ui::Button(root, "Home", ui::At({0, -780}, {500, 160}), kHome, {44, kLight, true}, "Home");
   ui::OnClick(home.button, &town, &GoOutManager::GoHome);
 
-  town.RoulettePopup = &PlacePopup(canvas, "RoulettePopup");
-  town.LaboratoryPopup = &PlacePopup(canvas, "LaboratoryPopup");
-  town.AstrologerPopup = &PlacePopup(canvas, "AstrologerPopup");
+  pf::Resources& resources = pf::Engine::Current().resources();
+  if (auto* roulette = resources.Instantiate<Roulette>(Roulette::kPath, canvas, "RoulettePopup")) {
+    town.RoulettePopup = &roulette->gameObject();
+    roulette->town.Set(&town, town.Life());
+  }
+  if (auto* lab = resources.Instantiate<Out_Laboratory>(Out_Laboratory::kPath, canvas, "LaboratoryPopup"))
+    town.LaboratoryPopup = &lab->gameObject();
+  if (auto* teller = resources.Instantiate<Astrologer>(Astrologer::kPath, canvas, "AstrologerPopup"))
+    town.AstrologerPopup = &teller->gameObject();
+  if (ExtensionMethods::IsDev) {
+    // The safe box has no place of its own in the town: a development control opens it.
+    if (auto* safe = resources.Instantiate<Out_SafeBox>(Out_SafeBox::kPath, canvas, "SafeBoxPopup"))
+      town.SafeBoxPopup = &safe->gameObject();
+    ui::ButtonNode safeBox = ui::Button(root, "SafeBox", ui::At({380, -780}, {220, 160}), kPlace, {36, kLight, true}, "Safe");
+    ui::OnClick(safeBox.button, &town, &GoOutManager::OpenSafeBoxPopup);
+  }
 }
 
 void GoOutManager::Enter() {
@@ -165,16 +167,40 @@ void GoOutManager::SettingInformation() {
   if (QuickSlot[3]) QuickSlot[3]->sprite = Icon(PointSlotSprite(dm->Monthly_Package, dm->Point_up));
 }
 
-void GoOutManager::OpenPlace(const pf::Ref<pf::GameObject>& popup) {
+void GoOutManager::OpenPlace(const pf::Ref<pf::GameObject>& popup, std::function<void()> close) {
   if (!popup) return;
-  ExtensionMethods::setBackGameObject(*popup, true, [popup] {
+  popup->transform().SetAsLastSibling();
+  ExtensionMethods::setBackGameObject(*popup, true, std::move(close));
+}
+
+pf::SpriteRef GoOutManager::InformationSprite(std::string_view name) const {
+  return Information_Atlas ? Information_Atlas->GetSprite(name) : pf::SpriteRef{};
+}
+
+void GoOutManager::OpenRoulettePopup() {
+  pf::Ref<Roulette> roulette(RoulettePopup ? RoulettePopup->GetComponent<Roulette>() : nullptr);
+  OpenPlace(RoulettePopup, [roulette] {
+    if (roulette) roulette->Close();
+  });
+}
+void GoOutManager::OpenLaboratoryPopup() {
+  pf::Ref<Out_Laboratory> lab(LaboratoryPopup ? LaboratoryPopup->GetComponent<Out_Laboratory>() : nullptr);
+  OpenPlace(LaboratoryPopup, [lab] {
+    if (lab) lab->Back();
+  });
+}
+void GoOutManager::OpenAstrologerPopup() {
+  pf::Ref<Astrologer> teller(AstrologerPopup ? AstrologerPopup->GetComponent<Astrologer>() : nullptr);
+  OpenPlace(AstrologerPopup, [teller] {
+    if (teller) teller->CloseBtn();
+  });
+}
+void GoOutManager::OpenSafeBoxPopup() {
+  pf::Ref<pf::GameObject> popup = SafeBoxPopup;
+  OpenPlace(SafeBoxPopup, [popup] {
     if (popup) popup->SetActive(false);
   });
 }
-
-void GoOutManager::OpenRoulettePopup() { OpenPlace(RoulettePopup); }
-void GoOutManager::OpenLaboratoryPopup() { OpenPlace(LaboratoryPopup); }
-void GoOutManager::OpenAstrologerPopup() { OpenPlace(AstrologerPopup); }
 
 void GoOutManager::CloseLaboratoryPopup() {
   if (LaboratoryPopup) LaboratoryPopup->SetActive(false);

@@ -3,6 +3,7 @@
 // three currencies, the four quick slots (armour, weapon, speed buff, point buff), the three
 // places (roulette, laboratory, fortune-teller) as popups of the scene, and the way home.
 #include <array>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -11,8 +12,9 @@
 #include "platform/Resources.h"
 #include "platform/Scene.h"
 #include "platform/Ui.h"
+#include "shop/Roulette.h"
 
-class GoOutManager : public Singleton<GoOutManager> {
+class GoOutManager : public Singleton<GoOutManager>, public RouletteTown {
  public:
   static constexpr std::string_view kSceneName = "goOutScene";
   static void BuildScene(pf::Scene& scene);
@@ -28,11 +30,16 @@ class GoOutManager : public Singleton<GoOutManager> {
   std::shared_ptr<pf::SpriteAtlas> Icon_Atlas, Information_Atlas;
 
   void Start() override;
-  void SettingInformation();
+  void SettingInformation() override;
+  pf::SpriteRef InformationSprite(std::string_view name) const override;
+  pf::SpriteRef IconSprite(std::string_view name) const override { return Icon(name); }
   void OpenRoulettePopup();
   void OpenLaboratoryPopup();
   void OpenAstrologerPopup();
   void CloseLaboratoryPopup();
+  // The development build's way into the safe box.
+  void OpenSafeBoxPopup();
+  pf::Ref<pf::GameObject> SafeBoxPopup;
   void GoHome();
 
   // The speed slot's picture, none to keep the one shown; the point slot's picture.
@@ -43,5 +50,5 @@ class GoOutManager : public Singleton<GoOutManager> {
 
  private:
   pf::SpriteRef Icon(std::string_view name) const;
-  void OpenPlace(const pf::Ref<pf::GameObject>& popup);
+  void OpenPlace(const pf::Ref<pf::GameObject>& popup, std::function<void()> close);
 };

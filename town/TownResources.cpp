@@ -6,7 +6,10 @@
 #include "town/Cell_P.h"
 #include "town/Festival_.h"
 #include "town/GoOutManager.h"
+#include "town/Astrologer.h"
 #include "town/NewOutShopPop.h"
+#include "town/Out_Laboratory.h"
+#include "town/Out_SafeBox.h"
 #include "town/Out_.h"
 #include "town/Pedding_.h"
 
@@ -17,5 +20,8 @@ void RegisterTownResources(pf::Engine& engine) {
   resources.AddPrefab(Cell_P::kPath, Cell_P::Build);
   resources.AddPrefab(NewOutShopPop::kPath, NewOutShopPop::Build);
   resources.AddPrefab(Pedding_::kPath, Pedding_::Build);
+  resources.AddPrefab(Out_Laboratory::kPath, Out_Laboratory::Build);
+  resources.AddPrefab(Out_SafeBox::kPath, Out_SafeBox::Build);
+  resources.AddPrefab(Astrologer::kPath, Astrologer::Build);
   engine.scenes().AddScene(std::string(GoOutManager::kSceneName), &GoOutManager::BuildScene);
 }

@@ -108,7 +108,7 @@ TEST_F(TownScene, APlaceOpensItsPopupOnTheBackKeyStackAndClosesAgain) {
   EXPECT_TRUE(town->LaboratoryPopup->activeSelf());
   ASSERT_FALSE(dm->_loadSetActiveObject.empty());
   EXPECT_EQ(dm->_loadSetActiveObject.back().first.Get(), town->LaboratoryPopup.Get());
-  ASSERT_TRUE(world.Click("Canvas/LaboratoryPopup/Panel/Close"));
+  ASSERT_TRUE(world.Click("Canvas/LaboratoryPopup/Panel/BackBtn"));
   EXPECT_FALSE(town->LaboratoryPopup->activeSelf());
 }
 

@@ -1,9 +1,11 @@
 #include "play/support/Modules.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <deque>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "adventure/ActionManager.h"
@@ -29,13 +31,16 @@
 #include "shop/Cashshop_RubyCell.h"
 #include "shop/Cell_PlayerBuff.h"
 #include "shop/PlayerBuffStatus.h"
+#include "shop/Roulette.h"
 #include "shop/ShopPopup.h"
 #include "story/EndingManager.h"
 #include "story/Prologue.h"
+#include "town/Astrologer.h"
 #include "town/Cell_P.h"
 #include "town/GoOutManager.h"
 #include "town/NewOutShopPop.h"
 #include "town/Out_.h"
+#include "town/Out_Laboratory.h"
 #include "town/Pedding_.h"
 
 namespace play {
@@ -681,7 +686,7 @@ class StreetModule : public StepModule {
     if (done_) return false;
     switch (out->index) {
       case 0:
-        if (p.Chance(0.25) && out->Outing_Menu[1]) {
+        if (p.Chance(0.5) && out->Outing_Menu[1]) {
           done_ = true;
           return p.Tap(out->Outing_Menu[1]->gameObject(), "street/the town");
         }
@@ -719,26 +724,129 @@ class StreetModule : public StepModule {
   }
 
  private:
-  // The town scene: a place looked at now and then, then home.
+  // The town scene: each of its places once, in a seeded order, then home.
   bool Town(Player& p) {
     if (Player::IsBusy()) return false;
     GoOutManager* town = GoOutManager::instance();
     if (!town) return false;
+    // An open place is the town places' module's.
     for (const auto& popup : {town->RoulettePopup, town->LaboratoryPopup, town->AstrologerPopup})
-      if (popup && popup->activeSelf()) {
-        pf::GameObject* close = popup->Find("Panel/Close");
-        return close && p.Tap(*close, "town/" + popup->name + "/Close");
-      }
-    if (!looked_ && p.Chance(0.5)) {
-      looked_ = true;
-      const char* places[] = {"Roulette", "Laboratory", "Astrologer"};
-      return p.TapName(places[p.Random(3)]);
+      if (popup && popup->activeSelf()) return false;
+    if (!walking_) {
+      walking_ = true;
+      places_ = {"Roulette", "Laboratory", "Astrologer"};
+      std::shuffle(places_.begin(), places_.end(), std::mt19937(static_cast<unsigned>(p.Random(1 << 30))));
     }
-    looked_ = false;
+    if (!places_.empty()) {
+      const std::string place = places_.back();
+      places_.pop_back();
+      return p.TapName(place);
+    }
+    walking_ = false;
     p.Record("the town: " + TextOf(town->sisterNameText) + " " + TextOf(town->goldText));
     return p.TapName("Home");
   }
-  bool visiting_ = false, done_ = false, traded_ = false, looked_ = false;
+  bool visiting_ = false, done_ = false, traded_ = false, walking_ = false;
+  std::vector<std::string> places_;
+};
+
+// ---- town places ---------------------------------------------------------------------------------
+
+// The town's three places, once each is open: at the laboratory a recipe's dialog and one
+// combination when the materials and gold are there, at the fortune-teller a payment when she
+// can be paid, at the roulette every spin there is (the video's bonus spin too); then each is
+// closed by its own back button.
+class TownPlacesModule : public StepModule {
+ public:
+  std::string_view Name() const override { return "town places"; }
+  bool Step(Player& p) override {
+    if (p.Scene() != GoOutManager::kSceneName) return false;
+    GoOutManager* town = GoOutManager::instance();
+    if (!town) return false;
+    if (town->LaboratoryPopup && town->LaboratoryPopup->activeSelf())
+      return Laboratory(p, *town->LaboratoryPopup->GetComponent<Out_Laboratory>());
+    if (town->AstrologerPopup && town->AstrologerPopup->activeSelf())
+      return FortuneTeller(p, *town->AstrologerPopup->GetComponent<Astrologer>());
+    if (town->RoulettePopup && town->RoulettePopup->activeSelf())
+      return Wheel(p, *town->RoulettePopup->GetComponent<Roulette>());
+    visit_ = Visit{};
+    return false;
+  }
+
+ private:
+  static bool Usable(Player& p, const pf::Ref<pf::Button>& button) {
+    return button && button->interactable() && p.Tappable(button->gameObject());
+  }
+  // The laboratory: the recipes of one list looked through, cell by cell, until one can be
+  // made (then one combination), or both lists when the first has none.
+  bool Laboratory(Player& p, Out_Laboratory& lab) {
+    auto& dialog = lab.LaboratoryPopup;
+    if (dialog.laboratorypopup && dialog.laboratorypopup->activeSelf()) {
+      if (!dialog.backBtn || !dialog.backBtn->interactable()) return false;  // the combination is out
+      if (!visit_.acted && Usable(p, dialog.btnCombine)) {
+        visit_.acted = true;
+        p.Record("laboratory: " + TextOf(dialog.itemName));
+        ++p.combinations;
+        return p.Tap(dialog.btnCombine->gameObject(), "laboratory/combine");
+      }
+      return Usable(p, dialog.backBtn) && p.Tap(dialog.backBtn->gameObject(), "laboratory/dialog back");
+    }
+    if (lab.ViewObject && lab.ViewObject->activeSelf()) {
+      if (!visit_.acted)
+        for (std::size_t i = visit_.nextCell; i < lab.CellLaboratories.size(); ++i) {
+          const auto& cell = lab.CellLaboratories[i];
+          if (!cell || !cell->gameObject().activeSelf() || !Usable(p, cell->button)) continue;
+          visit_.nextCell = i + 1;
+          return p.Tap(cell->gameObject(), "laboratory/recipe " + TextOf(cell->itemNameText));
+        }
+      return Usable(p, lab.BackBtn) && p.Tap(lab.BackBtn->gameObject(), "laboratory/list back");
+    }
+    if (visit_.lists < 2 && !visit_.acted) {
+      if (visit_.lists++ == 0) visit_.making = p.Chance(0.5);
+      else visit_.making = !visit_.making;
+      visit_.nextCell = 0;
+      return p.TapName(visit_.making ? "Making" : "Exchange");
+    }
+    return Usable(p, lab.BackBtn) && p.Tap(lab.BackBtn->gameObject(), "laboratory/back");
+  }
+  bool FortuneTeller(Player& p, Astrologer& teller) {
+    if (teller.Typing() || Player::IsBusy()) return false;
+    if (Usable(p, teller.BtnOk)) return p.Tap(teller.BtnOk->gameObject(), "fortune-teller/OK");
+    if (!visit_.acted) {
+      for (const auto& pay : {teller.buyItemBtn, teller.buyRubyBtn})
+        if (Usable(p, pay)) {
+          visit_.acted = true;
+          ++p.predictions;
+          return p.Tap(pay->gameObject(), "fortune-teller/" + pay->gameObject().name);
+        }
+    }
+    if (Usable(p, teller.BtnBack)) return p.Tap(teller.BtnBack->gameObject(), "fortune-teller/back");
+    return false;
+  }
+  bool Wheel(Player& p, Roulette& wheel) {
+    if (Player::IsBusy()) return false;  // turning
+    auto& result = wheel._rouletteResultClass;
+    if (result.rouletteResultObject && result.rouletteResultObject->activeSelf()) {
+      p.Record("roulette: " + TextOf(result.context));
+      if (!visit_.video && Usable(p, result.bonusAdsBtn)) {
+        visit_.video = true;
+        return p.Tap(result.bonusAdsBtn->gameObject(), "roulette/video");
+      }
+      return p.TapName("ConfirmBtn");
+    }
+    if (Usable(p, wheel.rollingButton) && visit_.spins < 4) {
+      ++visit_.spins;
+      ++p.spins;
+      return p.Tap(wheel.rollingButton->gameObject(), "roulette/spin");
+    }
+    return Usable(p, wheel.backButton) && p.Tap(wheel.backButton->gameObject(), "roulette/back");
+  }
+  struct Visit {
+    bool acted = false, video = false, making = false;
+    int spins = 0, lists = 0;
+    std::size_t nextCell = 0;
+  };
+  Visit visit_;
 };
 
 // The peddler opened from the menu in its months: one purchase when there is gold for it.
@@ -1021,6 +1129,7 @@ std::vector<std::unique_ptr<StepModule>> DefaultModules() {
   modules.push_back(std::make_unique<AdventureModule>());
   modules.push_back(std::make_unique<PlannerModule>());
   modules.push_back(std::make_unique<EndingModule>());
+  modules.push_back(std::make_unique<TownPlacesModule>());
   modules.push_back(std::make_unique<StreetModule>());
   modules.push_back(std::make_unique<PeddlerModule>());
   modules.push_back(std::make_unique<InventoryModule>());

@@ -126,6 +126,9 @@ class Player {
   int detours = 0;         // screens opened from the menu and closed again
   int adventures = 0;      // fields entered
   int battles = 0;         // fights begun from the battle screen's encounter dialog
+  // What was done at the town's places: laboratory combinations, fortune-teller payments and
+  // roulette spins sent.
+  int combinations = 0, predictions = 0, spins = 0;
   bool careful = false;    // rests when the sister is worn, works when money is short
   LifeGoal goal;
   std::string endingSeen;  // the ending scene's title, once reached
