@@ -19,11 +19,12 @@
 #include "platform/Routine.h"
 #include "platform/Skeleton.h"
 #include "platform/Ui.h"
+#include "items/HomeLinks.h"
 #include "server/ScreenListeners.h"
 
 class Chest;
 
-class CashShop : public Singleton<CashShop>, public CashShopListener {
+class CashShop : public Singleton<CashShop>, public CashShopListener, public ShopPageLink {
  public:
   using RelicClass = TableRecordTypes::RelicClass;
   using CashShopData = TableRecordTypes::CashShopData;
@@ -77,7 +78,7 @@ class CashShop : public Singleton<CashShop>, public CashShopListener {
   void Start() override;
   void Update() override;
 
-  void Tab(int Menu);
+  void Tab(int Menu) override;
   void Back();
   void ToTalRefresh() override;
   void Buy_Complete() override;
