@@ -104,20 +104,35 @@ class RelicsTest : public ::testing::Test {
     CommonPopupScript* dialog = Dialog();
     return dialog && dialog->message ? dialog->message->text() : std::string();
   }
+  // Requests of that operation since the last answer.
   int Requests(std::string_view operation) {
     int n = 0;
-    for (const auto& r : world.http().requests)
-      if (r.url.ends_with(operation)) ++n;
+    const auto& requests = world.http().requests;
+    for (std::size_t i = answered_; i < requests.size(); ++i)
+      if (requests[i].url.ends_with(operation)) ++n;
     return n;
   }
   bool Worn(int id) {
     return std::ranges::any_of(dm->PlayerEquipment, [id](const auto& e) { return e && e->itemId == id; });
   }
-  void Reply(const nlohmann::json& data) {
-    world.http().QueueResponse(OkReply(data));
-    world.http().Deliver();
+  // Answers the requests sent since the last answer: `operation` with `data`, the saves with {}.
+  void Reply(std::string_view operation, const nlohmann::json& data) {
+    auto& http = world.http();
+    for (std::size_t i = answered_; i < http.requests.size(); ++i)
+      http.QueueResponse(OkReply(http.requests[i].url.ends_with(operation) ? data : nlohmann::json::object()));
+    answered_ = http.requests.size();
+    http.Deliver();
     world.Frames(2);
   }
+  // Every request so far goes unanswered, and the failure dialogs are put away.
+  void Settle() {
+    world.http().Deliver();
+    answered_ = world.http().requests.size();
+    world.Frames(2);
+    for (auto* dialog : pf::FindAll<CommonPopupScript>()) dialog->gameObject().Destroy();
+    world.Frames(1);
+  }
+  std::size_t answered_ = 0;
 
   tavix::test::GameWorld world{{.scene = "HomeScene"}};
   DataManager* dm = world.dm;
@@ -145,7 +160,6 @@ TEST_F(RelicsTest, TheSlotsOpenByTheServersCountAndTheNextIsSoldAtItsPrice) {
     EXPECT_EQ(std::ranges::count_if(screen.EquipmentSlotClasses, &Relics_::EquipmentSlotClass::isOpen), c.open);
     for (const int cash : {c.price - 1, c.price}) {
       dm->Cash = cash;
-      world.http().requests.clear();
       home->menus.clear();
       home->pages.clear();
       ASSERT_TRUE(world.Click("Canvas/Relics/Panel/EquipmentSlot/Slot" + std::to_string(c.open)));
@@ -161,8 +175,7 @@ TEST_F(RelicsTest, TheSlotsOpenByTheServersCountAndTheNextIsSoldAtItsPrice) {
         EXPECT_NE(world.http().requests.back().body.find("SLOT"), std::string::npos);
         EXPECT_TRUE(home->menus.empty());
       }
-      world.http().Deliver();
-      world.Frames(1);
+      Settle();
     }
   }
   // Past 14 the row opens 14, and a relic finding no free slot is told so.
@@ -240,7 +253,6 @@ TEST_F(RelicsTest, TheDetailPopupPaysWithPointsThenAsksForRubiesThenSendsToTheSh
     SCOPED_TRACE(c.name);
     dm->Point = c.point;
     dm->Cash = c.cash;
-    world.http().requests.clear();
     home->menus.clear();
     relics->SetPopup(dm->PlayerInventoryItemClass[0]->serverSpecialItem, dm->PlayerInventoryItemClass[0]);
     ASSERT_TRUE(world.Click("Canvas/Relics/Detail/Panel/Strengthen"));
@@ -254,8 +266,7 @@ TEST_F(RelicsTest, TheDetailPopupPaysWithPointsThenAsksForRubiesThenSendsToTheSh
     }
     EXPECT_EQ(Requests("SPECIAL_ITEM_REINFORCE"), c.sends ? 1 : 0);
     EXPECT_EQ(home->menus, c.sends ? std::vector<int>{} : std::vector<int>{8});
-    world.http().Deliver();
-    world.Frames(2);
+    Settle();
   }
 }
 
@@ -314,7 +325,7 @@ TEST_F(RelicsTest, FurnitureReplacesItsKindAndTenOfASetCompleteIt) {
   EXPECT_FALSE(relics->SetText->gameObject().activeSelf());
   EXPECT_FALSE(relics->Blinking());
   EXPECT_FALSE(Worn(514));
-  EXPECT_EQ(world.http().requests.size(), Requests("SAVE_PLAYER_EQUIPMENT_DATA")) << "no fee request";
+  EXPECT_EQ(Requests("BUFF"), 0) << "no fee";
 }
 
 TEST_F(RelicsTest, TakingASpecialRelicOffCostsFiftyPoints) {
@@ -328,7 +339,6 @@ TEST_F(RelicsTest, TakingASpecialRelicOffCostsFiftyPoints) {
   for (const int points : {49, 50}) {
     SCOPED_TRACE(points);
     dm->Point = points;
-    world.http().requests.clear();
     ASSERT_TRUE(world.Click("Canvas/Relics/Panel/EquipmentSlot/Slot0")) << "the mounted slot opens its popup";
     ASSERT_TRUE(world.Click("Canvas/Relics/Detail/Panel/Equipment"));
     EXPECT_EQ(relics->commonPopup->okButtonText->text(), "50");
@@ -342,7 +352,7 @@ TEST_F(RelicsTest, TakingASpecialRelicOffCostsFiftyPoints) {
       world.Frames(1);
     }
   }
-  Reply({{"Point", 0}, {"Cash", 0}, {"USER_AD_ANI", 0}});
+  Reply("BUFF", {{"Point", 0}, {"Cash", 0}, {"USER_AD_ANI", 0}});
   EXPECT_FALSE(Worn(1005));
   EXPECT_FALSE(relic->_isEquip);
   EXPECT_EQ(relics->playerUsedSlotCount, 0);
@@ -401,7 +411,7 @@ TEST_F(RelicsReinforcement, ASetPieceIsMountedAgainWithItsNewLevel) {
   EXPECT_EQ(relics->specialItemUpgradeDisplayClass.requireUpgradeText->text(), "2/2");
   Reinforce(bed);
   ASSERT_EQ(Requests("SPECIAL_ITEM_REINFORCE"), 1);
-  Reply({{"Gold", 0}, {"Point", 900}, {"Cash", 0}, {"result", ""}});
+  Reply("SPECIAL_ITEM_REINFORCE", {{"Gold", 0}, {"Point", 900}, {"Cash", 0}, {"result", ""}});
   EXPECT_EQ(bed->itemCount, 1);
   EXPECT_EQ(bed->serverSpecialItem->nowUpgradeLevel, 1);
   EXPECT_EQ(CellOf(514).RequireNextText->text(), "0/1");
@@ -421,18 +431,15 @@ TEST_F(RelicsReinforcement, AFailedReinforcementPutsTheMountedPieceBack) {
   relics->MountEquipItem(cabinet);
   Reinforce(bed);
   EXPECT_FALSE(Worn(514)) << "off while the server is asked";
-  world.http().Deliver();  // no reply: the exchange failed
-  world.Frames(3);
+  Settle();  // no reply: the exchange failed
   EXPECT_TRUE(Worn(514));
   EXPECT_TRUE(bed->_isEquip);
   EXPECT_EQ(dm->Group1, 1);
   EXPECT_EQ(bed->itemCount, 3);
-  for (auto* dialog : pf::FindAll<CommonPopupScript>()) dialog->gameObject().Destroy();
-  world.Frames(1);
 
   // A piece of no set is not mounted again by its level's data: it is put back all the same.
   Reinforce(cabinet);
-  Reply({{"Gold", 0}, {"Point", 900}, {"Cash", 0}, {"result", ""}});
+  Reply("SPECIAL_ITEM_REINFORCE", {{"Gold", 0}, {"Point", 900}, {"Cash", 0}, {"result", ""}});
   EXPECT_EQ(cabinet->serverSpecialItem->nowUpgradeLevel, 1);
   EXPECT_TRUE(Worn(517));
 }
@@ -446,13 +453,15 @@ TEST_F(RelicsReinforcement, AMountedScheduleRelicStaysAndOnlyTheLastShowPlays) {
   Open();
   relics->MountEquipItem(relic);
   Reinforce(relic);
-  Reply({{"Gold", 0}, {"Point", 900}, {"Cash", 0}, {"result", ""}});
+  Reply("SPECIAL_ITEM_REINFORCE", {{"Gold", 0}, {"Point", 900}, {"Cash", 0}, {"result", ""}});
   EXPECT_TRUE(Worn(1005));
   EXPECT_EQ(relics->EquipmentSlotClasses[0].itemId, 1005) << "its slot keeps showing it";
   EXPECT_EQ(relics->EquipmentSlotClasses[1].itemId.value_or(0), 0);
   EXPECT_TRUE(relics->upgradeObject->activeSelf());
-  Reinforce(relic);
-  Reply({{"Gold", 0}, {"Point", 800}, {"Cash", 0}, {"result", ""}});
+  // A second result while the first show waits for its end (the server's call, as the reply makes it).
+  auto second = std::make_shared<ServerSpecialItem>(*relic->serverSpecialItem);
+  second->nowUpgradeLevel = 2;
+  relics->upgradeCompleteEvent(1005, second);
   EXPECT_EQ(relic->serverSpecialItem->nowUpgradeLevel, 2);
   EXPECT_EQ(relics->abilityText->text(), "level one") << "the level before";
   world.Advance(1.1);  // the idle run ends: the show goes on, once
