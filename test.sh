@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/check-layers.sh  # include rules of the layers; fast, so first
+python3 scripts/check-coawait.py  # awaited expressions that own a temporary (a GCC 12 fault)
 bash scripts/setup.sh
 
 jobs=$(bash scripts/build-jobs.sh)  # cores, and a job per 2 GB of free memory

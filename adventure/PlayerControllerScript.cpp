@@ -3,13 +3,12 @@
 #include <cmath>
 
 #include "adventure/ActionManager.h"
+#include "core/ScreenKit.h"
 #include "platform/Engine.h"
 #include "platform/Physics2D.h"
 #include "platform/Skeleton.h"
 #include "platform/Tween.h"
 #include "platform/UiBuild.h"
-
-namespace ui = pf::ui;
 
 void PlayerControllerScript::RegisterSkeleton(pf::Engine& engine) {
   pf::SkeletonData data;

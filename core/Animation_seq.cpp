@@ -17,7 +17,8 @@ void Animation_seq::AnimationStart() {
 }
 
 pf::Routine Animation_seq::PlayOnceThenHide() {
-  co_await AnimationCoroutine(false);
+  pf::Routine playing = AnimationCoroutine(false);
+  co_await std::move(playing);
   gameObject().SetActive(false);
 }
 

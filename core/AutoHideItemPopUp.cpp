@@ -3,11 +3,10 @@
 #include "core/AutoHidePopUp.h"
 #include "core/DataManager.h"
 #include "core/ExtensionMethods.h"
+#include "core/ScreenKit.h"
 #include "core/SpriteManager.h"
 #include "platform/Tween.h"
 #include "platform/UiBuild.h"
-
-namespace ui = pf::ui;
 
 pf::GameObject& AutoHideItemPopUp::Build(pf::GameObject& parent) {
   pf::GameObject& root = ui::Node(parent, "AndroidAutoHideItemPopup", ui::At({0, 0}, {720, 180}));

@@ -2,13 +2,12 @@
 
 #include "core/PopupManagerScript.h"
 
+#include "core/ScreenKit.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Tween.h"
 #include "platform/UiBuild.h"
-
-namespace ui = pf::ui;
 
 pf::GameObject& AutoHidePopUp::Build(pf::GameObject& parent) {
   pf::GameObject& root = ui::Node(parent, "AndroidAutoHidePopup", ui::At({0, 0}, {820, 240}));

@@ -1,13 +1,12 @@
 #include "core/CommonPopupScript.h"
 
 #include "core/ExtensionMethods.h"
+#include "core/ScreenKit.h"
 #include "core/SoundManager.h"
 #include "platform/Tween.h"
 #include "platform/UiBuild.h"
 
 namespace {
-
-namespace ui = pf::ui;
 
 struct DialogLook {
   std::string rootName;

@@ -4,11 +4,10 @@
 #include <utility>
 #include <vector>
 
+#include "core/ScreenKit.h"
 #include "platform/UiBuild.h"
 
 namespace {
-
-namespace ui = pf::ui;
 
 struct LoadingLook {
   std::string rootName;

@@ -3,11 +3,10 @@
 #include <array>
 #include <utility>
 
+#include "core/ScreenKit.h"
 #include "core/SpriteManager.h"
 #include "platform/Engine.h"
 #include "platform/UiBuild.h"
-
-namespace ui = pf::ui;
 
 namespace {
 

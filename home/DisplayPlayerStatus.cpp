@@ -6,13 +6,12 @@
 #include "core/Crypto.h"
 #include "core/DataManager.h"
 #include "core/ExtensionMethods.h"
+#include "core/ScreenKit.h"
 #include "home/MainManager.h"
 #include "platform/Scene.h"
 #include "platform/UiBuild.h"
 #include "schedule/EventRules.h"
 #include "server/ServerManager.h"
-
-namespace ui = pf::ui;
 
 namespace {
 

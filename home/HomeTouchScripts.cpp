@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/Animation_seq.h"
+#include "core/ScreenKit.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/Tween.h"
@@ -145,7 +146,6 @@ pf::Routine NewBehaviourScript::DecideAxes() {
 
 void BuildHomeTouchEffects(pf::GameObject& canvas, pf::GameObject& background, pf::Camera& camera,
                            pf::SkeletonAnimation& sister) {
-  namespace ui = pf::ui;
   constexpr pf::Color kRipple{1, 1, 1, 0.55f};
   constexpr pf::Color kTrail{1, 0.95f, 0.7f, 0.6f};
   constexpr pf::Color kWheel{0.2f, 0.16f, 0.24f, 0.6f};

@@ -174,11 +174,12 @@ pf::Routine Recommend::GetServerInviteInfo() {
   request.timeoutSeconds = 30;
   nlohmann::json data;
   bool loaded = false;
-  co_await server->RunFramed(ServerOperationFrames::GetServerInviteInfo, std::move(request),
-                             [&](const ServerManager::FramedReply& reply) {
-                               data = *reply.rsp.data;
-                               loaded = true;
-                             });
+  pf::Routine loading = server->RunFramed(ServerOperationFrames::GetServerInviteInfo, std::move(request),
+                                          [&](const ServerManager::FramedReply& reply) {
+                                            data = *reply.rsp.data;
+                                            loaded = true;
+                                          });
+  co_await std::move(loading);
   // A load that fails says nothing: the rows stay hidden.
   if (!loaded) co_return;
   const int invited = static_cast<int>(EM::GetGSDataList(data, "INVITE_USER_INFO").size());

@@ -31,6 +31,9 @@ Engine::~Engine() {
   FlushPendingDestroys();
   // Routines without an owner would otherwise keep their frames (and what those hold).
   scheduler_.StopAll();
+  // Tasks still waiting can no longer be resumed: their hops and replies come through this
+  // engine's main queue, which is never drained again.
+  taskFrames_->DestroyAll();
   g_current = saved == this ? previous_ : saved;
 }
 

@@ -29,6 +29,7 @@
 #include "platform/Scene.h"
 #include "platform/Services.h"
 #include "platform/Skeleton.h"
+#include "platform/TaskFrames.h"
 #include "platform/services/InterstitialAds.h"
 #include "platform/services/InviteLinks.h"
 #include "platform/services/ScreenCapture.h"
@@ -103,6 +104,8 @@ class Engine {
   SceneManager& scenes() { return scenes_; }
   Resources& resources() { return resources_; }
   Scheduler& scheduler() { return scheduler_; }
+  // The unfinished tasks started while this engine was current (see platform/Task.h).
+  const std::shared_ptr<detail::TaskFrames>& taskFrames() const { return taskFrames_; }
   TweenManager& tweens() { return tweens_; }
   ObserverManager& observers() { return observers_; }
   Input& input() { return input_; }
@@ -159,6 +162,7 @@ class Engine {
   SceneManager scenes_;
   Resources resources_;
   Scheduler scheduler_;
+  std::shared_ptr<detail::TaskFrames> taskFrames_ = std::make_shared<detail::TaskFrames>();
   TweenManager tweens_;
   ObserverManager observers_;
   Input input_;

@@ -254,7 +254,8 @@ Routine Chain::RunSteps(std::vector<Step> steps) {
     if (step.action) {
       step.action();
     } else if (step.routine) {
-      co_await step.routine();
+      Routine nested = step.routine();
+      co_await std::move(nested);
     } else if (step.repeated) {
       for (int i = 0; i < step.times; ++i) {
         double wait = step.repeated();

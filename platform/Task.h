@@ -52,6 +52,21 @@ class Task {
 
   struct PromiseBase {
     std::shared_ptr<Shared> shared = std::make_shared<Shared>();
+    // Recorded with the engine current at the start, which frees the frame if it never ends.
+    std::shared_ptr<detail::TaskFrames> frames;
+    void* frame = nullptr;
+    PromiseBase() = default;
+    PromiseBase(const PromiseBase&) = delete;
+    PromiseBase& operator=(const PromiseBase&) = delete;
+    ~PromiseBase() {
+      if (frames) frames->Remove(frame);
+    }
+    void Record(void* address) {
+      if (!Engine::HasCurrent()) return;
+      frames = Engine::Current().taskFrames();
+      frame = address;
+      frames->Add(frame);
+    }
     std::suspend_never initial_suspend() noexcept { return {}; }
     struct Final {
       bool await_ready() noexcept { return false; }
@@ -73,7 +88,10 @@ class Task {
     }
   };
   struct promise_type : PromiseBase {
-    Task get_return_object() { return Task(this->shared); }
+    Task get_return_object() {
+      this->Record(std::coroutine_handle<promise_type>::from_promise(*this).address());
+      return Task(this->shared);
+    }
     template <class U>
     void return_value(U&& v) {
       this->shared->value.emplace(std::forward<U>(v));
@@ -104,7 +122,10 @@ class Task {
 
 template <>
 struct Task<void>::promise_type : Task<void>::PromiseBase {
-  Task get_return_object() { return Task(this->shared); }
+  Task get_return_object() {
+    Record(std::coroutine_handle<promise_type>::from_promise(*this).address());
+    return Task(this->shared);
+  }
   void return_void() { this->shared->done = true; }
 };
 

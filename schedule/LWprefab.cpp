@@ -7,6 +7,7 @@
 #include "core/CompositeFormat.h"
 #include "core/ExtensionMethods.h"
 #include "core/PopupManagerScript.h"
+#include "core/ScreenKit.h"
 #include "core/SoundManager.h"
 #include "core/SpriteManager.h"
 #include "items/HomeLinks.h"
@@ -18,8 +19,6 @@
 #include "schedule/PeriodDays.h"
 #include "schedule/ScheduleResult_Cell.h"
 #include "server/ServerManager.h"
-
-namespace ui = pf::ui;
 
 namespace {
 

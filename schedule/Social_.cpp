@@ -234,7 +234,10 @@ void Social_::EndAction(Neighbour npc) {
 
 pf::Routine Social_::EndSteps() {
   // The save runs on without being waited for; its reply is dropped.
-  if (ServerManager* server = ServerManager::Instance()) co_await server->SavePlayerSocial();
+  if (ServerManager* server = ServerManager::Instance()) {
+    pf::Routine saving = server->SavePlayerSocial();
+    co_await std::move(saving);
+  }
   ExtensionMethods::_isAction = false;
   Close();
 }

@@ -184,7 +184,10 @@ void Talk_::EndAction() {
 
 pf::Routine Talk_::EndSteps() {
   // The save runs on without being waited for; its reply is dropped.
-  if (ServerManager* server = ServerManager::Instance()) co_await server->SavePlayerTalk();
+  if (ServerManager* server = ServerManager::Instance()) {
+    pf::Routine saving = server->SavePlayerTalk();
+    co_await std::move(saving);
+  }
   ExtensionMethods::_isAction = false;
   Close();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/ExtensionMethods.h"
+#include "core/ScreenKit.h"
 #include "core/SoundManager.h"
 #include "core/SpriteManager.h"
 #include "items/HomeLinks.h"
@@ -13,8 +14,6 @@
 #include "schedule/HomeSceneLink.h"
 #include "schedule/PeriodDays.h"
 #include "schedule/ScheduleResult_Cell.h"
-
-namespace ui = pf::ui;
 
 namespace {
 
@@ -269,10 +268,12 @@ void VRest::PlaySetting() {
 }
 
 pf::Routine VRest::PlayDays(std::shared_ptr<DataManager::balanceScheduleData> row) {
-  co_await AnimText(Conversation[1], Shown(row->SuccessContext));
-  if (row->ScheduleType == kFreeTime) co_await PlayerRest(row, Time);
-  else if (row->ScheduleType == kRest) co_await PlayerCare(row, Time);
-  else co_await PlayTravel(row, Time);
+  pf::Routine typing = AnimText(Conversation[1], Shown(row->SuccessContext));
+  co_await std::move(typing);
+  pf::Routine days = row->ScheduleType == kFreeTime ? PlayerRest(row, Time)
+                     : row->ScheduleType == kRest  ? PlayerCare(row, Time)
+                                                   : PlayTravel(row, Time);
+  co_await std::move(days);
 }
 
 pf::Routine VRest::GoldShort(std::shared_ptr<DataManager::balanceScheduleData> row) {
@@ -287,7 +288,8 @@ pf::Routine VRest::GoldShort(std::shared_ptr<DataManager::balanceScheduleData> r
     sister->AddAnimation(0, "01_idle", true);
   }
   // No automatic end: only the end box's OK closes the period.
-  co_await AnimText(Conversation[2], Shown(row->NotGoldContext));
+  pf::Routine typing = AnimText(Conversation[2], Shown(row->NotGoldContext));
+  co_await std::move(typing);
 }
 
 void VRest::OneDay(const std::vector<ScheduleDay::StatRow>& rows, bool applyChanges) {
@@ -325,7 +327,8 @@ pf::Routine VRest::PlayerRest(std::shared_ptr<DataManager::balanceScheduleData>,
     sister->SetAnimation(0, "02_affirm", false);
     sister->AddAnimation(0, "01_idle", true);
   }
-  co_await EndText();
+  pf::Routine closing = EndText();
+  co_await std::move(closing);
 }
 
 pf::Routine VRest::PlayerCare(std::shared_ptr<DataManager::balanceScheduleData>, float time) {
@@ -343,7 +346,8 @@ pf::Routine VRest::PlayerCare(std::shared_ptr<DataManager::balanceScheduleData>,
     co_await pf::WaitForSecondsRealtime(time);
   }
   ShowEndBox();
-  co_await EndText();
+  pf::Routine closing = EndText();
+  co_await std::move(closing);
 }
 
 pf::Routine VRest::PlayTravel(std::shared_ptr<DataManager::balanceScheduleData>, float time) {
@@ -357,7 +361,8 @@ pf::Routine VRest::PlayTravel(std::shared_ptr<DataManager::balanceScheduleData>,
     sister->SetAnimation(0, "07_surprises_end", false);
     sister->AddAnimation(0, "01_idle", true);
   }
-  co_await EndText();
+  pf::Routine closing = EndText();
+  co_await std::move(closing);
 }
 
 void VRest::ShowEndBox() {
@@ -380,7 +385,8 @@ pf::Routine VRest::EndText() {
   }
   // The timer starts with the typing, so a long text may still be typing when it closes.
   StartCoroutine(AutoStart(NowScheduleStatus::End));
-  co_await AnimText(Conversation[2], text);
+  pf::Routine typing = AnimText(Conversation[2], text);
+  co_await std::move(typing);
 }
 
 pf::Routine VRest::AnimText(pf::Ref<pf::Text> target, std::string text) {

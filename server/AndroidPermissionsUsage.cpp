@@ -1,10 +1,9 @@
 #include "server/AndroidPermissionsUsage.h"
 
+#include "core/ScreenKit.h"
 #include "platform/Engine.h"
 #include "platform/UiBuild.h"
 #include "server/ServerManager.h"
-
-namespace ui = pf::ui;
 
 namespace {
 

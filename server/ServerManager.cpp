@@ -315,8 +315,10 @@ pf::Routine ServerManager::RunFramed(OperationFrame frame, pf::HttpRequest reque
   ServerRequestFrame requestFrame(*this, frame.busy, frame.lock);
   std::optional<OutCount> out;
   if (ChangesServerMoney(frame)) {
-    if (playerDataSavesOut_ > 0)
-      co_await pf::WaitUntilTrue([self] { return !self || self->playerDataSavesOut_ == 0; });
+    if (playerDataSavesOut_ > 0) {
+      auto savesDone = pf::WaitUntilTrue([self] { return !self || self->playerDataSavesOut_ == 0; });
+      co_await std::move(savesDone);
+    }
     if (!self) co_return;
     out.emplace(*this, &ServerManager::moneyRequestsOut_);
   }

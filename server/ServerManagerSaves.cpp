@@ -190,7 +190,10 @@ pf::Routine ServerManager::SavePlayerData() {
   OutCount out(*this, &ServerManager::playerDataSavesOut_);
   // The body is read when the replies of the money requests out have been applied (and a chain
   // makes its links ahead of running them).
-  if (moneyRequestsOut_ > 0) co_await pf::WaitUntilTrue([self] { return !self || self->moneyRequestsOut_ == 0; });
+  if (moneyRequestsOut_ > 0) {
+    auto moneyDone = pf::WaitUntilTrue([self] { return !self || self->moneyRequestsOut_ == 0; });
+    co_await std::move(moneyDone);
+  }
   if (!self) co_return;
   auto saving = RunFramed(ServerOperationFrames::SavePlayerData,
                           JsonRequest(ServerAPIController::SAVE_PLAYER_DATA(), PlayerDataSaveBody()),

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/ScreenKit.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/Skeleton.h"
@@ -9,8 +10,6 @@
 #include "server/GoogleServiceManager.h"
 #include "server/RemoteConfigController.h"
 #include "server/ServerManager.h"
-
-namespace ui = pf::ui;
 
 namespace {
 

@@ -315,7 +315,8 @@ pf::Routine CashShop::FreeAdsRubyCountdown() {
   if (dm && dm->NEXT_ADS_FREE_RUBY_TIME) {
     const auto next = *dm->NEXT_ADS_FREE_RUBY_TIME;
     // Universal time on both sides, so the device's zone plays no part.
-    co_await pf::WaitUntilTrue([next] { return pf::Engine::Current().clock().UtcNow() >= next; });
+    auto due = pf::WaitUntilTrue([next] { return pf::Engine::Current().clock().UtcNow() >= next; });
+    co_await std::move(due);
   }
   freeAdsRubyReady = true;
 }
@@ -391,11 +392,13 @@ pf::Routine CashShop::CardCoroutine(int box, std::vector<pf::SpriteRef> pictures
     pf::Ref<pf::Image> icon = _TreasureBoxClasses[static_cast<std::size_t>(box)].GachaCardIcon;
     if (!icon) co_return;
     if (index >= static_cast<int>(pictures.size())) index = 0;
-    co_await pf::tween::Fade(*icon, 0, kCardFadeSeconds);
+    auto fadingOut = pf::tween::Fade(*icon, 0, kCardFadeSeconds);
+    co_await std::move(fadingOut);
     if (!icon) co_return;
     icon->sprite = pictures[static_cast<std::size_t>(index)];
     icon->SetNativeSize();
-    co_await pf::tween::Fade(*icon, 1, kCardFadeSeconds);
+    auto fadingIn = pf::tween::Fade(*icon, 1, kCardFadeSeconds);
+    co_await std::move(fadingIn);
     ++index;
   }
 }

@@ -213,9 +213,9 @@ TEST_F(ShopOperationsTest, PurchasesPayTheirPriceAndRefusalsChangeNothing) {
     } else {
       EXPECT_FALSE(data.contains("Error")) << data;
       for (const char* key : {"Gold", "Point", "Cash", "USER_SLOT", "Inventory"}) {
-        if (reply.envelope["originalUrl"] != "/v1/shop/FREE_RUBY_ADS" &&
-            reply.envelope["originalUrl"] != "/v1/shop/BUFF" &&
-            reply.envelope["originalUrl"] != "/v1/player/SAVE_PLAYER_EQUIPMENT_DATA") {
+        const std::string url = reply.envelope.value("originalUrl", "");
+        // The free video, the buff and the equipment save (a step that wears a dress) have no refresh.
+        if (url.starts_with("/v1/shop/") && url != "/v1/shop/FREE_RUBY_ADS" && url != "/v1/shop/BUFF") {
           EXPECT_TRUE(data.contains(key)) << key << ": the common refresh reads every key";
         }
       }

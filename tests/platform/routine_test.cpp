@@ -16,7 +16,8 @@ struct Runner : pf::Component {
   };
   pf::Routine WaitThenLog(double seconds, bool realtime) {
     Guard guard{cleanedFlag};
-    co_await (realtime ? pf::WaitForSecondsRealtime(seconds) : pf::WaitForSeconds(seconds));
+    auto wait = realtime ? pf::WaitForSecondsRealtime(seconds) : pf::WaitForSeconds(seconds);
+    co_await wait;
     log.push_back("after");
   }
   pf::Routine Inner() {
@@ -26,11 +27,13 @@ struct Runner : pf::Component {
   }
   pf::Routine Outer() {
     log.push_back("outer start");
-    co_await Inner();
+    pf::Routine inner = Inner();
+    co_await std::move(inner);
     log.push_back("outer end");
   }
   pf::Routine Immediate() {
-    co_await Nothing();
+    pf::Routine nothing = Nothing();
+    co_await std::move(nothing);
     log.push_back("went on");
   }
   pf::Routine Nothing() { co_return; }
@@ -212,7 +215,8 @@ struct Flag {
 };
 pf::Routine WaitForever(bool* cleaned) {
   Flag flag{cleaned};
-  co_await pf::WaitUntilTrue([] { return false; });
+  auto never = pf::WaitUntilTrue([] { return false; });
+  co_await never;
 }
 }  // namespace
 

@@ -113,6 +113,39 @@ TEST_F(ScreenWait, AScreenDestroyedWhileTheTaskRunsIsNeverResumedAndTheTaskStill
   EXPECT_EQ(w.engine().scheduler().Count(), 0u);
 }
 
+// A reply that never comes, and a hop back the engine never runs: both tasks go with the engine,
+// their locals destroyed, and a finished task leaves nothing recorded.
+TEST(TaskFrames, TasksStillWaitingAreFreedWithTheEngine) {
+  struct Flag {
+    bool* set;
+    ~Flag() { *set = true; }
+  };
+  bool replyLocalGone = false, hopLocalGone = false, finished = false;
+  Reply never;
+  {
+    HeadlessWorld w;
+    auto waitsForReply = [](Reply& reply, bool* gone) -> pf::Task<> {
+      Flag flag{gone};
+      co_await reply;
+    };
+    auto hopsBack = [](bool* gone) -> pf::Task<> {
+      Flag flag{gone};
+      co_await pf::ToMain();
+      co_await pf::ToMain();
+    };
+    pf::Task<> a = waitsForReply(never, &replyLocalGone);
+    pf::Task<> b = hopsBack(&hopLocalGone);
+    Reply answered;
+    pf::Task<int> c = Request(answered, finished);
+    answered.Arrive();
+    EXPECT_EQ(w.engine().taskFrames()->size(), 2u) << "a finished task is no longer recorded";
+    EXPECT_FALSE(replyLocalGone);
+  }
+  EXPECT_TRUE(replyLocalGone);
+  EXPECT_TRUE(hopLocalGone);
+  EXPECT_TRUE(finished);
+}
+
 // Delayed calls and sequences belong to an object, as tweens do.
 struct OwnedTweens : ::testing::Test {
   HeadlessWorld w;

@@ -59,7 +59,8 @@ pf::Task<> Throws() {
 
 pf::Task<int> AwaitsThrower() {
   try {
-    co_await Throws();
+    auto throwing = Throws();
+    co_await throwing;
   } catch (const std::runtime_error&) {
     co_return 1;
   }
