@@ -43,13 +43,15 @@ void RelicsPopup::SetButton(std::string okText, Action onOk, std::string /*cance
   cancelCallback = std::move(onCancel);
   const bool withClose = static_cast<bool>(cancelCallback);
   if (closeGameObject) closeGameObject->SetActive(withClose);
-  if (!withClose && title_txt) {
+  if (title_txt) {
     pf::Transform& t = title_txt->transform();
-    t.localPosition = {0, t.localPosition.y, 0};
+    if (!titleX_) titleX_ = t.localPosition.x;
+    t.localPosition = {withClose ? *titleX_ : 0, t.localPosition.y, withClose ? t.localPosition.z : 0};
   }
-  if (alignAutoCenter && !withClose && okGameObject) {
+  if (okGameObject) {
     pf::Transform& t = okGameObject->transform();
-    t.localPosition = {0, t.localPosition.y, t.localPosition.z};
+    if (!okX_) okX_ = t.localPosition.x;
+    t.localPosition = {alignAutoCenter && !withClose ? 0 : *okX_, t.localPosition.y, t.localPosition.z};
   }
 }
 

@@ -3,6 +3,7 @@
 // caption and an optional close button. The screen makes one and reuses it; "destroy" after a
 // button only hides it.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,4 +39,6 @@ class RelicsPopup : public pf::Component {
 
  private:
   void Finish(const Action& action);
+  // Where the layout puts the title and OK beside a close button: a reused popup goes back there.
+  std::optional<float> titleX_, okX_;
 };

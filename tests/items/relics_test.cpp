@@ -500,4 +500,38 @@ TEST_F(RelicsTest, MonthRelicsGiveTheirBonusForOneMonth) {
   EXPECT_TRUE(dm->serverSpecialScheduleMonthAffectedStat.empty());
 }
 
+// One popup, reused: each use sets its close button, its layout and whether it hides.
+TEST(RelicsPopupTest, EachUseSetsItsButtonsLayoutAndHiding) {
+  tavix::test::GameWorld world{{.scene = "HomeScene"}};
+  RelicsPopup* popup = PopupManagerScript::Show<RelicsPopup>(true, false);
+  ASSERT_TRUE(popup);
+  const float titleX = popup->title_txt->transform().localPosition.x;
+  const float okX = popup->okGameObject->transform().localPosition.x;
+  ASSERT_NE(titleX, 0);
+  ASSERT_NE(okX, 0);
+  struct Use {
+    bool withOk, withClose, autoHide, centre;
+    const char* press;
+    float titleAt, okAt;
+    bool shownAfter;
+  };
+  for (const Use u : {Use{true, false, true, true, "OK", 0, 0, false},
+                      Use{true, true, false, true, "Close", titleX, okX, true},
+                      Use{false, false, true, false, "OK", 0, okX, false},
+                      Use{true, false, false, false, "OK", 0, okX, true}}) {
+    SCOPED_TRACE(u.press);
+    std::vector<std::string> ran;
+    popup->gameObject().SetActive(true);
+    popup->SetPopup("t", nullptr, "m", "50", u.withOk ? RelicsPopup::Action([&] { ran.push_back("OK"); }) : nullptr,
+                    "30115", u.withClose ? RelicsPopup::Action([&] { ran.push_back("Close"); }) : nullptr,
+                    u.autoHide, u.centre);
+    EXPECT_EQ(popup->closeGameObject->activeSelf(), u.withClose);
+    EXPECT_EQ(popup->title_txt->transform().localPosition.x, u.titleAt);
+    EXPECT_EQ(popup->okGameObject->transform().localPosition.x, u.okAt);
+    ASSERT_TRUE(world.Click(std::string("Canvas/Relics_pop/Panel/") + u.press));
+    EXPECT_EQ(ran, u.withOk || u.withClose ? std::vector<std::string>{u.press} : std::vector<std::string>{});
+    EXPECT_EQ(popup->gameObject().activeSelf(), u.shownAfter);
+  }
+}
+
 }  // namespace
