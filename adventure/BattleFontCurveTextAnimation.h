@@ -5,13 +5,14 @@
 #include <string_view>
 #include <vector>
 
+#include "items/HomeLinks.h"
 #include "platform/GameObject.h"
 #include "platform/Math.h"
 #include "platform/Ref.h"
 #include "platform/Routine.h"
 #include "platform/Ui.h"
 
-class BattleFontCurveTextAnimation : public pf::Component {
+class BattleFontCurveTextAnimation : public pf::Component, public LetterTextLink {
  public:
   static constexpr int kSlots = 8;
   static constexpr double kPause = 0.3;  // seconds between the steps
@@ -22,7 +23,7 @@ class BattleFontCurveTextAnimation : public pf::Component {
   std::vector<pf::Ref<pf::Text>> damageText;
 
   // Plays `damage` on this row; nothing waits for it, and a second text does not stop the first.
-  void StartDamageAnimation(std::string damage);
+  void StartDamageAnimation(std::string damage) override;
   pf::Routine AnimationText(std::string damage);
 
  private:

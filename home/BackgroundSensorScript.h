@@ -5,10 +5,11 @@
 #include <string_view>
 
 #include "core/Singleton.h"
+#include "items/HomeLinks.h"
 #include "platform/GameObject.h"
 #include "platform/Ui.h"
 
-class BackgroundSensorScript : public Singleton<BackgroundSensorScript> {
+class BackgroundSensorScript : public Singleton<BackgroundSensorScript>, public RoomLink {
  public:
   using Singleton<BackgroundSensorScript>::instance;
   // The engine's physics step; the tilt moves the room once per step.
@@ -26,7 +27,7 @@ class BackgroundSensorScript : public Singleton<BackgroundSensorScript> {
 
   // Shows the furniture atlas's picture `name` in the image the kind selects; other kinds do
   // nothing.
-  void FurnitureSetting(const std::string& Type, const std::string& name);
+  void FurnitureSetting(const std::string& Type, const std::string& name) override;
   // The image a furniture kind selects, or none.
   pf::Image* ImageFor(std::string_view Type) const;
 

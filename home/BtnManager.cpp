@@ -21,6 +21,7 @@
 #include "items/Inventory_.h"
 #include "items/Illustrated_.h"
 #include "items/ItemCollection.h"
+#include "adventure/BattleFontCurveTextAnimation.h"
 #include "items/Relics_.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -450,13 +451,16 @@ void BtnManager::Menubtn(int j) {
       }
       break;
     case 4:
-      if (Relics_* relics = SceneScreen<Relics_>("Relics")) {
+      if (Relics_* relics = KeptScreen<Relics_>("Relics")) {
         opened = true;
+        // The battle's letter row plays the reinforcement show's caption.
+        if (relics->upgradeEffectText && !relics->upgradeEffectText->GetComponentInChildren<LetterTextLink>(true))
+          BattleFontCurveTextAnimation::Build(*relics->upgradeEffectText, "Letters", {0, 0});
+        const bool again = relics->No_First;
         ShowScreen(relics->gameObject(), [self, relics = pf::Ref<Relics_>(relics)] {
-          if (relics) relics->gameObject().SetActive(false);
-          if (self) self->Setable("");
+          if (relics) relics->Back();
         });
-        if (relics->No_First) relics->R_Setting();
+        if (again) relics->R_Setting();
       }
       hideBackdrop = true;
       break;

@@ -102,9 +102,9 @@ void GameManger::BuildScene(pf::Scene& scene) {
   m.LWork->AddComponent<pf::Canvas>().overrideSorting = true;
   m.LWork->GetComponent<pf::Canvas>()->sortingOrder = 1;
   m.LWork->SetActive(false);
-  m.tutorialObject = &ui::Node(root, "Tutorial", ui::Fill());
-  m.tutorialObject->AddComponent<Tutorial>();
-  m.tutorialObject->SetActive(false);
+  // Hidden until the server allows it; its own canvas puts it over the menu and the shop.
+  if (auto* tutorial = pf::Engine::Current().resources().Instantiate<Tutorial>(Tutorial::kPath, root, "Tutorial"))
+    m.tutorialObject = &tutorial->gameObject();
 
   BtnManager::Build(canvas);
   pf::Resources& resources = pf::Engine::Current().resources();

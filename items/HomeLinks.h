@@ -91,3 +91,30 @@ class PackageShopLink {
 
   static PackageShopLink* Find() { return pf::FindFirst<PackageShopLink>(true); }
 };
+
+// The sister's room (BackgroundSensorScript): draws the piece of furniture of a kind.
+class RoomLink {
+ public:
+  virtual ~RoomLink() = default;
+  virtual void FurnitureSetting(const std::string& kind, const std::string& resource) = 0;
+
+  static RoomLink* Find() { return pf::FindFirst<RoomLink>(true); }
+};
+
+// The cash shop's pages, for the screens below it that send the player there (CashShop.Tab).
+class ShopPageLink {
+ public:
+  virtual ~ShopPageLink() = default;
+  // 0 rubies and free rubies, 1 packages, 2 relic chests and ruby-priced items.
+  virtual void Tab(int page) = 0;
+
+  static ShopPageLink* Find() { return pf::FindFirst<ShopPageLink>(true); }
+};
+
+// A row that plays a short text letter by letter, each popping from a larger size (the battle's
+// damage numbers); the relic screen's reinforcement show plays its caption on one.
+class LetterTextLink {
+ public:
+  virtual ~LetterTextLink() = default;
+  virtual void StartDamageAnimation(std::string text) = 0;
+};

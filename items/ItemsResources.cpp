@@ -5,6 +5,8 @@
 #include "items/Inventory_.h"
 #include "items/ItemCollection.h"
 #include "items/PMInventorySlot.h"
+#include "items/RelicsPopup.h"
+#include "items/Relics_.h"
 #include "platform/Engine.h"
 
 void RegisterItemsResources(pf::Engine& engine) {
@@ -14,4 +16,7 @@ void RegisterItemsResources(pf::Engine& engine) {
   resources.AddPrefab(InventoryPopup::kPath, InventoryPopup::Build);
   resources.AddPrefab(ItemCollection::kPath, ItemCollection::Build);
   resources.AddPrefab(Illustrated_::kPath, Illustrated_::Build);
+  resources.AddPrefab(Relics_::kPath, Relics_::Build);
+  resources.AddPrefab(RelicsPopup::kPath, RelicsPopup::Build);
+  Relics_::RegisterSkeleton(engine);
 }

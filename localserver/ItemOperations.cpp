@@ -5,6 +5,8 @@
 #include "localserver/OperationContext.h"
 #include "localserver/PlayerStore.h"
 #include "localserver/RequestError.h"
+#include "localserver/ServerConfig.h"
+#include "localserver/ShopCatalog.h"
 
 namespace localserver {
 
@@ -12,7 +14,6 @@ namespace {
 
 constexpr std::int64_t kMaxItemId = 1'000'000'000;
 constexpr std::int64_t kMaxCountChange = 1'000'000;
-constexpr std::int64_t kMaxUpgradeLevel = 10;
 
 std::int64_t ItemId(OperationContext& context, const char* key) {
   const std::int64_t id = context.Integer(key);
@@ -43,7 +44,8 @@ OperationResult UseItemEvent(OperationContext& context) {
   return OperationResult::Ok(std::move(data));
 }
 
-// One level up consumes one more of the item; at most level 10.
+// One level up consumes the level row's copies and costs its points, or its rubies when the
+// points fall short; a relic without a next row is at its highest level.
 OperationResult SpecialItemReinforce(OperationContext& context) {
   const std::int64_t itemId = ItemId(context, "upgradeTargetItemId");
   auto& tx = context.Tx();
@@ -53,17 +55,34 @@ OperationResult SpecialItemReinforce(OperationContext& context) {
   if (!row.Step()) return Refused(context, "result", "NOT_HELD");
   const std::int64_t held = row.ColumnInt(0);
   const std::int64_t level = row.ColumnInt(1);
-  if (level >= kMaxUpgradeLevel) return Refused(context, "result", "MAX_LEVEL");
-  const std::int64_t quantity = level + 1;
+  const auto catalog = ShopCatalog::Of(ServerConfig::Get(tx, ServerConfig::SampleDataPath));
+  const UpgradeLevel* next = catalog->Upgrade(itemId, level + 1);
+  if (!next) return Refused(context, "result", "MAX_LEVEL");
   // The item itself must stay held after the consumed ones are gone.
-  if (held <= quantity) return Refused(context, "result", "NOT_ENOUGH_ITEM");
+  if (next->quantity < 0 || held <= next->quantity) return Refused(context, "result", "NOT_ENOUGH_ITEM");
+  auto money = tx.Prepare("SELECT point, cash FROM player_state WHERE player_id = ?1");
+  money.BindText(1, context.PlayerId());
+  if (!money.Step()) return OperationResult::NoState();
+  const std::int64_t point = money.ColumnInt(0);
+  const std::int64_t cash = money.ColumnInt(1);
+  std::int64_t pointCost = 0;
+  std::int64_t cashCost = 0;
+  if (next->buyPoint && point >= *next->buyPoint) {
+    pointCost = *next->buyPoint;
+  } else if (next->buyCash && cash >= *next->buyCash) {
+    cashCost = *next->buyCash;
+  } else {
+    return Refused(context, "result", next->buyCash ? "NOT_ENOUGH_CASH" : "NOT_ENOUGH_POINT");
+  }
+  if (pointCost < 0 || cashCost < 0) return Refused(context, "result", "NOT_FOR_SALE");
   tx.Prepare(
         "UPDATE player_inventory SET item_count = item_count - ?3, upgrade_count = upgrade_count + 1"
         " WHERE player_id = ?1 AND item_id = ?2")
       .BindText(1, context.PlayerId())
       .BindInt(2, itemId)
-      .BindInt(3, quantity)
+      .BindInt(3, next->quantity)
       .Run();
+  if (pointCost > 0 || cashCost > 0) ItemStore::AddMoney(tx, context.PlayerId(), 0, -pointCost, -cashCost);
   nlohmann::json data = nlohmann::json::object();
   ItemStore::AddCommonData(tx, context.PlayerId(), data);
   data["result"] = "";

@@ -53,6 +53,13 @@ std::shared_ptr<const ShopCatalog> ShopCatalog::Of(const std::string& folder) {
                                   IntegerOf(offered, "Point"), IntegerOf(offered, "Cash")});
     }
   }
+  for (const auto& row : ReadTable(base / "SPECIAL_ITEM_UPGRADE_DATA.json")) {
+    if (!row.is_object()) continue;
+    UpgradeLevel level{IntegerOf(row, "Id"), IntegerOf(row, "itemLevel"), IntegerOf(row, "itemUpgradeQuantity"), {}, {}};
+    if (auto p = row.find("buyPoint"); p != row.end() && p->is_number_integer()) level.buyPoint = p->get<std::int64_t>();
+    if (auto c = row.find("buyCash"); c != row.end() && c->is_number_integer()) level.buyCash = c->get<std::int64_t>();
+    catalog->upgrades_.push_back(level);
+  }
   byFolder.emplace(folder, catalog);
   return catalog;
 }
@@ -72,6 +79,12 @@ const CatalogItem* ShopCatalog::FirstOfType(const std::string& itemType) const {
 const TodayOffer* ShopCatalog::Offer(std::int64_t today, std::int64_t itemId) const {
   for (const auto& offer : offers_)
     if (offer.today == today && offer.itemId == itemId) return &offer;
+  return nullptr;
+}
+
+const UpgradeLevel* ShopCatalog::Upgrade(std::int64_t id, std::int64_t level) const {
+  for (const auto& row : upgrades_)
+    if (row.id == id && row.level == level) return &row;
   return nullptr;
 }
 

@@ -19,6 +19,12 @@ struct CatalogItem {
   nlohmann::json row;  // the catalogue members the inventory reply repeats
 };
 
+// One reinforcement level of a relic (SPECIAL_ITEM_UPGRADE_DATA.json).
+struct UpgradeLevel {
+  std::int64_t id = 0, level = 0, quantity = 0;
+  std::optional<std::int64_t> buyPoint, buyCash;
+};
+
 struct TodayOffer {
   std::int64_t today = 0;
   std::int64_t itemId = 0, count = 0, point = 0, cash = 0;
@@ -33,10 +39,13 @@ class ShopCatalog {
   // The first item of that kind ("BOMB", "ELIXIR"), or none.
   const CatalogItem* FirstOfType(const std::string& itemType) const;
   const TodayOffer* Offer(std::int64_t today, std::int64_t itemId) const;
+  // The row of that level of the relic, or none.
+  const UpgradeLevel* Upgrade(std::int64_t id, std::int64_t level) const;
 
  private:
   std::vector<CatalogItem> items_;
   std::vector<TodayOffer> offers_;
+  std::vector<UpgradeLevel> upgrades_;
 };
 
 }  // namespace localserver

@@ -24,8 +24,13 @@ using nlohmann::json;
 // Prices and effects of this stand-in (README.md, "Shop").
 constexpr std::int64_t kSpeedUpPrice = 1000;  // rubies
 constexpr std::int64_t kSpeedUpSeconds = 6 * 3600;
-constexpr std::int64_t kSlotPrice = 300;  // rubies
-constexpr std::int64_t kMaxSlots = 5;
+constexpr std::int64_t kMaxSlots = 14;
+
+// The rubies of relic slot n: 1000 up to the tenth, then doubling from 2000.
+std::int64_t SlotPrice(std::int64_t n) {
+  if (n < 1 || n > kMaxSlots) return 0;
+  return n <= 10 ? 1000 : std::int64_t{2000} << (n - 11);
+}
 constexpr std::int64_t kRubyBuffPrice = 30;      // rubies
 constexpr std::int64_t kRelicTakeOffPrice = 50;  // points
 constexpr std::int64_t kAdSpeedSeconds = 1800;
@@ -86,7 +91,7 @@ OperationResult Purchase(OperationContext& context) {
   } else if (itemType == "SLOT") {
     if (buyGoodsType != "Cash") return Refused("NOT_FOR_SALE");
     if (wallet->slot >= kMaxSlots) return Refused("SLOT_FULL");
-    price = kSlotPrice;
+    price = SlotPrice(wallet->slot + 1);
   } else if (itemType == "Today") {
     const TodayOffer* offer = catalog->Offer(wallet->today, itemId);
     if (!offer) return Refused("NOT_FOR_SALE");

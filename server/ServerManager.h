@@ -327,8 +327,8 @@ class ServerManager : public LazySingleton<ServerManager> {
   // both packages and the buff flags, then the shop or the premium popup and the paid attendance.
   void ApplyPurchaseGrant(const std::string& productId, const nlohmann::json& data);
   static pf::HttpRequest PurchaseReceiptRequest(const std::string& receipt, const std::string& signature);
-  // Opens a chest; started and not awaited.
-  pf::Task<> BuyGacha(std::shared_ptr<TableRecordTypes::RelicClass> targetDataRelic, std::string buyType);
+  // Opens a chest; started and not awaited, or awaited for whether the chest was given.
+  pf::Task<bool> BuyGacha(std::shared_ptr<TableRecordTypes::RelicClass> targetDataRelic, std::string buyType);
   // Buys from the street shop ("Shop") or the peddler ("Pedding"); started and not awaited.
   pf::Task<> BUY_ITEM(int itemId, int itemCount, std::string Type, std::string Where, std::string select,
                       std::string type, pf::Ref<pf::GameObject> obj, int Count);

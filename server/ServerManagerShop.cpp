@@ -141,10 +141,11 @@ pf::Routine ServerManager::PurchaseCash(std::string Type, std::string ItemType, 
   co_await std::move(buying);
 }
 
-pf::Task<> ServerManager::BuyGacha(std::shared_ptr<TableRecordTypes::RelicClass> targetDataRelic, std::string buyType) {
+pf::Task<bool> ServerManager::BuyGacha(std::shared_ptr<TableRecordTypes::RelicClass> targetDataRelic,
+                                       std::string buyType) {
   if (!targetDataRelic) {
     pf::debuglog::Write(pf::LogLevel::Error, "ServerManager: BuyGacha without a chest row");
-    co_return;
+    co_return false;
   }
   const int packageId = targetDataRelic->PackageID;
   pf::Ref<ServerManager> self(this);
@@ -191,7 +192,8 @@ pf::Task<> ServerManager::BuyGacha(std::shared_ptr<TableRecordTypes::RelicClass>
         }
       },
       hideBackdrop);
-  co_await opening;
+  const FramedOutcome outcome = co_await opening;
+  co_return outcome == FramedOutcome::Applied;
 }
 
 namespace {

@@ -19,6 +19,7 @@
 #include "platform/Routine.h"
 #include "platform/Skeleton.h"
 #include "platform/Ui.h"
+#include "items/HomeLinks.h"
 #include "server/ScreenListeners.h"
 #include "shop/IAPManager.h"
 
@@ -27,7 +28,7 @@ class Cashshop_RubyCell;
 class Cashshop_ItemCell;
 class Cashshop_PackageCell;
 
-class CashShop : public Singleton<CashShop>, public CashShopListener {
+class CashShop : public Singleton<CashShop>, public CashShopListener, public ShopPageLink {
  public:
   using RelicClass = TableRecordTypes::RelicClass;
   using CashShopData = TableRecordTypes::CashShopData;
@@ -88,7 +89,7 @@ class CashShop : public Singleton<CashShop>, public CashShopListener {
   void Start() override;
   void Update() override;
 
-  void Tab(int Menu);
+  void Tab(int Menu) override;
   void Back();
   void ToTalRefresh() override;
   void Buy_Complete() override;

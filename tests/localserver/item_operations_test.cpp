@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "localserver/SqliteConnection.h"
 #include "localserver/support/TestServer.h"
 
 namespace localserver::test {
@@ -45,7 +46,12 @@ class ItemOperationsTest : public ::testing::Test {
     return 0;
   }
 
-  TestServer server_;
+  void SetMoney(int point, int cash) {
+    SqliteConnection db(server_.DbPath().string());
+    db.Execute("UPDATE player_state SET point = " + std::to_string(point) + ", cash = " + std::to_string(cash));
+  }
+
+  TestServer server_{Setup::Config({{"sampleDataPath", std::string(TAVIX_SOURCE_DIR) + "/data"}})};
   std::unique_ptr<httplib::Client> client_ = server_.NewClient();
   std::string token_, playerId_;
 };
@@ -68,16 +74,39 @@ TEST_F(ItemOperationsTest, ItemsAreAddedAndTakenButNeverBelowWhatIsHeld) {
   EXPECT_EQ(Use(0, 1)["code"], 400);
 }
 
-TEST_F(ItemOperationsTest, AReinforcementRaisesTheLevelAndConsumesThatManyOfTheItem) {
-  Use(1000, 4);
-  json reply = Json("/v1/inventory/SPECIAL_ITEM_REINFORCE", R"({"upgradeTargetItemId":1000})");
-  EXPECT_EQ(reply["data"]["result"], "");
-  EXPECT_EQ(Held(reply["data"]["Inventory"], 1000), 3);
-  EXPECT_EQ(reply["data"]["Inventory"][0]["UpgradeCount"], 1);
-  reply = Json("/v1/inventory/SPECIAL_ITEM_REINFORCE", R"({"upgradeTargetItemId":1000})");
-  EXPECT_EQ(Held(reply["data"]["Inventory"], 1000), 1);
-  reply = Json("/v1/inventory/SPECIAL_ITEM_REINFORCE", R"({"upgradeTargetItemId":1000})");
-  EXPECT_EQ(reply["data"]["result"], "NOT_ENOUGH_ITEM");
+// Relic 1000's rows (data/SPECIAL_ITEM_UPGRADE_DATA.json): level 1 takes 1 copy for 100 points or
+// 10 rubies, level 2 takes 2 for 200 or 20, level 3 takes 3 for 400 or 40, and there is no level 4.
+TEST_F(ItemOperationsTest, AReinforcementTakesItsRowsCopiesAndPointsElseRubies) {
+  struct Step {
+    const char* name;
+    int held, point, cash;  // before the step
+    const char* result;     // "" for a reinforcement
+    int heldAfter, levelAfter, pointAfter, cashAfter;
+  };
+  const Step steps[] = {
+      {"points exactly", 2, 100, 0, "", 1, 1, 0, 0},
+      {"too few copies", 2, 1000, 1000, "NOT_ENOUGH_ITEM", 2, 1, 1000, 1000},
+      {"points short, rubies", 3, 199, 20, "", 1, 2, 199, 0},
+      {"both short", 4, 399, 39, "NOT_ENOUGH_CASH", 4, 2, 399, 39},
+      {"the last level", 4, 400, 0, "", 1, 3, 0, 0},
+      {"no row past it", 9, 1000, 1000, "MAX_LEVEL", 9, 3, 1000, 1000},
+  };
+  int held = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    Use(1000, step.held - held);
+    SetMoney(step.point, step.cash);
+    const json reply = Json("/v1/inventory/SPECIAL_ITEM_REINFORCE", R"({"upgradeTargetItemId":1000})");
+    ASSERT_EQ(reply["code"], 200) << reply;
+    const json& data = reply["data"];
+    EXPECT_EQ(data["result"], step.result);
+    held = Held(data["Inventory"], 1000);
+    EXPECT_EQ(held, step.heldAfter);
+    EXPECT_EQ(data["Point"], step.pointAfter);
+    EXPECT_EQ(data["Cash"], step.cashAfter);
+    for (const auto& item : data["Inventory"])
+      if (item["Id"] == 1000) EXPECT_EQ(item["UpgradeCount"], step.levelAfter);
+  }
   EXPECT_EQ(Json("/v1/inventory/SPECIAL_ITEM_REINFORCE", R"({"upgradeTargetItemId":77})")["data"]["result"],
             "NOT_HELD");
 }

@@ -78,8 +78,13 @@ TEST_F(ShopOperationsTest, PurchasesPayTheirPriceAndRefusalsChangeNothing) {
       {"speed-up, one ruby short", 0, 0, 999,
        [&] { return Json("/v1/shop/PurchaseEvent", Purchase("Speed_Up", "Speed_Up", "Cash", 2001)); },
        "NOT_ENOUGH_CASH", nullptr},
-      {"slot", 0, 0, 300, [&] { return Json("/v1/shop/PurchaseEvent", Purchase("", "SLOT", "Cash", 0)); }, nullptr,
-       [](const json& r, const json&) { EXPECT_EQ(r["USER_SLOT"], 2); }},
+      {"slot 2, one ruby short", 0, 0, 999,
+       [&] { return Json("/v1/shop/PurchaseEvent", Purchase("", "SLOT", "Cash", 0)); }, "NOT_ENOUGH_CASH", nullptr},
+      {"slot 2", 0, 0, 1000, [&] { return Json("/v1/shop/PurchaseEvent", Purchase("", "SLOT", "Cash", 0)); }, nullptr,
+       [](const json& r, const json&) {
+         EXPECT_EQ(r["USER_SLOT"], 2);
+         EXPECT_EQ(r["Cash"], 0);
+       }},
       {"today's offer for points", 0, 100, 0,
        [&] { return Json("/v1/shop/PurchaseEvent", Purchase("VORNAL", "Today", "Point", 201)); }, nullptr,
        [](const json& r, const json&) {
@@ -225,6 +230,34 @@ TEST_F(ShopOperationsTest, PurchasesPayTheirPriceAndRefusalsChangeNothing) {
 
 // A save whose body was built before the reply of a money change keeps the server's gold (and
 // the rest of the save); a body built after it is stored as sent.
+// The relic slots' table: the price of the next slot from the slots already open, up to 14.
+TEST_F(ShopOperationsTest, RelicSlotsCostTheirTablePriceUpToFourteen) {
+  struct Case {
+    int open;
+    int price;  // 0: no slot is sold
+  };
+  const Case cases[] = {{0, 1000}, {9, 1000}, {10, 2000}, {11, 4000}, {12, 8000}, {13, 16000}, {14, 0}, {20, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.open);
+    {
+      SqliteConnection db(server_.DbPath().string());
+      db.Execute("UPDATE player_state SET slot = " + std::to_string(c.open));
+    }
+    if (c.price == 0) {
+      SetMoney(0, 0, 100000);
+      EXPECT_EQ(Json("/v1/shop/PurchaseEvent", Purchase("", "SLOT", "Cash", 0)).envelope["data"]["Error"], "SLOT_FULL");
+      continue;
+    }
+    SetMoney(0, 0, c.price - 1);
+    EXPECT_EQ(Json("/v1/shop/PurchaseEvent", Purchase("", "SLOT", "Cash", 0)).envelope["data"]["Error"],
+              "NOT_ENOUGH_CASH");
+    SetMoney(0, 0, c.price);
+    const json bought = Json("/v1/shop/PurchaseEvent", Purchase("", "SLOT", "Cash", 0)).envelope["data"];
+    EXPECT_EQ(bought["USER_SLOT"], c.open + 1);
+    EXPECT_EQ(bought["Cash"], 0);
+  }
+}
+
 TEST_F(ShopOperationsTest, ASaveBuiltBeforeAMoneyChangesReplyKeepsTheServersGold) {
   struct Change {
     const char* name;

@@ -30,11 +30,13 @@
 #include "shop/CashShop.h"
 #include "shop/Cashshop_RubyCell.h"
 #include "shop/Cell_PlayerBuff.h"
+#include "shop/Chest.h"
 #include "shop/PlayerBuffStatus.h"
 #include "shop/Roulette.h"
 #include "shop/ShopPopup.h"
 #include "story/EndingManager.h"
 #include "story/Prologue.h"
+#include "story/Tutorial.h"
 #include "town/Astrologer.h"
 #include "town/Cell_P.h"
 #include "town/GoOutManager.h"
@@ -910,6 +912,46 @@ class InventoryModule : public StepModule {
   int pressed_ = 0;
 };
 
+// ---- the tutorial and its two chests ------------------------------------------------------------
+
+// The new player's tutorial: the speech box goes on; where it does not, the highlighted control
+// is pressed. While a chest opens ("The chest opens!") a person waits for it.
+class TutorialModule : public StepModule {
+ public:
+  std::string_view Name() const override { return "tutorial"; }
+  bool Step(Player& p) override {
+    if (p.Scene() != "mainScene") return false;
+    Tutorial* tutorial = pf::FindFirst<Tutorial>();
+    if (!tutorial || !tutorial->tutorialText) return false;
+    const std::string shown = tutorial->tutorialText->text();
+    if (shown == ExtensionMethods::GetLocalizingText("65665").value_or("\x01")) return false;
+    pf::GameObject* box = tutorial->gameObject().Find("Conversation");
+    pf::GameObject* highlight = nullptr;
+    if (pf::GameObject* steps = tutorial->gameObject().Find("_ Tutorial"))
+      for (pf::Button* b : steps->GetComponentsInChildren<pf::Button>(false)) highlight = &b->gameObject();
+    // The speech box did nothing on this text: the step waits for its control.
+    const bool byControl = shown == lastBoxed_ && highlight && p.Tappable(*highlight);
+    lastBoxed_ = byControl ? std::string() : shown;
+    if (byControl) return p.Tap(*highlight, "tutorial/" + highlight->name);
+    return box && p.Tappable(*box) && p.Tap(*box, "tutorial: \"" + shown.substr(0, 40) + "\"");
+  }
+
+ private:
+  std::string lastBoxed_;
+};
+
+// A relic chest opening: its card and icon go on with a tap, as the tutorial's chests do.
+class ChestModule : public StepModule {
+ public:
+  std::string_view Name() const override { return "chest"; }
+  bool Step(Player& p) override {
+    Chest* chest = pf::FindFirst<Chest>();
+    if (!chest || !chest->btn || !chest->btn->gameObject().activeInHierarchy()) return false;
+    if (!p.Tappable(chest->btn->gameObject())) return false;
+    return p.Tap(chest->btn->gameObject(), "the chest");
+  }
+};
+
 // ---- the home -----------------------------------------------------------------------------------
 
 // The home menu when nothing else is shown: now and then a detour through a screen of the menu
@@ -927,14 +969,17 @@ class HomeModule : public StepModule {
     const bool menuUsable = p.Tappable(*plan);
     if (!detour_.empty()) return CloseDetour(p, *menu, menuUsable);
     if (!menuUsable || ActiveNamed("Schedule")) return false;
-    if (detourMonth_ != p.monthsPlayed && p.Chance(0.4)) {
+    // Every life opens the relic screen once, at its first detour.
+    if (relicsLife_ != p.lives || (detourMonth_ != p.monthsPlayed && p.Chance(0.4))) {
       detourMonth_ = p.monthsPlayed;
       static const std::vector<std::pair<std::string, std::string>> kScreens = {
           {"가방", "Bag"},    {"유물", "Relics"}, {"마을", "Town"},    {"상점", "Shop"}, {"초대", "Invite"},
           {"무료", "Free"},   {"가방", "Bag"},    {"마을", "Town"},    {"행상", "Peddler"}};
-      const auto& [button, label] = p.Pick(kScreens);
+      const bool relicsFirst = relicsLife_ != p.lives;
+      const auto& [button, label] = relicsFirst ? kScreens[1] : p.Pick(kScreens);
       pf::GameObject* entry = menu->Menu->Find("MenuBar/" + button);
       if (entry && p.Tappable(*entry) && p.Tap(*entry, "the menu's " + label)) {
+        if (label == "Relics") relicsLife_ = p.lives;
         detour_ = label;
         steps_ = 0;
         return true;
@@ -972,6 +1017,7 @@ class HomeModule : public StepModule {
   std::string detour_;
   int steps_ = 0;
   int detourMonth_ = -1;
+  int relicsLife_ = 0;
 };
 
 // ---- the currency screens ----------------------------------------------------------------------
@@ -1122,6 +1168,8 @@ std::vector<std::unique_ptr<StepModule>> DefaultModules() {
   std::vector<std::unique_ptr<StepModule>> modules;
   modules.push_back(std::make_unique<PrologueModule>());
   modules.push_back(std::make_unique<DialogModule>());
+  modules.push_back(std::make_unique<TutorialModule>());
+  modules.push_back(std::make_unique<ChestModule>());
   modules.push_back(std::make_unique<TitleModule>());
   modules.push_back(std::make_unique<ConversationModule>());
   modules.push_back(std::make_unique<DayPopupModule>());
