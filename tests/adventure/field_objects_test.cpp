@@ -122,7 +122,7 @@ TEST(FieldCamp, StrikingTheCampInAnEventZoneStartsItsEvent) {
     EXPECT_FALSE(w.field()._isPlayEvent) << "not while camping";
     ASSERT_TRUE(w.Camp());
     EXPECT_EQ(w.field()._isPlayEvent, inZone);
-    if (inZone) EXPECT_EQ(FieldEvents::instance()->systemText->text(), "An old well");
+    if (inZone) { EXPECT_EQ(FieldEvents::instance()->systemText->text(), "An old well"); }
   }
 }
 

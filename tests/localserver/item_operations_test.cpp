@@ -105,7 +105,7 @@ TEST_F(ItemOperationsTest, AReinforcementTakesItsRowsCopiesAndPointsElseRubies) 
     EXPECT_EQ(data["Point"], step.pointAfter);
     EXPECT_EQ(data["Cash"], step.cashAfter);
     for (const auto& item : data["Inventory"])
-      if (item["Id"] == 1000) EXPECT_EQ(item["UpgradeCount"], step.levelAfter);
+      if (item["Id"] == 1000) { EXPECT_EQ(item["UpgradeCount"], step.levelAfter); }
   }
   EXPECT_EQ(Json("/v1/inventory/SPECIAL_ITEM_REINFORCE", R"({"upgradeTargetItemId":77})")["data"]["result"],
             "NOT_HELD");

@@ -120,8 +120,8 @@ TEST_F(PackageTabTest, LimitsRecordsAndCostumesDecideWhatIsOffered) {
     ASSERT_EQ(Shown(shop, 0), c.shown);
     Cashshop_PackageCell& cell = *shop.PackageClass[0];
     EXPECT_EQ(cell.ReferencePanel->gameObject().activeSelf(), c.reference != nullptr);
-    if (c.reference) EXPECT_EQ(cell.ReferenceText->text(), c.reference);
-    if (c.shown) EXPECT_TRUE(cell.BuyButton->interactable());
+    if (c.reference) { EXPECT_EQ(cell.ReferenceText->text(), c.reference); }
+    if (c.shown) { EXPECT_TRUE(cell.BuyButton->interactable()); }
     shop.gameObject().Destroy();
     world.Frames(1);
   }

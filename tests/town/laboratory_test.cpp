@@ -212,7 +212,7 @@ TEST_F(Laboratory, EachAnswerShowsItsLineAndBringsTheButtonsBack) {
     EXPECT_EQ(Dialog(), c.dialog) << c.name;
     EXPECT_TRUE(lab->LaboratoryPopup.backBtn->interactable()) << c.name;
     EXPECT_TRUE(CanCombine()) << c.name;
-    if (!c.banner.empty()) EXPECT_EQ(world.dm->Gold, 900) << c.name;
+    if (!c.banner.empty()) { EXPECT_EQ(world.dm->Gold, 900) << c.name; }
   }
 }
 
