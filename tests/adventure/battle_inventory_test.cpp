@@ -65,11 +65,10 @@ struct InventoryWorld : FieldWorld {
     item->itemCount = count;
     dm->PlayerInventoryItemClass.push_back(item);
   }
-  // The field anew, with the battle, once the items are set.
+  // The field anew once the items are set.
   void Enter() {
     EnterField(10);
-    pf::GameObject* canvas = pf::FindWithTag("Canvas");
-    battle = &BattleManager::Build(*canvas);
+    battle = BattleManager::instance();  // the field builds its own battle
     Frames(2);
     battle->encounterRoutine.Stop();
   }

@@ -60,9 +60,10 @@ TEST(FieldCamp, ACampSpendsOneDayHealsAndHoldsTheClock) {
   ObjectWorld w;
   w.dm->PlayerStat->Health = 100;
   w.dm->PlayerStat->Int = 100;
-  BattleManager& battle = BattleManager::Build(*pf::FindWithTag("Canvas"));
+  BattleManager& battle = *BattleManager::instance();
   w.Frames(2);
   battle.encounterRoutine.Stop();
+  battle.SetPlayerStat();  // the maxima from the stats above
   battle._battlePlayerStat.PlayerHP = 50;   // of 100
   battle._battlePlayerStat.PlayerMP = 10;   // of 70
   w.Advance(270.5);

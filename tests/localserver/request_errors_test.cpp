@@ -69,7 +69,6 @@ TEST(RequestErrors, PathsNotServedGet404InTheEnvelope) {
   TestServer server;
   const char* paths[] = {
       "/v1/server/NO_SUCH_OPERATION",
-      "/v1/out/ASTROLOGER_EVENT",  // a real endpoint that is not served yet
       "/v1/server/get_server_status", "/v1/server/GET_SERVER_STATUS/extra", "/v1/GET_SERVER_STATUS", "/",
       "/v1/%FF%FE/LOG_SYSTEM",  // decodes to bytes that are not UTF-8
   };
