@@ -539,12 +539,18 @@ class AdventureModule : public StepModule {
   }
   bool HomeStep(Player& p, ActionManager& field) {
     if (field._isHideTopPanel) {
-      stick_.value = {0, -1};  // the menu slid away with the top panel: back down the map
+      // The menu slid away with the top panel: back down the map, round the walls, to where
+      // she came in.
+      const FieldMapObject* spawn = First(field, FieldMap::kSpawn);
+      if (!spawn || !WalkTo(field, spawn->center)) stick_.value = {0, -1};
       return true;
     }
     stick_.value = {};
     if (!field.BattleMapTopPanel) return false;
-    if (pf::GameObject* menu = ChildButton(p, *field.BattleMapTopPanel, "MenuBtn")) return p.Tap(*menu, "field/menu");
+    if (field.BattleMapTopPanel->transform().localPosition.y > 1) return true;  // still sliding in
+    if (pf::GameObject* menu = ChildButton(p, *field.BattleMapTopPanel, "MenuBtn")) {
+      return p.Tap(*menu, "field/menu");
+    }
     return false;
   }
 
@@ -968,6 +974,12 @@ class HomeModule : public StepModule {
     if (!plan) return false;
     const bool menuUsable = p.Tappable(*plan);
     if (!detour_.empty()) return CloseDetour(p, *menu, menuUsable);
+    // The tutorial ends on the relic screen it opened: closed as the player's own.
+    if (!menuUsable && !Player::IsBusy() && !pf::FindFirst<Tutorial>() && ActiveNamed("Relics")) {
+      detour_ = "Relics";
+      steps_ = 0;
+      return true;
+    }
     if (!menuUsable || ActiveNamed("Schedule")) return false;
     // Every life opens the relic screen once, at its first detour.
     if (relicsLife_ != p.lives || (detourMonth_ != p.monthsPlayed && p.Chance(0.4))) {
@@ -1080,7 +1092,8 @@ class CurrencyModule : public StepModule {
       DataManager* dm = DataManager::instance();
       for (const auto& cell : shop->_CashShopItemClasses) {
         if (!cell || !cell->gameObject().activeInHierarchy() || !dm) continue;
-        if (std::stoi(cell->PriceText->text()) > dm->Cash || !p.Tappable(cell->BuyButton->gameObject())) continue;
+        // Only what the list shows without scrolling.
+        if (std::stoi(cell->PriceText->text()) > dm->Cash || !p.Reachable(cell->BuyButton->gameObject())) continue;
         bought_ = p.Tap(cell->BuyButton->gameObject(), "shop/buy " + cell->ItemTitleText->text());
         return bought_;  // the popup's OK is the next step
       }

@@ -250,6 +250,16 @@ bool Player::Tappable(pf::GameObject& button) {
   return b && button.activeInHierarchy() && b->interactable();
 }
 
+bool Player::Reachable(pf::GameObject& button) {
+  if (!Tappable(button)) return false;
+  const pf::Rect r = pf::ui::EffectiveRect(button);
+  const auto hits = pf::ui::Raycast({r.x + r.w / 2, r.y + r.h / 2});
+  if (hits.empty()) return false;
+  for (pf::Transform* t = &hits.front()->transform(); t; t = t->parent())
+    if (&t->gameObject() == &button) return true;
+  return false;
+}
+
 // ---- choices ----
 
 int Player::Random(int n) {

@@ -96,6 +96,8 @@ class Player {
   pf::GameObject* FirstActive(std::string_view name);
   // A button of that name that a tap would press now (active, interactable, not covered).
   bool Tappable(pf::GameObject& button);
+  // Tappable, and a tap at its middle would reach it: on the screen, nothing drawn over it.
+  bool Reachable(pf::GameObject& button);
   static bool IsBusy();
 
   // ---- choices ----
