@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/Math.h"
@@ -213,10 +215,24 @@ T& GameObject::AddComponent(A&&... args) {
   return ref;
 }
 
+namespace detail {
+// A failed dynamic_cast walks the whole class tree and compares type names across libraries;
+// whether a dynamic type converts to T is remembered, so scene searches pay that once a type.
+template <class T>
+T* CastComponent(Component* c) {
+  thread_local std::unordered_map<const std::type_info*, bool> converts;
+  const std::type_info* type = &typeid(*c);
+  if (auto known = converts.find(type); known != converts.end()) return known->second ? dynamic_cast<T*>(c) : nullptr;
+  T* t = dynamic_cast<T*>(c);
+  converts.emplace(type, t != nullptr);
+  return t;
+}
+}  // namespace detail
+
 template <class T>
 T* GameObject::GetComponent() const {
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+    if (auto* t = detail::CastComponent<T>(c.get()); t && !c->destroyed_) return t;
   return nullptr;
 }
 
@@ -224,7 +240,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
   std::vector<T*> out;
   for (auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+    if (auto* t = detail::CastComponent<T>(c.get()); t && !c->destroyed_) out.push_back(t);
   return out;
 }
 

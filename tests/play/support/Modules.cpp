@@ -233,10 +233,12 @@ class FieldPaths {
     for (int j = 0; j < h_; ++j)
       for (int i = 0; i < w_; ++i) {
         const pf::Vec2 c = Center(i, j);
-        for (const FieldMapObject* wall : map.All(FieldMap::kWall))
-          if (std::abs(c.x - wall->center.x) < wall->size.x / 2 + 0.35f &&
-              std::abs(c.y - wall->center.y) < wall->size.y / 2 + 0.35f)
-            open_[Index(i, j)] = false;
+        // The treasure box is solid too: a way past it goes round.
+        for (std::string_view kind : {FieldMap::kWall, FieldMap::kTreasureBox})
+          for (const FieldMapObject* wall : map.All(kind))
+            if (std::abs(c.x - wall->center.x) < wall->size.x / 2 + 0.35f &&
+                std::abs(c.y - wall->center.y) < wall->size.y / 2 + 0.35f)
+              open_[Index(i, j)] = false;
       }
   }
   // Where to head for from `from` on the way to `to`: the next cell's centre, or `to` itself
@@ -302,9 +304,10 @@ class FieldPaths {
 };
 
 // The adventure: the buff screen's start, then the field: a walk with the stick until a monster
-// comes and the fight through the battle screen, then the zone's treasure box, a teleporter to a
-// zone with an event zone when hers has none, camp made and struck inside the event zone, the
-// event that starts, and home through the field menu (the dialogs are the dialog module's).
+// comes and the fight through the battle screen; on a tour, then the zone's treasure box, a
+// teleporter to a zone with an event zone when hers has none, camp made and struck inside the
+// event zone, the event that starts; and home through the field menu (the dialogs are the
+// dialog module's).
 class AdventureModule : public StepModule {
  public:
   std::string_view Name() const override { return "adventure"; }
@@ -323,7 +326,11 @@ class AdventureModule : public StepModule {
       walked_ = 0;
       fought_ = false;
       ++p.adventures;
-      phase_ = Phase::Box;
+      // The whole tour of the field's objects on a life's first adventure and now and then
+      // after; otherwise the fight, then home.
+      const bool tour = touredLife_ != p.lives || p.Chance(0.2);
+      touredLife_ = p.lives;
+      phase_ = tour ? Phase::Box : Phase::Home;
       phaseFrames_ = 0;
       teleported_ = false;
       pf::Engine::Current().moveInput().Inject(&stick_);
@@ -359,6 +366,12 @@ class AdventureModule : public StepModule {
       p.Note("walked the field without meeting a monster");
     }
     if (EventStep(p)) return true;
+    // A teleporter crossed on the way elsewhere asks too: not now.
+    if (phase_ != Phase::Teleport && field->TeleportZone && field->TeleportZone->activeInHierarchy()) {
+      stick_.value = {};
+      pf::GameObject* cancel = ChildButton(p, *field->TeleportZone, "Cancel");
+      return cancel && p.Tap(*cancel, "teleport/Cancel");
+    }
     if (phase_ != Phase::Home && ++phaseFrames_ > kPhaseFrames) {
       p.Record("field: gave up " + std::string(PhaseName()));
       Next(phase_ == Phase::Box ? Phase::Zone : Phase::Home);
@@ -561,6 +574,7 @@ class AdventureModule : public StepModule {
   bool noted_ = false;
   int walked_ = 0;
   Phase phase_ = Phase::Box;
+  int touredLife_ = 0;
   int phaseFrames_ = 0;
   bool teleported_ = false;
   std::optional<FieldMap> map_;

@@ -79,6 +79,8 @@ void Player::RestartGame() {
   Record("close the game (" + std::to_string(year) + "/" + std::to_string(month) + ", gold " + std::to_string(gold) +
          ", the server keeps " + (stored ? (*stored)["GOLD"].dump() : std::string("nothing")) + ")");
   game_.reset();
+  // Whatever the modules had begun (a screen half gone through) went with the old game.
+  modules_ = DefaultModules();
   StartGame();
   restarted_ = true;
   // Play on until the home scene is back, then compare.
