@@ -39,7 +39,7 @@ struct Tab {
 };
 // Every kind a period runner plays, each in one tab; "자유여행" has no period and is not offered.
 const Tab kTabs[] = {{"배우기", "30006", {"배우기"}},
-                     {"일하기", "30007", {"일하기"}},
+                     {"일하기", "30011", {"일하기"}},
                      {"행사", "30008", {"행사"}},
                      {"자유시간", "30009", {"자유시간", "여행", "요양"}},
                      {"모험", "30010", {"모험"}}};
