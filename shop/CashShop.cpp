@@ -123,7 +123,8 @@ pf::GameObject& CashShop::Build(pf::GameObject& parent) {
                                     kButton, {34, kLight, true});
     shop.Shop_tab[i] = &tab.button;
     shop.Tab_Text[i] = &tab.label;
-    pf::GameObject& page = ui::Node(root, "Page" + std::to_string(i), ui::At({0, -120}, {1080, 1360}));
+    // Below the tabs: a scrolled page never runs under them.
+    pf::GameObject& page = ui::Node(root, "Page" + std::to_string(i), ui::At({0, -130}, {1080, 1340}));
     shop.Tab_Menu[i] = &page;
   }
   // Tab 0: the ruby packs, then the free offers.
