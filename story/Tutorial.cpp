@@ -154,6 +154,9 @@ void Tutorial::BuildSteps() {
 }
 
 void Tutorial::Conversation(int index, bool ignoreRules) {
+  // A chest that ends within the two seconds of its offer brings the tutorial back before the
+  // offer's hide has run: that hide must not take it away again mid-way.
+  if (ignoreRules) pf::tween::KillAll(gameObject());
   conversation = index;
   ruleIgnoreStart = ignoreRules;
   if (tutorialConversationImage) tutorialConversationImage->onClick.RemoveAllListeners();

@@ -115,6 +115,17 @@ TEST_F(TutorialTest, TheOfferIsBoughtTheTutorialHidesAndTheChestBringsItBack) {
   EXPECT_EQ(tutorial->conversation, 27);
 }
 
+TEST_F(TutorialTest, AChestEndingWithinTheTwoSecondsKeepsTheTutorialShown) {
+  GoTo(24);
+  ASSERT_TRUE(Own());  // the offer
+  ASSERT_TRUE(Own());  // accepted
+  world.Advance(0.5);
+  tutorial->Conversation(27, true);  // the chest's end, quickly
+  world.Advance(2);
+  EXPECT_TRUE(tutorial->gameObject().activeSelf()) << "the offer's hide came after the chest";
+  EXPECT_EQ(tutorial->conversation, 27);
+}
+
 TEST_F(TutorialTest, ARefusedTutorialPurchaseOffersItAgain) {
   GoTo(24);
   ASSERT_TRUE(Own());

@@ -57,6 +57,12 @@ bool ActiveNamed(std::string_view name) {
   return found && found->activeInHierarchy();
 }
 
+// The tutorial has begun and not reached its end (it hides itself while one of its chests opens).
+bool TutorialUnderway() {
+  Tutorial* tutorial = pf::FindFirst<Tutorial>(true);
+  return tutorial && tutorial->conversation >= 0 && tutorial->conversation < Tutorial::kSteps;
+}
+
 // An active child button of `parent` with that name that a tap would press.
 pf::GameObject* ChildButton(Player& player, pf::GameObject& parent, std::string_view name) {
   for (pf::Button* b : parent.GetComponentsInChildren<pf::Button>(false))
@@ -965,10 +971,13 @@ class ChestModule : public StepModule {
  public:
   std::string_view Name() const override { return "chest"; }
   bool Step(Player& p) override {
-    Chest* chest = pf::FindFirst<Chest>();
-    if (!chest || !chest->btn || !chest->btn->gameObject().activeInHierarchy()) return false;
-    if (!p.Tappable(chest->btn->gameObject())) return false;
-    return p.Tap(chest->btn->gameObject(), "the chest");
+    // The home's and the cash shop's chests are apart: whichever is opening.
+    for (Chest* chest : pf::FindAll<Chest>()) {
+      // Not through the tutorial's box, which stays up for a moment over its chests.
+      if (!chest->btn || !p.Reachable(chest->btn->gameObject())) continue;
+      return p.Tap(chest->btn->gameObject(), "the chest");
+    }
+    return false;
   }
 };
 
@@ -981,7 +990,8 @@ class HomeModule : public StepModule {
  public:
   std::string_view Name() const override { return "home"; }
   bool Step(Player& p) override {
-    if (p.Scene() != "mainScene" || Player::IsBusy()) return false;
+    // The tutorial leads its own way through the menu.
+    if (p.Scene() != "mainScene" || Player::IsBusy() || TutorialUnderway()) return false;
     BtnManager* menu = BtnManager::instance();
     if (!menu || !menu->Menu) return false;
     pf::GameObject* plan = menu->Menu->Find("MenuBar/일정");
@@ -989,7 +999,7 @@ class HomeModule : public StepModule {
     const bool menuUsable = p.Tappable(*plan);
     if (!detour_.empty()) return CloseDetour(p, *menu, menuUsable);
     // The tutorial ends on the relic screen it opened: closed as the player's own.
-    if (!menuUsable && !Player::IsBusy() && !pf::FindFirst<Tutorial>() && ActiveNamed("Relics")) {
+    if (!menuUsable && ActiveNamed("Relics")) {
       detour_ = "Relics";
       steps_ = 0;
       return true;
@@ -1056,7 +1066,7 @@ class CurrencyModule : public StepModule {
  public:
   std::string_view Name() const override { return "currency"; }
   bool Step(Player& p) override {
-    if (p.Scene() != "mainScene" || Player::IsBusy()) return false;
+    if (p.Scene() != "mainScene" || Player::IsBusy() || TutorialUnderway()) return false;
     if (!plan_.empty()) return Go(p);
     BtnManager* menu = BtnManager::instance();
     pf::GameObject* planButton = menu && menu->Menu ? menu->Menu->Find("MenuBar/일정") : nullptr;
@@ -1089,13 +1099,13 @@ class CurrencyModule : public StepModule {
     if (step.starts_with("tab")) {
       if (!shop) return false;
       pf::GameObject* tab = shop->gameObject().Find("Tabs/Tab" + step.substr(3));
-      return tab && p.Tappable(*tab) && done(p.Tap(*tab, "shop/" + step));
+      return tab && p.Reachable(*tab) && done(p.Tap(*tab, "shop/" + step));  // once the shop has opened
     }
     if (step == "video") {
       if (!shop || shop->_FreeRubyClass.RubyClasses.size() < 2) return false;
       p.Record("shop/video: " + shop->_FreeRubyClass.RubyClasses[1]->PriceText->text());
       pf::GameObject& video = shop->_FreeRubyClass.RubyClasses[1]->BuyButton->gameObject();
-      return done(p.Tappable(video) && p.Tap(video, "shop/free-ruby video"));
+      return done(p.Reachable(video) && p.Tap(video, "shop/free-ruby video"));
     }
     if (step == "item") {
       if (ShopPopup* popup = pf::FindFirst<ShopPopup>()) {
@@ -1117,7 +1127,7 @@ class CurrencyModule : public StepModule {
     if (step == "close") {
       if (!shop) return done(false);
       if (shop->Complete_BG && shop->Complete_BG->activeSelf()) return false;  // the banner first
-      return p.Tappable(shop->BackBtn->gameObject()) && done(p.Tap(shop->BackBtn->gameObject(), "shop/Back"));
+      return p.Reachable(shop->BackBtn->gameObject()) && done(p.Tap(shop->BackBtn->gameObject(), "shop/Back"));
     }
     PlayerBuffStatus* buffs = pf::FindFirst<PlayerBuffStatus>();
     if (step == "rows") {
@@ -1134,12 +1144,14 @@ class CurrencyModule : public StepModule {
       return false;
     }
     if (step == "closeBuffs") {
+      // Done once the panel is gone: a back key pressed while the game holds it does nothing.
       if (!buffs) return done(false);
+      if (waits_ % 20 != 1) return false;
       if (p.Chance(0.5)) {
         p.Back();
-        return done(true);
+        return true;
       }
-      return done(p.Tap(buffs->CloseButton->gameObject(), "buffs/Close"));
+      return p.Tap(buffs->CloseButton->gameObject(), "buffs/Close");
     }
     return done(false);
   }

@@ -75,6 +75,7 @@ void PlayTransport::Send(pf::HttpRequest request, Completion done) {
     return;
   }
   const double late = fault ? fault->lateSeconds : 0;
+  ++sentOn_;
   inner_.Send(std::move(request), [this, index, late, done = std::move(done)](pf::HttpResponse response) mutable {
     if (late > 0) {
       held_.push_back({engine_.time().realtimeSinceStartup + late, std::move(done), std::move(response), index});
@@ -190,7 +191,12 @@ PlayWorld::~PlayWorld() {
 void PlayWorld::Boot() {
   pf::Engine& engine = world_->engine();
   const pf::MainPoster post = [e = &engine](std::function<void()> fn) { e->Post(std::move(fn)); };
-  curl_ = std::make_unique<pf::CurlHttpClient>(post);
+  // The client's replies are counted as they are queued, so the player can wait for them.
+  const pf::MainPoster postReply = [e = &engine, this](std::function<void()> fn) {
+    e->Post(std::move(fn));
+    ++transport_->answered;
+  };
+  curl_ = std::make_unique<pf::CurlHttpClient>(postReply);
   transport_ = std::make_unique<PlayTransport>(*curl_, engine);
   engine.services().http = transport_.get();
   config_ = std::make_unique<pf::DesktopRemoteConfig>(device_.Folder() / "settings.json", post);

@@ -4,6 +4,7 @@
 // closed and started again on the same state. The game reaches the server through a transport
 // that records every request, can make one fail or arrive late on a schedule, and tells the
 // play when a request has been answered.
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -59,6 +60,10 @@ class PlayTransport : public pf::HttpClient {
   void Poll();
 
   int InFlight() const { return inFlight_; }
+  // Answers sent on to the server whose reply has not reached the main queue yet.
+  bool AnswersOnTheWay() const { return answered.load() < sentOn_; }
+  // Counted by the client's poster once a reply is queued for the main thread.
+  std::atomic<int> answered{0};
   int Count(std::string_view path) const;
 
   std::vector<Sent> sent;
@@ -76,6 +81,7 @@ class PlayTransport : public pf::HttpClient {
   pf::HttpClient& inner_;
   pf::Engine& engine_;
   int inFlight_ = 0;
+  int sentOn_ = 0;
   std::vector<Held> held_;
 };
 

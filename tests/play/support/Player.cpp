@@ -139,6 +139,14 @@ void Player::ScheduleFaults() {
 }
 
 void Player::Step() {
+  // The server's replies are waited for before the frame, as if it answered at once: a seed
+  // then plays the same way however busy the machine is. A late answer (a fault) still waits
+  // its game seconds with the frames going on, as the phone's do.
+  const auto asked = std::chrono::steady_clock::now();
+  while (game_->transport().AnswersOnTheWay()) {
+    if (std::chrono::steady_clock::now() - asked > std::chrono::seconds(15)) Fail("a request stays unanswered for 15 s");
+    std::this_thread::sleep_for(std::chrono::microseconds(20));
+  }
   game_->Frame();
   ++framesRun_;
   if (game_->transport().InFlight() > 0) {
@@ -336,11 +344,13 @@ void Player::CheckAfterStep() {
 }
 
 // After the ending the game reloads into the new life: the calendar starts again, the names
-// stay; the play goes on for the new life's first months.
+// stay, the rubies stay, the points stay and gain the ending's reward (300 at least), nothing
+// is worn; the play goes on for the new life's first months.
 void Player::CheckNewLife() {
   if (endingSeen.empty() || lifeOver) return;
   DataManager* dm = DataManager::instance();
   if (lives == 1) {
+    if (!kept_ && dm && Scene() == "endingScene") kept_ = Kept{dm->Cash, dm->Point};
     if (Scene() != "mainScene" || !dm || dm->MaxAbilityCount == 0 || IsBusy()) return;
     lives = 2;
     goal.newLifeStarted = true;
@@ -350,6 +360,11 @@ void Player::CheckNewLife() {
       Fail("the new life starts at " + std::to_string(dm->Year) + "/" + std::to_string(dm->Month) + " age " +
            std::to_string(dm->Age) + ", not at the first month");
     if (dm->SisterName.empty() || dm->PlayerName.empty()) Fail("the new life lost the names");
+    if (kept_ && (dm->Cash < kept_->rubies || dm->Point < kept_->points + 300))
+      Fail("the new life has " + std::to_string(dm->Cash) + " rubies and " + std::to_string(dm->Point) +
+           " points; the old one ended with " + std::to_string(kept_->rubies) + " and " + std::to_string(kept_->points) +
+           ", and the ending pays 300 points at least");
+    if (!dm->PlayerEquipment.empty()) Fail("the new life still wears the old life's items");
     return;
   }
   if (monthsPlayed >= newLifeFrom_ + goal.monthsOfNewLife && Scene() == "mainScene" && !IsBusy() &&

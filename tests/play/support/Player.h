@@ -167,6 +167,11 @@ class Player {
   bool restarted_ = false;
   bool lastSaveFailed_ = false;
   int newLifeFrom_ = 0;
+  // What the old life ended with, as the ending scene found it.
+  struct Kept {
+    int rubies = 0, points = 0;
+  };
+  std::optional<Kept> kept_;
   std::string pendingSaveMismatch_;
   int lastMonthSeen_ = -1;
   friend class HomeModule;
