@@ -94,7 +94,7 @@ class Player {
   // Active objects of that name anywhere (top-most last).
   std::vector<pf::GameObject*> Active(std::string_view name);
   pf::GameObject* FirstActive(std::string_view name);
-  // A button of that name that a tap would press now (active, interactable, not covered).
+  // A button a tap would press now, if nothing covers it (active, interactable).
   bool Tappable(pf::GameObject& button);
   // Tappable, and a tap at its middle would reach it: on the screen, nothing drawn over it.
   bool Reachable(pf::GameObject& button);
