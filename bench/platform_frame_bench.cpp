@@ -1,5 +1,7 @@
 // One frame of a busy scene: 2,000 objects, 1,000 running routines, 500 tweens and 200
-// observers. The target is at most 3% of a 16.67 ms frame.
+// observers. The target is at most 3% of a 16.67 ms frame. And a search of that scene for a
+// component type it does not hold (what a manager's lookup does each frame until its object
+// exists): at most 100 us, so a dozen of them stay under 10% of a frame.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -44,6 +46,24 @@ void BM_BusyFrame(benchmark::State& state) {
   state.counters["percent_of_16.67ms"] = perFrame / 0.016667 * 100;
 }
 BENCHMARK(BM_BusyFrame)->Unit(benchmark::kMicrosecond);
+
+struct Panel : pf::Component {};
+struct Row : Panel {};
+struct Absent : pf::Component {};
+
+void BM_SearchForAnAbsentType(benchmark::State& state) {
+  pf::testing::HeadlessWorld w;
+  w.NewScene("Bench");
+  auto& canvas = w.CreateCanvas();
+  for (int i = 0; i < 2000; ++i) {
+    auto& o = canvas.CreateChild("o" + std::to_string(i));
+    o.AddComponent<Ticker>();
+    if (i % 2 == 0) o.AddComponent<Row>();
+  }
+  w.Frames(1);
+  for (auto _ : state) benchmark::DoNotOptimize(pf::FindAll<Absent>());
+}
+BENCHMARK(BM_SearchForAnAbsentType)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -21,12 +21,7 @@ namespace {
 
 using nlohmann::json;
 
-// A request's form as "key=value&...".
-std::string FormOf(const pf::HttpRequest& request) {
-  std::string text;
-  for (const auto& [key, value] : request.form) text += (text.empty() ? "" : "&") + key + "=" + value;
-  return text;
-}
+using tavix::test::FormOf;
 using EndingClass = EndingRecordTypes::EndingClass;
 
 class FortuneTeller : public ::testing::Test {

@@ -567,9 +567,7 @@ class AdventureModule : public StepModule {
     stick_.value = {};
     if (!field.BattleMapTopPanel) return false;
     if (field.BattleMapTopPanel->transform().localPosition.y > 1) return true;  // still sliding in
-    if (pf::GameObject* menu = ChildButton(p, *field.BattleMapTopPanel, "MenuBtn")) {
-      return p.Tap(*menu, "field/menu");
-    }
+    if (pf::GameObject* menu = ChildButton(p, *field.BattleMapTopPanel, "MenuBtn")) return p.Tap(*menu, "field/menu");
     return false;
   }
 
