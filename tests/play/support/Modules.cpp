@@ -9,7 +9,9 @@
 #include <string>
 
 #include "adventure/ActionManager.h"
+#include "adventure/BattleInventory_.h"
 #include "adventure/BattleManager.h"
+#include "adventure/BattleMinimapManager.h"
 #include "adventure/FieldEvents.h"
 #include "adventure/FieldMap.h"
 #include "adventure/FieldMaps.h"
@@ -233,14 +235,14 @@ class PeriodModule : public StepModule {
 class FieldPaths {
  public:
   static constexpr float kCell = 0.5f;
-  explicit FieldPaths(const FieldMap& map)
+  // An opened treasure box turns solid: a way past it then goes round.
+  FieldPaths(const FieldMap& map, bool boxSolid)
       : w_(map.width * 2), h_(map.height * 2), left_(-map.width / 2.f), bottom_(-map.height / 2.f) {
     open_.assign(static_cast<std::size_t>(w_ * h_), true);
     for (int j = 0; j < h_; ++j)
       for (int i = 0; i < w_; ++i) {
         const pf::Vec2 c = Center(i, j);
-        // The treasure box is solid too: a way past it goes round.
-        for (std::string_view kind : {FieldMap::kWall, FieldMap::kTreasureBox})
+        for (std::string_view kind : {FieldMap::kWall, boxSolid ? FieldMap::kTreasureBox : FieldMap::kWall})
           for (const FieldMapObject* wall : map.All(kind))
             if (std::abs(c.x - wall->center.x) < wall->size.x / 2 + 0.35f &&
                 std::abs(c.y - wall->center.y) < wall->size.y / 2 + 0.35f)
@@ -310,7 +312,8 @@ class FieldPaths {
 };
 
 // The adventure: the buff screen's start, then the field: a walk with the stick until a monster
-// comes and the fight through the battle screen; on a tour, then the zone's treasure box, a
+// comes and the fight through the battle screen; on a tour, then the adventure inventory and
+// the quest minimap opened and closed, the zone's treasure box, a
 // teleporter to a zone with an event zone when hers has none, camp made and struck inside the
 // event zone, the event that starts; and home through the field menu (the dialogs are the
 // dialog module's).
@@ -336,8 +339,9 @@ class AdventureModule : public StepModule {
       // after; otherwise the fight, then home.
       const bool tour = touredLife_ != p.lives || p.Chance(0.2);
       touredLife_ = p.lives;
-      phase_ = tour ? Phase::Box : Phase::Home;
+      phase_ = tour ? Phase::Items : Phase::Home;
       phaseFrames_ = 0;
+      opened_ = false;
       teleported_ = false;
       pf::Engine::Current().moveInput().Inject(&stick_);
       injected_ = true;
@@ -380,9 +384,11 @@ class AdventureModule : public StepModule {
     }
     if (phase_ != Phase::Home && ++phaseFrames_ > kPhaseFrames) {
       p.Record("field: gave up " + std::string(PhaseName()));
-      Next(phase_ == Phase::Box ? Phase::Zone : Phase::Home);
+      Next(phase_ == Phase::Items ? Phase::Map : phase_ == Phase::Map ? Phase::Box : phase_ == Phase::Box ? Phase::Zone : Phase::Home);
     }
     switch (phase_) {
+      case Phase::Items: return PanelStep(p, "ItemBtn", BattleInventory_::instance(), Phase::Map, "items");
+      case Phase::Map: return PanelStep(p, "MapBtn", BattleMinimapManager::instance(), Phase::Box, "minimap");
       case Phase::Box: return BoxStep(p, *field);
       case Phase::Zone: return ZoneStep(p, *field);
       case Phase::Teleport: return TeleportStep(p, *field);
@@ -394,7 +400,7 @@ class AdventureModule : public StepModule {
   }
 
  private:
-  enum class Phase { Box, Zone, Teleport, Camp, Event, Home };
+  enum class Phase { Items, Map, Box, Zone, Teleport, Camp, Event, Home };
   // One step of a fight through the battle screen's own buttons: fight (now and then run away),
   // confirm, then attack, magic or a heal when she is hurt, and the result panel on.
   bool Fight(Player& p, BattleManager& battle) {
@@ -426,19 +432,24 @@ class AdventureModule : public StepModule {
   static constexpr int kMaxWalkFrames = 3600;  // a minute of the field: a monster comes in 5 to 10 s
 
   const char* PhaseName() const {
-    constexpr std::array<const char*, 6> names{{"box", "event zone", "teleporter", "camp", "event", "home"}};
+    constexpr std::array<const char*, 8> names{
+        {"items", "minimap", "box", "event zone", "teleporter", "camp", "event", "home"}};
     return names[static_cast<std::size_t>(phase_)];
   }
   void Next(Phase phase) {
+    opened_ = false;
     phase_ = phase;
     phaseFrames_ = 0;
     stick_.value = {};
   }
   const FieldMap* Map(ActionManager& field) {
-    if (!map_ || map_->zone != field._nowMapType) {
+    const DataManager::battleMapClass* zone = ZoneRecord(field);
+    const bool boxOpened = zone && zone->_isShowHiddenBox;
+    if (!map_ || map_->zone != field._nowMapType || boxOpened != boxSolid_) {
       try {
         map_ = FieldMaps::Load(pf::Engine::Current().resources(), field._nowMapType);
-        paths_.emplace(*map_);
+        boxSolid_ = boxOpened;
+        paths_.emplace(*map_, boxSolid_);
       } catch (const FieldMapError&) {
         map_.reset();
         paths_.reset();
@@ -470,6 +481,24 @@ class AdventureModule : public StepModule {
     return nullptr;
   }
 
+  // The adventure inventory or the quest minimap: opened by its button on the field, closed by
+  // its own X once it has slid in.
+  bool PanelStep(Player& p, std::string_view button, pf::Component* panel, Phase then, const char* what) {
+    stick_.value = {};
+    if (!panel) {
+      Next(then);
+      return true;
+    }
+    if (pf::GameObject* close = panel->gameObject().Find("Panel/CloseButton"); close && p.Reachable(*close)) {
+      Next(then);
+      return p.Tap(*close, std::string(what) + "/close");
+    }
+    if (opened_) return true;  // sliding in
+    pf::GameObject* open = pf::FindObject(button);
+    if (!open || !p.Reachable(*open)) return true;
+    opened_ = true;
+    return p.Tap(*open, "field/" + std::string(button));
+  }
   bool BoxStep(Player& p, ActionManager& field) {
     const FieldMapObject* box = First(field, FieldMap::kTreasureBox);
     DataManager::battleMapClass* zone = ZoneRecord(field);
@@ -579,10 +608,12 @@ class AdventureModule : public StepModule {
   int walked_ = 0;
   Phase phase_ = Phase::Box;
   int touredLife_ = 0;
+  bool opened_ = false;
   int phaseFrames_ = 0;
   bool teleported_ = false;
   std::optional<FieldMap> map_;
   std::optional<FieldPaths> paths_;
+  bool boxSolid_ = false;
 };
 
 // ---- the planner --------------------------------------------------------------------------------
@@ -1003,15 +1034,39 @@ class HomeModule : public StepModule {
       return true;
     }
     if (!menuUsable || ActiveNamed("Schedule")) return false;
+    // A screen of the sub-menu: its panel slides out by the arrow first.
+    if (!subEntry_.empty()) {
+      pf::GameObject* entry = menu->Menu->Find(subEntry_);
+      if (++steps_ > 120 || !entry) {
+        subEntry_.clear();
+        return false;
+      }
+      if (!p.Reachable(*entry)) return true;
+      const std::string label = subEntry_.substr(subEntry_.find('/') + 1);
+      subEntry_.clear();
+      if (!p.Tap(*entry, "the sub-menu's " + label)) return false;
+      detour_ = label;
+      steps_ = 0;
+      return true;
+    }
     // Every life opens the relic screen once, at its first detour.
     if (relicsLife_ != p.lives || (detourMonth_ != p.monthsPlayed && p.Chance(0.4))) {
       detourMonth_ = p.monthsPlayed;
       static const std::vector<std::pair<std::string, std::string>> kScreens = {
-          {"가방", "Bag"},    {"유물", "Relics"}, {"마을", "Town"},    {"상점", "Shop"}, {"초대", "Invite"},
-          {"무료", "Free"},   {"가방", "Bag"},    {"마을", "Town"},    {"행상", "Peddler"}};
+          {"MenuBar/가방", "Bag"},   {"MenuBar/유물", "Relics"}, {"MenuBar/마을", "Town"},
+          {"MenuBar/상점", "Shop"},  {"MenuBar/초대", "Invite"}, {"MenuBar/무료", "Free"},
+          {"MenuBar/가방", "Bag"},   {"MenuBar/마을", "Town"},   {"MenuBar/행상", "Peddler"},
+          {"SubM/Album", "Album"}, {"SubM/Book", "Book"}};
       const bool relicsFirst = relicsLife_ != p.lives;
       const auto& [button, label] = relicsFirst ? kScreens[1] : p.Pick(kScreens);
-      pf::GameObject* entry = menu->Menu->Find("MenuBar/" + button);
+      pf::GameObject* entry = menu->Menu->Find(button);
+      pf::GameObject* arrow = menu->Menu->Find("SubARROW");
+      if (entry && button.starts_with("SubM/") && !p.Reachable(*entry) && arrow && p.Tappable(*arrow) &&
+          p.Tap(*arrow, "the sub-menu's arrow")) {
+        subEntry_ = button;
+        steps_ = 0;
+        return true;
+      }
       if (entry && p.Tappable(*entry) && p.Tap(*entry, "the menu's " + label)) {
         if (label == "Relics") relicsLife_ = p.lives;
         detour_ = label;
@@ -1049,6 +1104,7 @@ class HomeModule : public StepModule {
     return true;
   }
   std::string detour_;
+  std::string subEntry_;  // a sub-menu screen to open once its panel is out
   int steps_ = 0;
   int detourMonth_ = -1;
   int relicsLife_ = 0;
@@ -1072,11 +1128,12 @@ class CurrencyModule : public StepModule {
     visitedMonth_ = p.monthsPlayed;
     if (p.Chance(0.5)) {
       pf::GameObject* shop = menu->Menu->Find("MenuBar/상점");
-      if (!shop || !p.Tap(*shop, "the menu's Shop (currency)")) return false;
+      if (!shop || !p.Reachable(*shop) || !p.Tap(*shop, "the menu's Shop (currency)")) return false;
       plan_ = {"tab0", "video", "tab1", "tab2", "item", "close"};
     } else {
       pf::GameObject* buffs = p.FirstActive("BuffStatusBtn");
-      if (!buffs || !p.Tap(*buffs, "the buff panel")) return false;
+      // The sub-menu, slid out, may lie over its button.
+      if (!buffs || !p.Reachable(*buffs) || !p.Tap(*buffs, "the buff panel")) return false;
       plan_ = {"rows", "closeBuffs"};
     }
     waits_ = 0;
