@@ -13,7 +13,6 @@ namespace {
 
 using namespace window_look;
 
-constexpr pf::Color kBox{0.88f, 0.83f, 0.76f, 1};
 
 }  // namespace
 
@@ -27,7 +26,7 @@ pf::GameObject& MailReceivedPopup::Build(pf::GameObject& parent) {
   for (int i = 0; i < kBoxCount; ++i) {
     const float x = -260.0f + 260.0f * (i % 3);
     const float y = 120.0f - 240.0f * (i / 3);
-    pf::GameObject& node = ui::Image(panel, "Box" + std::to_string(i), ui::At({x, y}, {220, 220}), kBox).gameObject();
+    pf::GameObject& node = ui::Image(panel, "Box" + std::to_string(i), ui::At({x, y}, {220, 220}), kSlotPaper).gameObject();
     auto& box = node.AddComponent<Cell_CommonItemBox>();
     box.itemImage = &ui::Image(node, "Icon", ui::At({0, 25}, {120, 120}), ui::ImageLook{kLight, nullptr, false});
     box.itemText = &ui::Label(node, "Text", ui::At({0, -80}, {210, 50}), {26, kInk, true});

@@ -21,7 +21,6 @@ namespace {
 using namespace window_look;
 
 constexpr pf::Color kCell{1, 1, 1, 1};
-constexpr pf::Color kSlot{0.88f, 0.83f, 0.76f, 1};
 constexpr float kCellHeight = 300;
 
 }  // namespace
@@ -44,7 +43,7 @@ pf::GameObject& Cell_Mail::Build(pf::GameObject& parent) {
   cell.Time_t = &ui::Label(root, "Time", ui::At({330, 105}, {240, 60}), {28, kInk});
   for (int i = 0; i < kSlotCount; ++i) {
     ui::ButtonNode slot = ui::Button(root, "Item" + std::to_string(i), ui::At({-390.0f + 140.0f * i, -75}, {120, 120}),
-                                     kSlot, {26, kInk, true});
+                                     kSlotPaper, {26, kInk, true});
     pf::Image& icon =
         ui::Image(slot.gameObject(), "Icon", ui::At({0, 12}, {80, 80}), ui::ImageLook{kLight, nullptr, false});
     slot.label.transform().SetAsLastSibling();

@@ -26,7 +26,6 @@ namespace {
 using namespace window_look;
 
 constexpr pf::Color kRow{1, 1, 1, 1};
-constexpr pf::Color kSlot{0.88f, 0.83f, 0.76f, 1};
 constexpr float kRowHeight = 220;
 
 // The platform's link builder and share sheet.
@@ -69,7 +68,7 @@ pf::GameObject& Cell_Recommend::Build(pf::GameObject& parent, int index) {
       &ui::Label(root, "Title", ui::At({-120, 70}, {660, 60}), {36, kInk, true, pf::TextAnchor::MiddleLeft});
   for (int i = 0; i < kSlotCount; ++i) {
     ui::ButtonNode slot = ui::Button(root, "Item" + std::to_string(i), ui::At({-390.0f + 140.0f * i, -35}, {120, 120}),
-                                     kSlot, {26, kInk, true});
+                                     kSlotPaper, {26, kInk, true});
     pf::Image& icon =
         ui::Image(slot.gameObject(), "Icon", ui::At({0, 12}, {80, 80}), ui::ImageLook{kLight, nullptr, false});
     slot.label.transform().SetAsLastSibling();

@@ -12,7 +12,6 @@
 namespace {
 
 using namespace window_look;
-constexpr pf::Color kCell{0.92f, 0.88f, 0.82f, 1};
 constexpr pf::Color kPicture{0.80f, 0.74f, 0.66f, 1};
 
 pf::SpriteRef AtlasSprite(std::shared_ptr<pf::SpriteAtlas> SpriteManager::*atlas, std::string_view name) {
@@ -53,7 +52,7 @@ void FillGallery(const std::vector<pf::Ref<Cell_Ill>>& cells, const std::vector<
 // ---- Cell_Ill ----
 
 pf::GameObject& Cell_Ill::Build(pf::GameObject& parent) {
-  ui::ButtonNode button = ui::Button(parent, "Cell_Ill", ui::At({0, 0}, {280, 340}), kCell, {20, kInk});
+  ui::ButtonNode button = ui::Button(parent, "Cell_Ill", ui::At({0, 0}, {280, 340}), kCellPaper, {20, kInk});
   pf::GameObject& root = button.gameObject();
   auto& cell = root.AddComponent<Cell_Ill>();
   cell.button = &button.button;

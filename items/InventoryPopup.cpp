@@ -14,9 +14,7 @@ namespace {
 
 using namespace window_look;
 
-constexpr pf::Color kOk{0.95f, 0.55f, 0.3f, 1};
 constexpr pf::Color kCancel{0.6f, 0.6f, 0.6f, 1};
-constexpr pf::Color kIconBack{0.88f, 0.83f, 0.76f, 1};
 
 }  // namespace
 
@@ -27,11 +25,11 @@ pf::GameObject& InventoryPopup::Build(pf::GameObject& parent) {
   pf::GameObject& panel = ui::Image(root, "Panel", ui::At({0, 0}, {860, 900}), kPanel).gameObject();
   dialog.popupObject = &panel;
   dialog.title = &ui::Label(panel, "Title", ui::At({-120, 360}, {560, 80}), {46, kInk, true});
-  ui::Image(panel, "IconBack", ui::At({0, 190}, {220, 220}), kIconBack);
+  ui::Image(panel, "IconBack", ui::At({0, 190}, {220, 220}), kSlotPaper);
   dialog.Icon = &ui::Image(panel, "Icon", ui::At({0, 190}, {180, 180}), ui::ImageLook{kLight, nullptr, false});
   dialog.stat = &ui::Label(panel, "Stat", ui::At({0, 30}, {780, 70}), {32, kInk});
   dialog.message = &ui::Label(panel, "Message", ui::At({0, -130}, {780, 220}), {34, kInk});
-  dialog.BuildButtons(panel, -360, kOk, kCancel);
+  dialog.BuildButtons(panel, -360, kOrangeButton, kCancel);
   return root;
 }
 

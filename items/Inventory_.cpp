@@ -23,7 +23,6 @@ namespace {
 
 using namespace window_look;
 constexpr pf::Color kTab = kButton;
-constexpr pf::Color kEmpty{0.92f, 0.88f, 0.82f, 1};
 constexpr pf::Color kOffer{0.95f, 0.60f, 0.30f, 1};
 constexpr pf::Color kBannerBack{0.85f, 0.85f, 0.90f, 1};
 
@@ -146,7 +145,7 @@ pf::GameObject& Inventory_::Build(pf::GameObject& parent) {
     });
     ItemRecommendedClass& offer = tab.NonHaveItemGameObject;
     pf::GameObject& empty = ui::Image(panel, std::string("NonHaveItem_") + kTabs[i].key, ui::At({0, -60}, {900, 900}),
-                                      kEmpty).gameObject();
+                                      kCellPaper).gameObject();
     offer.NonHaveItemGameObject = &empty;
     offer.RecommendedTitleText = &ui::Label(empty, "Title", ui::At({0, 360}, {820, 90}), {38, kInk, true});
     for (int b = 0; b < 2; ++b) {

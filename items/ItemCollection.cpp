@@ -14,7 +14,6 @@
 namespace {
 
 using namespace window_look;
-constexpr pf::Color kCell{0.92f, 0.88f, 0.82f, 1};
 constexpr pf::Color kFrame{0.95f, 0.75f, 0.20f, 1};
 constexpr pf::Color kNew{0.85f, 0.25f, 0.25f, 1};
 constexpr pf::Color kStar{1.0f, 0.85f, 0.10f, 1};
@@ -46,7 +45,7 @@ pf::SpriteRef IconSprite(std::string_view name) {
 }  // namespace
 
 pf::GameObject& Cell_AllCollection::Build(pf::GameObject& parent) {
-  ui::ButtonNode button = ui::Button(parent, "Cell", ui::At({0, 0}, {200, 200}), kCell, {20, kInk});
+  ui::ButtonNode button = ui::Button(parent, "Cell", ui::At({0, 0}, {200, 200}), kCellPaper, {20, kInk});
   pf::GameObject& root = button.gameObject();
   auto& cell = root.AddComponent<Cell_AllCollection>();
   cell.item = &button.button;

@@ -8,12 +8,11 @@
 #include "items/InventoryPopup.h"
 
 namespace {
-constexpr pf::Color kSlot{0.88f, 0.83f, 0.76f, 1};
 }  // namespace
 
 ItemNotiPopup& ItemNotiPopup::Build(pf::GameObject& parent, std::string_view name, int itemId) {
   pf::ConstructionScope scope;
-  pf::Image& back = ui::Image(parent, std::string(name), ui::At({0, 0}, {140, 140}), kSlot);
+  pf::Image& back = ui::Image(parent, std::string(name), ui::At({0, 0}, {140, 140}), window_look::kSlotPaper);
   auto& button = back.gameObject().AddComponent<ItemNotiPopup>();
   button.itemBtn = &back.gameObject().AddComponent<pf::Button>();
   button.ItemIcon = &ui::Image(back.gameObject(), "ItemIcon", ui::At({0, 0}, {120, 120}),

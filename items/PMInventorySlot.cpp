@@ -4,12 +4,11 @@
 
 namespace {
 using namespace window_look;
-constexpr pf::Color kCell{0.92f, 0.88f, 0.82f, 1};
 constexpr pf::Color kEquip{0.85f, 0.25f, 0.25f, 1};
 }  // namespace
 
 pf::GameObject& PMInventorySlot::Build(pf::GameObject& parent) {
-  ui::ButtonNode cell = ui::Button(parent, "PMInventorySlot", ui::At({0, 0}, {220, 280}), kCell, {20, kInk});
+  ui::ButtonNode cell = ui::Button(parent, "PMInventorySlot", ui::At({0, 0}, {220, 280}), kCellPaper, {20, kInk});
   pf::GameObject& root = cell.gameObject();
   auto& slot = root.AddComponent<PMInventorySlot>();
   slot.slotObject = &root;

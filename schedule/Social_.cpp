@@ -21,7 +21,6 @@ constexpr pf::Color kPanel{0.12f, 0.13f, 0.18f, 0.96f};
 constexpr pf::Color kBox{0.98f, 0.95f, 0.88f, 1};
 constexpr pf::Color kSlot{0.35f, 0.45f, 0.70f, 1};
 constexpr pf::Color kPortrait{0.8f, 0.8f, 0.85f, 1};
-constexpr pf::Color kOk{0.30f, 0.55f, 0.35f, 1};
 constexpr pf::Color kBack{0.55f, 0.30f, 0.30f, 1};
 using window_look::kLight;
 constexpr pf::Color kInk{0.15f, 0.12f, 0.10f, 1};
@@ -73,7 +72,7 @@ Social_& Social_::Build(pf::GameObject& parent) {
       &ui::Label(speech, "Name", ui::At({-250, 230}, {420, 70}), {40, kInk, true, pf::TextAnchor::MiddleLeft});
   social.ConversationInfo.NpcContextText =
       &ui::Label(speech, "Context", ui::At({0, 20}, {900, 320}), {36, kInk, false, pf::TextAnchor::UpperLeft});
-  ui::ButtonNode ok = ui::Button(speech, "OK", ui::At({300, -210}, {300, 100}), kOk, {38, kLight, true});
+  ui::ButtonNode ok = ui::Button(speech, "OK", ui::At({300, -210}, {300, 100}), window_look::kGreenButton, {38, kLight, true});
   social.ConversationInfo.NpcSocialStartBtn = &ok.button;
   social.ConversationInfo.OkBtnText = &ok.label;
   social.OkBtn = &ok.button;

@@ -16,7 +16,6 @@ namespace {
 constexpr pf::Color kPanel{0.12f, 0.13f, 0.18f, 0.96f};
 constexpr pf::Color kBox{0.98f, 0.95f, 0.88f, 1};
 constexpr pf::Color kTopic{0.35f, 0.45f, 0.70f, 1};
-constexpr pf::Color kOk{0.30f, 0.55f, 0.35f, 1};
 constexpr pf::Color kBack{0.55f, 0.30f, 0.30f, 1};
 using window_look::kLight;
 constexpr pf::Color kInk{0.15f, 0.12f, 0.10f, 1};
@@ -66,7 +65,7 @@ Talk_& Talk_::Build(pf::GameObject& parent) {
     talk.text[i - 1] = &ui::Label(part, "Text", ui::At({0, textY}, {820, i == 2 ? 360.0f : 700.0f}),
                                   {38, kInk, false, pf::TextAnchor::UpperLeft});
     if (i == 2) talk.Statobj = &ui::Node(part, "Stat", ui::At({0, -150}, {560, 600}));
-    ui::ButtonNode ok = ui::Button(part, "OK", ui::At({0, -500}, {320, 110}), kOk, {40, kLight, true});
+    ui::ButtonNode ok = ui::Button(part, "OK", ui::At({0, -500}, {320, 110}), window_look::kGreenButton, {40, kLight, true});
     talk.Btns[i - 1] = &ok.button;
     talk.btnOkText.push_back(&ok.label);
   }

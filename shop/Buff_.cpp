@@ -17,7 +17,6 @@ constexpr pf::Color kSlotOpen{0.93f, 0.88f, 0.78f, 1};
 constexpr pf::Color kSlotTaken{0.70f, 0.70f, 0.70f, 1};
 constexpr pf::Color kAd{0.30f, 0.50f, 0.75f, 1};
 constexpr pf::Color kRuby{0.75f, 0.25f, 0.35f, 1};
-constexpr pf::Color kStart{0.30f, 0.55f, 0.35f, 1};
 constexpr ui::TextStyle kTitle{34, window_look::kInk, true, pf::TextAnchor::MiddleLeft};
 constexpr ui::TextStyle kContext{24, window_look::kInk, false, pf::TextAnchor::MiddleLeft};
 constexpr ui::TextStyle kButtonText{26, window_look::kLight, true};
@@ -92,7 +91,7 @@ pf::GameObject& Buff_::Build(pf::GameObject& parent) {
     buff.BuffClasses.push_back(slot);
     y -= 140;
   }
-  ui::ButtonNode start = ui::Button(panel, "Start", ui::At({0, -740}, {420, 120}), kStart, {44, window_look::kLight, true});
+  ui::ButtonNode start = ui::Button(panel, "Start", ui::At({0, -740}, {420, 120}), window_look::kGreenButton, {44, window_look::kLight, true});
   buff.BtnAdventureStartText = &start.label;
   ui::OnClick(start.button, &buff, &Buff_::BattleStart);
   return root;

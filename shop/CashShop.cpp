@@ -28,7 +28,6 @@ using namespace window_look;
 constexpr pf::Color kBoxColor{0.90f, 0.84f, 0.74f, 1};
 constexpr pf::Color kChestColor{0.72f, 0.52f, 0.30f, 1};
 constexpr pf::Color kBadge{0.90f, 0.25f, 0.25f, 1};
-constexpr pf::Color kBuy{0.95f, 0.55f, 0.3f, 1};
 constexpr float kTabIdleY = -47;
 constexpr float kTabSelectedY = -51;
 constexpr double kChestFadeSeconds = 2;
@@ -88,7 +87,7 @@ CashShop::TreasureBoxClass BuildBox(pf::GameObject& page, int i, float firstY) {
   box.PriceScaleGameObject = &scale;
   box.PriceOriginalText = &ui::Label(scale, "PriceOriginal", ui::Fill(), {26, kInk});
   ui::Image(scale, "Strike", ui::At({0, 0}, {200, 4}), ui::ImageLook{kBadge, nullptr, false});
-  ui::ButtonNode buy = ui::Button(slot, "Buy", ui::At({0, -150}, {300, 70}), kBuy, {30, kLight, true});
+  ui::ButtonNode buy = ui::Button(slot, "Buy", ui::At({0, -150}, {300, 70}), kOrangeButton, {30, kLight, true});
   box.BuyButton = &buy.button;
   box.PriceText = &buy.label;
   box.PriceText->gameObject().transform().localPosition = {30, 0, 0};

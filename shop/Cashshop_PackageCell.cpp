@@ -10,8 +10,6 @@
 
 namespace {
 using namespace window_look;
-constexpr pf::Color kCell{0.92f, 0.88f, 0.82f, 1};
-constexpr pf::Color kBuy{0.95f, 0.55f, 0.3f, 1};
 constexpr pf::Color kReference{0.30f, 0.45f, 0.75f, 1};
 
 void ShowIcon(Cashshop_PackageCell::ItemClass& slot, pf::SpriteRef sprite, std::string count, std::string line) {
@@ -34,7 +32,7 @@ void Clear(Cashshop_PackageCell::ItemClass& slot) {
 pf::GameObject& Cashshop_PackageCell::Build(pf::GameObject& parent) {
   // Placed as the list's layout places it, so its children keep their places.
   const ui::Place place = ui::At({0, 0}, {0, 380}).Anchors({0, 1}, {1, 1}).Pivot({0.5f, 1});
-  pf::GameObject& root = ui::Image(parent, "PackageCell", place, kCell).gameObject();
+  pf::GameObject& root = ui::Image(parent, "PackageCell", place, kCellPaper).gameObject();
   auto& cell = root.AddComponent<Cashshop_PackageCell>();
   cell.RubySlotObject = &root;
   cell.PackageIcon = &ui::Image(root, "PackageIcon", ui::At({-370, 20}, {180, 180}), ui::ImageLook{kLight, nullptr, false});
@@ -56,7 +54,7 @@ pf::GameObject& Cashshop_PackageCell::Build(pf::GameObject& parent) {
     slot.MathItemContext = &ui::Label(root, "Line" + std::to_string(i), ui::At({x, y - 52}, {184, 38}), {24, kInk});
     cell._ItemClasses.push_back(slot);
   }
-  ui::ButtonNode buy = ui::Button(root, "Buy", ui::At({300, -140}, {320, 64}), kBuy, {28, kLight, true});
+  ui::ButtonNode buy = ui::Button(root, "Buy", ui::At({300, -140}, {320, 64}), kOrangeButton, {28, kLight, true});
   cell.BuyButton = &buy.button;
   cell.PriceText = &buy.label;
   return root;

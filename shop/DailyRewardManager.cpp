@@ -26,7 +26,6 @@ using namespace window_look;
 
 constexpr pf::Color kTitleBar{0.45f, 0.32f, 0.55f, 1};
 constexpr pf::Color kCell{0.93f, 0.88f, 0.80f, 1};
-constexpr pf::Color kOkButton{0.95f, 0.55f, 0.3f, 1};
 constexpr pf::Color kReceivedCover{0, 0, 0, 0.45f};
 constexpr pf::Color kStamp{0.85f, 0.15f, 0.15f, 0.9f};
 constexpr float kOutOfSight = -99999;
@@ -115,7 +114,7 @@ pf::GameObject& DailyRewardPopup::BuildPopup(pf::GameObject& parent, std::string
   }
   popup.TodayRewardResultText =
       &ui::Label(panel, "TodayRewardResultText", ui::At({0, -440}, {940, 110}), {36, kInk, true});
-  ui::ButtonNode ok = ui::Button(panel, "OkBtn", ui::At({0, -570}, {360, 110}), kOkButton, {42, kLight, true});
+  ui::ButtonNode ok = ui::Button(panel, "OkBtn", ui::At({0, -570}, {360, 110}), kOrangeButton, {42, kLight, true});
   popup.OkBtnText = &ok.label;
   ui::OnClick(ok.button, &popup, &DailyRewardPopup::OkBtn);
   root.SetActive(false);

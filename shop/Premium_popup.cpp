@@ -13,9 +13,6 @@ namespace {
 
 using namespace window_look;
 
-constexpr pf::Color kOffer{0.92f, 0.88f, 0.82f, 1};
-constexpr pf::Color kBuy{0.95f, 0.55f, 0.3f, 1};
-constexpr pf::Color kSlot{0.88f, 0.83f, 0.76f, 1};
 
 struct Offer {
   pf::Ref<pf::Text> title, context, price;
@@ -24,12 +21,12 @@ struct Offer {
 
 Offer BuildOffer(pf::GameObject& panel, Premium_popup& popup, int n, std::string_view product) {
   Offer offer;
-  pf::GameObject& box = ui::Image(panel, "Premium" + std::to_string(n), ui::At({0, n == 1 ? 260.0f : -260.0f}, {820, 480}), kOffer)
+  pf::GameObject& box = ui::Image(panel, "Premium" + std::to_string(n), ui::At({0, n == 1 ? 260.0f : -260.0f}, {820, 480}), kCellPaper)
                             .gameObject();
   offer.title = &ui::Label(box, "Title", ui::At({0, 190}, {760, 70}), {38, kInk, true});
-  offer.icon = &ui::Image(box, "Icon", ui::At({-270, 20}, {200, 200}), ui::ImageLook{kSlot, nullptr, false});
+  offer.icon = &ui::Image(box, "Icon", ui::At({-270, 20}, {200, 200}), ui::ImageLook{kSlotPaper, nullptr, false});
   offer.context = &ui::Label(box, "Context", ui::At({110, 20}, {520, 260}), {28, kInk});
-  ui::ButtonNode buy = ui::Button(box, "Buy", ui::At({0, -180}, {360, 90}), kBuy, {32, kLight, true});
+  ui::ButtonNode buy = ui::Button(box, "Buy", ui::At({0, -180}, {360, 90}), kOrangeButton, {32, kLight, true});
   offer.price = &buy.label;
   ui::OnClick(buy.button, &popup, [p = &popup, id = std::string(product)] { p->BuyProduct(id); });
   return offer;

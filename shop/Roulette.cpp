@@ -24,7 +24,6 @@ using namespace window_look;
 constexpr pf::Color kWheel{0.93f, 0.80f, 0.45f, 1};
 constexpr pf::Color kSlot{0.99f, 0.95f, 0.85f, 1};
 constexpr pf::Color kArrow{0.85f, 0.2f, 0.2f, 1};
-constexpr pf::Color kSpin{0.95f, 0.55f, 0.3f, 1};
 constexpr float kSlotRadius = 290;
 
 // Neither request sets the busy flag or locks the scene's buttons: the wheel handles its own.
@@ -101,7 +100,7 @@ pf::GameObject& Roulette::Build(pf::GameObject& parent) {
   pf::GameObject& next = ui::Image(panel, "NextPossible", ui::At({0, -380}, {520, 80}), kBar).gameObject();
   roulette.nextPossibleBGImage = &next;
   roulette.nextPossibleTime = &ui::Label(next, "Text", ui::Fill(), {34, kLight, true});
-  ui::ButtonNode spin = ui::Button(panel, "RollingBtn", ui::At({0, -560}, {420, 140}), kSpin, {48, kLight, true}, "SPIN");
+  ui::ButtonNode spin = ui::Button(panel, "RollingBtn", ui::At({0, -560}, {420, 140}), kOrangeButton, {48, kLight, true}, "SPIN");
   roulette.rollingButton = &spin.button;
   ui::OnClick(spin.button, &roulette, &Roulette::DevRoll);
 
@@ -113,7 +112,7 @@ pf::GameObject& Roulette::Build(pf::GameObject& parent) {
   result.getRouletteTitleText = &ui::Label(box, "Title", ui::At({0, 300}, {740, 90}), {46, kInk, true});
   result.iconImage = &ui::Image(box, "Icon", ui::At({0, 120}, {200, 200}), ui::ImageLook{kLight, nullptr, false});
   result.context = &ui::Label(box, "Context", ui::At({0, -70}, {740, 150}), {38, kInk, true});
-  ui::ButtonNode ads = ui::Button(box, "BonusAdsBtn", ui::At({-190, -270}, {340, 120}), kSpin, {34, kLight, true});
+  ui::ButtonNode ads = ui::Button(box, "BonusAdsBtn", ui::At({-190, -270}, {340, 120}), kOrangeButton, {34, kLight, true});
   result.bonusAdsBtn = &ads.button;
   result.bonusAdsBtnText = &ads.label;
   ui::OnClick(ads.button, &roulette, &Roulette::Ads);

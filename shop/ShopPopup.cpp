@@ -15,9 +15,7 @@ namespace {
 
 using namespace window_look;
 
-constexpr pf::Color kOk{0.95f, 0.55f, 0.3f, 1};
 constexpr pf::Color kCancel{0.6f, 0.6f, 0.6f, 1};
-constexpr pf::Color kSlot{0.88f, 0.83f, 0.76f, 1};
 
 void Reveal(const pf::Ref<pf::GameObject>& object, bool shown) {
   if (object) object->SetActive(shown);
@@ -50,19 +48,19 @@ pf::GameObject& ShopPopup::Build(pf::GameObject& parent) {
   auto& popup = root.AddComponent<ShopPopup>();
   pf::GameObject& window = ui::Image(root, "Window", ui::At({0, 0}, {880, 1120}), kPanel).gameObject();
   popup.title_txt = &ui::Label(window, "Title", ui::At({-120, 480}, {600, 80}), {44, kInk, true});
-  popup.Icon = &ui::Image(window, "Icon", ui::At({0, 320}, {200, 200}), ui::ImageLook{kSlot, nullptr, false});
+  popup.Icon = &ui::Image(window, "Icon", ui::At({0, 320}, {200, 200}), ui::ImageLook{kSlotPaper, nullptr, false});
   popup.stat_txt = &ui::Label(window, "Stat", ui::At({0, 180}, {800, 70}), {30, kInk});
   popup.message = &ui::Label(window, "Message", ui::At({0, 40}, {800, 200}), {32, kInk});
   popup.GAChA_Text = &ui::Label(window, "GAChA_Text", ui::At({0, 60}, {800, 300}), {32, kInk});
   for (int i = 0; i < 3; ++i)
     popup.Icons[i] = &ui::Image(window, "Mark" + std::to_string(i), ui::At({-200.0f + 200.0f * i, 380}, {90, 90}),
-                                ui::ImageLook{kSlot, nullptr, false})
+                                ui::ImageLook{kSlotPaper, nullptr, false})
                           .gameObject();
   pf::GameObject& panel = ui::Node(window, "Panel", ui::At({0, 300}, {820, 170}));
   popup.Panel = &panel;
   for (int i = 0; i < 5; ++i) {
     ui::ButtonNode slot = ui::Button(panel, "Slot" + std::to_string(i), ui::At({-320.0f + 160.0f * i, 0}, {140, 140}),
-                                     kSlot, {26, kInk, true});
+                                     kSlotPaper, {26, kInk, true});
     slot.label.gameObject().name = "Text";
     popup.IconObj[i] = {&slot.gameObject(), slot.button.GetComponent<pf::Image>(), &slot.button, &slot.label};
   }
@@ -72,10 +70,10 @@ pf::GameObject& ShopPopup::Build(pf::GameObject& parent) {
   ui::OnClick(explain.button, &popup, &ShopPopup::Explanation);
   pf::GameObject& good = ui::Node(window, "Good", ui::At({0, -200}, {600, 80}));
   popup.Good = &good;
-  popup.GoodIcon = &ui::Image(good, "GoodIcon", ui::At({-160, 0}, {70, 70}), ui::ImageLook{kSlot, nullptr, false});
+  popup.GoodIcon = &ui::Image(good, "GoodIcon", ui::At({-160, 0}, {70, 70}), ui::ImageLook{kSlotPaper, nullptr, false});
   popup.Good_Text = &ui::Label(good, "Good_Text", ui::At({40, 0}, {300, 70}), {36, kInk, true});
   popup.IAP_Text = &ui::Label(window, "IAP_Text", ui::At({0, -290}, {700, 70}), {36, kInk, true});
-  ui::ButtonNode ok = ui::Button(window, "OK", ui::At({190, -450}, {320, 110}), kOk, {38, kLight, true});
+  ui::ButtonNode ok = ui::Button(window, "OK", ui::At({190, -450}, {320, 110}), kOrangeButton, {38, kLight, true});
   popup.okGameObject = &ok.gameObject();
   popup.okButtonText = &ok.label;
   ui::OnClick(ok.button, &popup, &ShopPopup::OnOKButton);

@@ -20,9 +20,6 @@ namespace {
 
 using namespace window_look;
 
-constexpr pf::Color kCell{0.92f, 0.88f, 0.82f, 1};
-constexpr pf::Color kBuy{0.95f, 0.55f, 0.3f, 1};
-constexpr pf::Color kSlot{0.88f, 0.83f, 0.76f, 1};
 
 void PopupSound() {
   if (SoundManager* sound = SoundManager::instance()) sound->SetPopupBtnAudioSource();
@@ -31,13 +28,13 @@ void PopupSound() {
 }  // namespace
 
 pf::GameObject& Cell_Cash::Build(pf::GameObject& parent) {
-  pf::GameObject& root = ui::Image(parent, "Cell_Cash", ui::At({0, 0}, {800, 200}), kCell).gameObject();
+  pf::GameObject& root = ui::Image(parent, "Cell_Cash", ui::At({0, 0}, {800, 200}), kCellPaper).gameObject();
   auto& cell = root.AddComponent<Cell_Cash>();
   cell.slotObject = &root;
-  cell.slotIcon = &ui::Image(root, "Icon", ui::At({-310, 0}, {150, 150}), ui::ImageLook{kSlot, nullptr, false});
+  cell.slotIcon = &ui::Image(root, "Icon", ui::At({-310, 0}, {150, 150}), ui::ImageLook{kSlotPaper, nullptr, false});
   cell.slotTitle = &ui::Label(root, "Title", ui::At({0, 50}, {400, 60}), {34, kInk, true});
   cell.slotContext = &ui::Label(root, "Context", ui::At({0, -30}, {400, 90}), {26, kInk});
-  ui::ButtonNode buy = ui::Button(root, "Btn", ui::At({300, 0}, {170, 110}), kBuy, {32, kLight, true});
+  ui::ButtonNode buy = ui::Button(root, "Btn", ui::At({300, 0}, {170, 110}), kOrangeButton, {32, kLight, true});
   cell.Btn = &buy.button;
   cell.slotGold = &buy.label;
   return root;

@@ -22,7 +22,6 @@ namespace {
 using namespace window_look;
 constexpr pf::Color kNpc{0.75f, 0.65f, 0.85f, 1};
 constexpr pf::Color kPay{0.45f, 0.35f, 0.60f, 1};
-constexpr pf::Color kOk{0.95f, 0.55f, 0.3f, 1};
 constexpr float kFloatHeight = 72;
 
 // The back key stays blocked while the payment is out; no other button is locked.
@@ -63,7 +62,7 @@ pf::GameObject& Astrologer::Build(pf::GameObject& parent) {
   teller.buyItemBtn = &item.button;
   teller.buyItemText = &item.label;
   ui::OnClick(item.button, &teller, [&teller] { teller.BuySetting(std::string(kPayItem)); });
-  ui::ButtonNode ok = ui::Button(panel, "BtnOk", ui::At({0, -520}, {380, 140}), kOk, {44, kLight, true});
+  ui::ButtonNode ok = ui::Button(panel, "BtnOk", ui::At({0, -520}, {380, 140}), kOrangeButton, {44, kLight, true});
   teller.BtnOk = &ok.button;
   teller.BtnOkText = &ok.label;
   ui::OnClick(ok.button, &teller, &Astrologer::OnOk);

@@ -7,13 +7,11 @@
 
 namespace {
 using namespace window_look;
-constexpr pf::Color kCell{0.92f, 0.88f, 0.82f, 1};
 constexpr pf::Color kIconBack{0.80f, 0.74f, 0.66f, 1};
-constexpr pf::Color kAction{0.30f, 0.55f, 0.35f, 1};
 }  // namespace
 
 pf::GameObject& Cell_P::Build(pf::GameObject& parent) {
-  pf::GameObject& root = ui::Image(parent, "Cell_P", ui::At({0, 0}, {900, 200}), kCell).gameObject();
+  pf::GameObject& root = ui::Image(parent, "Cell_P", ui::At({0, 0}, {900, 200}), kCellPaper).gameObject();
   auto& cell = root.AddComponent<Cell_P>();
   cell.slotObject = &root;
   ui::ButtonNode icon = ui::Button(root, "Icon", ui::At({-350, 0}, {160, 160}), kIconBack, {20, kInk});
@@ -22,7 +20,7 @@ pf::GameObject& Cell_P::Build(pf::GameObject& parent) {
   cell.slotTitle = &ui::Label(root, "Title", ui::At({-40, 55}, {420, 60}), {34, kInk, true, pf::TextAnchor::MiddleLeft});
   cell.slotContext = &ui::Label(root, "Context", ui::At({-40, -25}, {420, 90}), {24, kInk, false, pf::TextAnchor::MiddleLeft});
   cell.slotCountext = &ui::Label(root, "Count", ui::At({210, 55}, {120, 60}), {30, kInk, true});
-  ui::ButtonNode action = ui::Button(root, "ActionBtn", ui::At({340, -20}, {190, 110}), kAction, {30, kLight, true});
+  ui::ButtonNode action = ui::Button(root, "ActionBtn", ui::At({340, -20}, {190, 110}), kGreenButton, {30, kLight, true});
   cell.slotBuyBtn = &action.button;
   cell.slotGold = &action.label;
   // The icon shows the item in the item dialog with a lone OK.

@@ -25,7 +25,6 @@ constexpr pf::Color kSky{0.70f, 0.82f, 0.92f, 1};
 constexpr pf::Color kHeader{0.30f, 0.22f, 0.35f, 0.9f};
 constexpr pf::Color kSlot{0.85f, 0.80f, 0.72f, 1};
 constexpr pf::Color kPlace{0.55f, 0.40f, 0.25f, 1};
-constexpr pf::Color kHome{0.30f, 0.55f, 0.35f, 1};
 
 void ShowLoading(const char* textId) {
   pf::GameObject* loading = PopupManagerScript::ShowPopup(CorePopupPaths::mapLoadingObject, true, true);
@@ -80,7 +79,7 @@ void GoOutManager::BuildScene(pf::Scene& scene) {
     town.*place.back = &ui::Image(button.gameObject(), "BackImage", ui::Fill(), pf::Color{1, 1, 1, 0.3f});
     ui::OnClick(button.button, &town, place.open);
   }
-  ui::ButtonNode home = ui::Button(root, "Home", ui::At({0, -780}, {500, 160}), kHome, {44, kLight, true}, "Home");
+  ui::ButtonNode home = ui::Button(root, "Home", ui::At({0, -780}, {500, 160}), kGreenButton, {44, kLight, true}, "Home");
   ui::OnClick(home.button, &town, &GoOutManager::GoHome);
 
   pf::Resources& resources = pf::Engine::Current().resources();

@@ -17,7 +17,6 @@
 namespace {
 using namespace window_look;
 constexpr pf::Color kIconBack{0.80f, 0.74f, 0.66f, 1};
-constexpr pf::Color kOk{0.30f, 0.55f, 0.35f, 1};
 
 constexpr std::array<std::string_view, 5> kNoPreviewTypes = {"SPECIAL_SCHEDULE_ABILITY", "SPECIAL_SCHEDULE_GOLD",
                                                             "SPECIAL_SCHEDULE_RANDOM", "SPECIAL_SCHEDULE_MONTH",
@@ -38,7 +37,7 @@ pf::GameObject& NewOutShopPop::Build(pf::GameObject& parent) {
   pop.slider = &ui::Slider(panel, "Slider", ui::At({0, -200}, {700, 60}), 1, 1, 1);
   pop.slider->wholeNumbers = true;
   ui::Listen(pop.slider->onValueChanged, &pop, &NewOutShopPop::OnSlider);
-  ui::ButtonNode ok = ui::Button(panel, "BuyBtn", ui::At({190, -390}, {320, 110}), kOk, {36, kLight, true});
+  ui::ButtonNode ok = ui::Button(panel, "BuyBtn", ui::At({190, -390}, {320, 110}), kGreenButton, {36, kLight, true});
   pop.itemBuybtn = &ok.button;
   pop.itemBuyPriceText = &ok.label;
   ui::OnClick(ok.button, &pop, &NewOutShopPop::Confirm);

@@ -22,7 +22,6 @@ namespace {
 using namespace window_look;
 constexpr pf::Color kCell{0.93f, 0.88f, 0.80f, 1};
 constexpr pf::Color kChoice{0.45f, 0.35f, 0.60f, 1};
-constexpr pf::Color kCombine{0.95f, 0.55f, 0.3f, 1};
 constexpr pf::Color kBanner{0.25f, 0.20f, 0.35f, 0.95f};
 constexpr pf::Color kBlack{0, 0, 0, 1};
 constexpr pf::Color kWhite{1, 1, 1, 1};
@@ -145,7 +144,7 @@ pf::GameObject& Out_Laboratory::Build(pf::GameObject& parent) {
     dialog.RequireItemClasses.push_back(material);
   }
   dialog.noticeText = &ui::Label(box, "Notice", ui::At({0, -330}, {820, 110}), {30, kInk});
-  ui::ButtonNode combine = ui::Button(box, "BtnCombine", ui::At({0, -520}, {460, 140}), kCombine, {46, kLight, true});
+  ui::ButtonNode combine = ui::Button(box, "BtnCombine", ui::At({0, -520}, {460, 140}), kOrangeButton, {46, kLight, true});
   dialog.btnCombine = &combine.button;
   dialog.btnCombineText = &combine.label;
   ui::OnClick(combine.button, &lab, &Out_Laboratory::Combine);
