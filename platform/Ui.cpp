@@ -125,10 +125,11 @@ void GridLayoutGroup::LateUpdate() {
   for (GameObject* child : gameObject().CopyChildren()) {
     if (!child->activeSelf()) continue;
     Transform& t = child->transform();
+    // The cell keeps its pivot: its children are placed from it.
     t.anchorMin = t.anchorMax = {0, 1};
-    t.pivot = {0, 1};
     t.sizeDelta = cellSize;
-    t.SetAnchoredPosition({(i % columns) * (cellSize.x + spacing.x), -(i / columns) * (cellSize.y + spacing.y)});
+    const Vec2 corner{(i % columns) * (cellSize.x + spacing.x), -(i / columns) * (cellSize.y + spacing.y)};
+    t.SetAnchoredPosition({corner.x + t.pivot.x * cellSize.x, corner.y - (1 - t.pivot.y) * cellSize.y});
     ++i;
   }
 }
@@ -140,9 +141,8 @@ void VerticalLayoutGroup::LateUpdate() {
     Transform& t = child->transform();
     t.anchorMin = {0, 1};
     t.anchorMax = {1, 1};
-    t.pivot = {0.5f, 1};
     if (t.sizeDelta.y <= 0) t.sizeDelta.y = 100;
-    t.SetAnchoredPosition({0, -y});
+    t.SetAnchoredPosition({0, -y - (1 - t.pivot.y) * t.sizeDelta.y});
     y += t.sizeDelta.y + spacing;
   }
 }

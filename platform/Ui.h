@@ -80,6 +80,9 @@ class Image : public Graphic {
   SpriteRef sprite;
   Type type = Type::Simple;
   float fillAmount = 1;
+  // Sliced without a picture: false draws the border only (a frame that leaves what it marks
+  // in sight).
+  bool fillCenter = true;
   bool preserveAspect = false;
   void SetNativeSize();
 };

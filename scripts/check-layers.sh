@@ -8,8 +8,8 @@
 # through a small interface in the lower folder that the higher one fills (server/ScreenListeners.h,
 # items/HomeLinks.h, schedule/HomeSceneLink.h). The local server stands apart from the client;
 # tests, benchmarks and fuzz targets may include anything; the window back end is only for the
-# app and its own tests and benchmarks. Prints each include that breaks a rule as file:line and
-# exits 1.
+# app, its own tests and benchmarks and the play's pictures. Prints each include that breaks a
+# rule as file:line and exits 1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -62,12 +62,13 @@ for folder in $(printf '%s\n' "${!allowed[@]}" | sort); do
              --include='*.h' --include='*.hpp' --include='*.cpp' --include='*.cc' || true)
 done
 
-# The window back end: its own folder, the app, its tests and its benchmarks.
+# The window back end: its own folder, the app, its tests and its benchmarks, and the pictures
+# the whole-life play takes of what it meets.
 sources=$(for d in $project tests bench fuzz tools; do if [[ -d $d ]]; then echo "$d"; fi; done)
 while IFS= read -r hit; do
   [[ -n $hit ]] || continue
   case ${hit%%:*} in
-    platform/sdl/* | app/* | tests/platform_sdl/* | bench/platform_sdl_*) ;;
+    platform/sdl/* | app/* | tests/platform_sdl/* | bench/platform_sdl_* | tests/play/support/Shots.cpp) ;;
     *) report "$hit" "(only the app, its tests and benchmarks use the window back end)" ;;
   esac
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]platform/sdl/' $sources \

@@ -27,15 +27,15 @@ struct SlotSpec {
   bool package;
 };
 constexpr SlotSpec kSlots[] = {
-    {"HP_MP", "65230", "65231", "AdHP_MP", "BuyHP_MP", false},
-    {"SpeedUp", "65232", "65233", "AdSpeed", "BuySpeed", false},
-    {"Damage", "65234", "65235", "AdDamage", "BuyDamage", false},
-    {"Hide", "65236", "65237", "AdHide", "BuyHide", false},
-    {"Bomb", "65225", "65226", "AdBomb", "BuyBomb", false},
-    {"Elixir", "65227", "65228", "AdElixir", "BuyElixir", false},
-    {"adventure_explorer_package", "65771", "65772", "", "adventure_explorer_package", true},
-    {"adventure_combat_package", "65773", "65774", "", "adventure_combat_package", true},
-    {"adventure_rich_package", "65775", "65776", "", "adventure_rich_package", true},
+    {"HP_MP", "65813", "65814", "AdHP_MP", "BuyHP_MP", false},
+    {"SpeedUp", "65815", "65816", "AdSpeed", "BuySpeed", false},
+    {"Damage", "65817", "65818", "AdDamage", "BuyDamage", false},
+    {"Hide", "65819", "65820", "AdHide", "BuyHide", false},
+    {"Bomb", "65821", "65822", "AdBomb", "BuyBomb", false},
+    {"Elixir", "65823", "65824", "AdElixir", "BuyElixir", false},
+    {"adventure_explorer_package", "65825", "65826", "", "adventure_explorer_package", true},
+    {"adventure_combat_package", "65827", "65828", "", "adventure_combat_package", true},
+    {"adventure_rich_package", "65829", "65830", "", "adventure_rich_package", true},
 };
 
 std::string TextOr(std::string_view id, std::string_view fallback) {

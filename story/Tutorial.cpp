@@ -38,7 +38,7 @@ constexpr std::array<StepLook, Tutorial::kSteps> kLooks = {{
     {{-90, -890}, {180, 120}},  {{-90, -890}, {180, 120}}, {{320, 640}, {320, 110}}, {{0, 200}, {900, 500}},
     {{-250, 250}, {420, 420}},  {{190, -250}, {340, 130}}, {{0, 0}, {700, 700}},     {{0, 0}, {800, 300}},
     {{250, 250}, {420, 420}},   {{190, -250}, {340, 130}}, {{0, 0}, {700, 700}},     {{0, 0}, {800, 300}},
-    {{460, 860}, {140, 120}},   {{270, -770}, {180, 120}}, {{0, -300}, {960, 1040}}, {{-370, 190}, {240, 320}},
+    {{460, 860}, {140, 120}},   {{270, -770}, {180, 120}}, {{0, -300}, {960, 1040}}, {{-370, 70}, {240, 320}},
     {{0, -130}, {440, 130}},    {{0, 460}, {980, 280}},    {{0, 0}, {800, 300}},     {{0, 0}, {800, 300}},
 }};
 
@@ -80,6 +80,9 @@ pf::GameObject& Tutorial::Build(pf::GameObject& parent) {
     const StepLook& look = kLooks[k];
     pf::Image& highlight = ui::Image(steps, "Tutorial_" + std::to_string(k), ui::At(look.at, look.size),
                                      pf::Color{1, 0.3137255f, 0.3137255f, 0.45f});
+    // A frame, so the control it marks stays in sight under its colour pulse.
+    highlight.type = pf::Image::Type::Sliced;
+    highlight.fillCenter = false;
     highlight.gameObject().AddComponent<pf::Button>();
     highlight.gameObject().SetActive(false);
   }

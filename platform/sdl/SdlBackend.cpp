@@ -49,6 +49,9 @@ void FillRect(SDL_Renderer* r, Rect px, Color c, float alpha) {
   SDL_RenderFillRectF(r, &f);
 }
 
+// The border of a frame stand-in (a sliced image without its centre), in canvas units.
+constexpr float kFrameBorder = 10;
+
 void OutlineRect(SDL_Renderer* r, Rect px, Color c, float alpha, float thickness) {
   thickness = std::max(1.f, std::min({thickness, px.w / 2, px.h / 2}));
   FillRect(r, {px.x, px.y, px.w, thickness}, c, alpha);
@@ -485,6 +488,8 @@ void SdlBackend::DrawObject(GameObject& o, const Letterbox& box) {
     SDL_RenderCopyF(renderer_, tex, &src, &d);
   } else if (image && image->sprite) {
     placeholder(image->sprite->name);
+  } else if (image && image->type == Image::Type::Sliced && !image->fillCenter) {
+    OutlineRect(renderer_, px, color, alpha, std::max(2.f, box.scale() * kFrameBorder));
   } else {
     FillRect(renderer_, {px.x, px.y, px.w * fill, px.h}, color, alpha);
   }

@@ -228,6 +228,49 @@ TEST_F(UiFixture, RowsScrolledOutOfTheViewTakeNoTaps) {
   EXPECT_EQ(behind, 1);
 }
 
+// Layouts place a row or cell by its rect and leave its pivot alone: what was built around the
+// middle of a cell stays in the middle of its slot.
+TEST_F(UiFixture, LayoutsPutEachCellInItsSlotWithItsContentsOnIt) {
+  auto centredCell = [](pf::GameObject& parent, const char* name) -> pf::GameObject& {
+    auto& cell = parent.CreateChild(name);
+    cell.transform().sizeDelta = {200, 100};  // centred anchors and pivot, as the kit builds
+    auto& label = cell.CreateChild("Label");
+    label.transform().sizeDelta = {180, 40};
+    return cell;
+  };
+  struct Case {
+    const char* layout;
+    pf::Rect second;  // where the second cell must land, in canvas units
+  };
+  for (const Case& c : {Case{"grid", {1080 / 2.f - 300 + 210, 1920 / 2.f + 400 - 100, 200, 100}},
+                        Case{"vertical", {1080 / 2.f - 300, 1920 / 2.f + 400 - 220, 600, 100}}}) {
+    SCOPED_TRACE(c.layout);
+    auto& content = canvas->CreateChild(std::string("Content ") + c.layout);
+    content.transform().sizeDelta = {600, 800};
+    if (std::string_view(c.layout) == "grid") {
+      auto& grid = content.AddComponent<pf::GridLayoutGroup>();
+      grid.cellSize = {200, 100};
+      grid.spacing = {10, 10};
+      grid.constraintCount = 2;
+    } else {
+      content.AddComponent<pf::VerticalLayoutGroup>().spacing = 20;
+    }
+    centredCell(content, "First");
+    auto& second = centredCell(content, "Second");
+    if (std::string_view(c.layout) == "vertical") {
+      for (auto* cell : content.CopyChildren()) cell->transform().sizeDelta = {0, 100};
+    }
+    w.Frames(1);
+    const pf::Rect got = second.transform().WorldRect();
+    EXPECT_FLOAT_EQ(got.x, c.second.x);
+    EXPECT_FLOAT_EQ(got.y, c.second.y);
+    EXPECT_FLOAT_EQ(got.w, c.second.w);
+    const pf::Rect label = second.Find("Label")->transform().WorldRect();
+    EXPECT_FLOAT_EQ(label.x + label.w / 2, got.x + got.w / 2);
+    EXPECT_FLOAT_EQ(label.y + label.h / 2, got.y + got.h / 2);
+  }
+}
+
 TEST_F(UiFixture, AClickHandlerMayDestroyItsDialogAndLockOtherButtons) {
   auto& dialog = canvas->CreateChild("Dialog");
   auto& ok = MakeButton(dialog, "OK", {0, 0, 100, 100});

@@ -230,6 +230,23 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  {300, 300},
                  Of({0.2f, 0.4f, 0.8f, 1}, 0.85f)},
+        DrawCase{"a sliced image without its centre leaves the middle in sight",
+                 [](GameObject& c, auto&) {
+                   Box(c, "Under", {100, 100, 400, 400}, kBlue);
+                   auto* frame = Box(c, "Frame", {100, 100, 400, 400}, kRed).GetComponent<pf::Image>();
+                   frame->type = pf::Image::Type::Sliced;
+                   frame->fillCenter = false;
+                 },
+                 {300, 300},
+                 {0, 0, 255}},
+        DrawCase{"a sliced image without its centre draws its border",
+                 [](GameObject& c, auto&) {
+                   auto* frame = Box(c, "Frame", {100, 100, 400, 400}, kRed).GetComponent<pf::Image>();
+                   frame->type = pf::Image::Type::Sliced;
+                   frame->fillCenter = false;
+                 },
+                 {103, 300},
+                 {255, 0, 0}},
         DrawCase{"an image with no sprite and no alpha draws nothing",
                  [](GameObject& c, auto&) {
                    Box(c, "Blocker", {100, 100, 400, 400}, {1, 1, 1, 0});

@@ -1,7 +1,8 @@
 // Whole lives played headless by the scripted player against the local server: three seeds,
 // each from an empty server and phone through the months to an ending (and the new life, as far
 // as the game has one), with the play's checks after every step. One of them also meets
-// request faults on a seeded schedule. TAVIX_PLAY_SEED=<n> plays that one seed instead.
+// request faults on a seeded schedule. TAVIX_PLAY_SEED=<n> plays that one seed instead;
+// TAVIX_PLAY_SHOTS=<folder> also draws each moment met there (support/Shots.h).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -33,6 +34,7 @@ TEST_P(WholeLife, PlaysToAnEndingWithEveryCheckHolding) {
   play::PlayOptions options;
   options.seed = c.seed;
   options.faults = c.faults;
+  if (const char* shots = std::getenv("TAVIX_PLAY_SHOTS")) options.shots = shots;
   play::Player player(options);
   try {
     player.PlayLife();

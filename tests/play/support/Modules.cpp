@@ -365,6 +365,7 @@ class AdventureModule : public StepModule {
     }
     // Walk until a monster has been met (or long enough), turning now and then.
     if (walked_ < kWalkFrames || (!fought_ && walked_ < kMaxWalkFrames)) {
+      if (walked_ == 60) p.Shoot("field: walking " + field->_nowMapType);
       if (walked_++ % 40 == 0) {
         const std::array<pf::Vec2, 5> directions{{{0, 1}, {0, -1}, {1, 0}, {-1, 0}, {0.6f, 0.8f}}};
         stick_.value = directions[static_cast<std::size_t>(p.Random(static_cast<int>(directions.size())))];

@@ -13,6 +13,7 @@
 #include "platform/Scene.h"
 #include "platform/Ui.h"
 #include "play/support/Modules.h"
+#include "play/support/Shots.h"
 #include "server/ServerManager.h"
 
 namespace play {
@@ -44,6 +45,7 @@ Player::Player(PlayOptions options) : options_(options), rng_(options.seed) {
     if (level == pf::LogLevel::Error) logErrors_.emplace_back(message);
   });
   if (!options_.quiet) std::printf("[play] seed %llu\n", static_cast<unsigned long long>(options_.seed));
+  if (!options_.shots.empty()) shots_ = std::make_unique<Shots>(options_.shots);
 }
 
 Player::~Player() {
@@ -177,6 +179,7 @@ void Player::Step() {
 // ---- steps ----
 
 bool Player::Tap(pf::GameObject& button, std::string_view what) {
+  Shoot("tap " + std::string(what));
   const bool pressed = world().Click(button);
   Record("tap " + std::string(what) + (pressed ? "" : " (missed)"));
   game_->transport().Poll();
@@ -201,6 +204,7 @@ bool Player::TapText(std::string_view text) {
 }
 
 void Player::Back() {
+  Shoot("back key");
   Record("back key");
   world().HoldBack(1);
   ++framesRun_;
@@ -283,7 +287,13 @@ bool Player::Chance(double p) { return std::bernoulli_distribution(p)(rng_); }
 
 // ---- the journal and the checks ----
 
+void Player::Shoot(std::string_view moment) {
+  if (shots_ && game_) shots_->Moment(game_->world().engine(), Scene(), moment);
+}
+
 void Player::Record(std::string step) {
+  // Taps and keys are drawn before they happen; what the game shows after other steps.
+  if (!step.starts_with("tap ") && step != "back key") Shoot(step);
   lastSteps_.push_back(std::move(step));
   while (lastSteps_.size() > 10) lastSteps_.pop_front();
 }

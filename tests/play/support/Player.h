@@ -34,6 +34,7 @@ struct PlayFailure : std::runtime_error {
 };
 
 class Player;
+class Shots;
 
 // One screen (or one kind of moment) of the game the player knows how to deal with.
 class StepModule {
@@ -57,6 +58,7 @@ struct PlayOptions {
   bool restart = true;          // closes and starts the game again at a seeded month
   int frameCap = 4'000'000;     // frames for the whole play, against a run that never ends
   bool quiet = false;           // no progress lines
+  std::string shots;            // a folder: pictures of each moment met (see Shots.h)
 };
 
 class Player {
@@ -110,6 +112,8 @@ class Player {
 
   // ---- the journal and the checks ----
   void Record(std::string step);
+  // With pictures on (PlayOptions::shots), draws the screen as this moment the first time.
+  void Shoot(std::string_view moment);
   [[noreturn]] void Fail(const std::string& what);
   void Note(const std::string& gap);  // a gap of the game today, reported once
   const std::vector<std::string>& Notes() const { return notes_; }
@@ -154,6 +158,7 @@ class Player {
   std::mt19937_64 rng_;
   std::unique_ptr<Device> device_;
   std::unique_ptr<PlayWorld> game_;
+  std::unique_ptr<Shots> shots_;
   std::vector<std::unique_ptr<StepModule>> modules_;
   std::deque<std::string> lastSteps_;
   std::vector<std::string> notes_;
