@@ -190,11 +190,7 @@ int main(int argc, char** argv) {
 
   engine.SetWorkerThreads(2);
   engine.OnBoot(&G::Initialize);
-  // No art ships with the game yet: every atlas hands out named placeholders, so each picture
-  // shows which sprite it stands for.
-  for (const SpriteManager::AtlasSlot& slot : SpriteManager::AtlasTable())
-    if (!engine.resources().Atlas(slot.resourceName))
-      engine.resources().AddAtlas(std::string(slot.resourceName), pf::SpriteAtlas::Placeholders(std::string(slot.resourceName)));
+  SpriteManager::AddPlaceholderAtlases(engine.resources());
   RegisterCoreResources(engine);
   RegisterServerResources(engine);
   RegisterHomeResources(engine);

@@ -25,6 +25,12 @@ constexpr std::array<SpriteManager::AtlasSlot, 10> kAtlases{{
 
 std::span<const SpriteManager::AtlasSlot> SpriteManager::AtlasTable() { return kAtlases; }
 
+void SpriteManager::AddPlaceholderAtlases(pf::Resources& resources) {
+  for (const AtlasSlot& slot : kAtlases)
+    if (!resources.Atlas(slot.resourceName))
+      resources.AddAtlas(std::string(slot.resourceName), pf::SpriteAtlas::Placeholders(std::string(slot.resourceName)));
+}
+
 SpriteManager& SpriteManager::Create(pf::Scene& scene) {
   return scene.Create("SpriteManager").AddComponent<SpriteManager>();
 }

@@ -26,6 +26,9 @@ class SpriteManager : public Singleton<SpriteManager> {
     std::shared_ptr<pf::SpriteAtlas> SpriteManager::*field;
   };
   static std::span<const AtlasSlot> AtlasTable();
+  // Until art ships, every atlas the resources lack hands out named placeholders, so each
+  // picture shows which sprite it stands for.
+  static void AddPlaceholderAtlases(pf::Resources& resources);
 
   // The manager's object in a scene; its atlases are taken from the resources when it wakes.
   static SpriteManager& Create(pf::Scene& scene);

@@ -1,5 +1,6 @@
 // The ending scene's panels and the work and marriage endings as they play.
 #include <algorithm>
+#include <cctype>
 #include <utility>
 
 #include "core/DataManager.h"
@@ -135,6 +136,10 @@ void BuildPart(pf::GameObject& root, EndingManager::TotalResultConversationClass
   auto& n = group.narrationClass;
   n.NarrationGameObject = &narration;
   n.NarrationImage = &ui::Image(narration, "Picture", ui::At({0, 300}, {1080, 1080}), kPicture);
+  // The work ending leaves the narration picture as it is: it shows the part's own picture.
+  std::string picture = "bg_" + name + "_narration";
+  std::ranges::transform(picture, picture.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  n.NarrationImage->sprite = Sprite(&SpriteManager::Activity_Atlas, picture);
   n.NEXT_NARRATION_AREA = &ui::Button(narration, "NEXT_NARRATION_AREA", ui::Fill(), kTransparent, kLine).button;
   n.NarrationText = &ui::Label(narration, "Text", ui::At({0, -560}, {960, 560}), kLine);
   narration.SetActive(false);

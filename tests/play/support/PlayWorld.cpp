@@ -4,12 +4,14 @@
 
 #include <atomic>
 #include <fstream>
+#include <stdexcept>
 
 #include "app/GameScenes.h"
 #include "core/CoreResources.h"
 #include "core/Crypto.h"
 #include "core/ExtensionMethods.h"
 #include "core/G.h"
+#include "core/SpriteManager.h"
 #include "home/HomeResources.h"
 #include "localserver/SqliteConnection.h"
 #include "server/RemoteConfigController.h"
@@ -166,6 +168,7 @@ PlayWorld::PlayWorld(Device& device, std::uint64_t seed) : device_(device) {
   app.systemLanguage = "English";
   app.grantedPermissions = {"android.permission.READ_EXTERNAL_STORAGE"};
   pf::Engine& engine = world_->engine();
+  SpriteManager::AddPlaceholderAtlases(engine.resources());  // as the app does
   RegisterCoreResources(engine);
   RegisterServerResources(engine);
   RegisterHomeResources(engine);
@@ -208,6 +211,12 @@ void PlayWorld::Boot() {
   cloud.push = &push_;
   cloud.links = &links_;
   cloud.gameServices = games_.get();
+  std::string storeError;
+  store_ = std::make_unique<pf::FakePurchaseStore>(
+      pf::FakePurchaseStore::LoadProducts(fs::path(TAVIX_SOURCE_DIR) / "data/store/products.json", storeError),
+      [] { return ServerAPIController::StoreOrder(); });
+  if (!storeError.empty()) throw std::runtime_error(storeError);
+  cloud.store = store_.get();
   cloud.editorDeviceId = kEditorDeviceId;
   RegisterGameScenes(engine, {cloud});
   world_->scenes().LoadScene("BootScene");

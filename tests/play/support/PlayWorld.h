@@ -20,6 +20,7 @@
 #include "platform/services/CloudEvents.h"
 #include "platform/services/GameServices.h"
 #include "platform/services/HttpCloudStorage.h"
+#include "platform/services/PurchaseStore.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/testing/HeadlessWorld.h"
 
@@ -128,6 +129,7 @@ class PlayWorld {
   std::unique_ptr<pf::DesktopGameServices> games_;
   pf::PushMessaging push_;
   pf::DynamicLinks links_;
+  std::unique_ptr<pf::FakePurchaseStore> store_;  // the desktop's store, as the app has it
 };
 
 }  // namespace play
