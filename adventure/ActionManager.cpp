@@ -3,13 +3,13 @@
 #include <string>
 
 #include "adventure/AdventureCustomizing.h"
-#include "adventure/BattleManager.h"
 #include "adventure/BattleFontCurveTextAnimation.h"
 #include "adventure/BattleInventory_.h"
+#include "adventure/BattleManager.h"
 #include "adventure/BattleMinimapManager.h"
-#include "adventure/FieldEvents.h"
 #include "adventure/BattleRewardPopupScript.h"
 #include "adventure/FieldBattle.h"
+#include "adventure/FieldEvents.h"
 #include "adventure/FieldMaps.h"
 #include "adventure/PlayerControllerScript.h"
 #include "core/CommonPopupScript.h"
@@ -21,7 +21,6 @@
 #include "core/PopupManagerScript.h"
 #include "core/ScreenKit.h"
 #include "core/SoundManager.h"
-#include "core/SpriteManager.h"
 #include "items/HomeLinks.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -223,7 +222,8 @@ void ActionManager::BuildScene(pf::Scene& scene) {
 
 void ActionManager::Awake() {
   Singleton<ActionManager>::Awake();
-  if (SpriteManager* sprites = SpriteManager::instance()) Icon_Atlas = sprites->Icon_Atlas;
+  // The field's two atlases are its own: the home scene's sprite manager is gone while it runs.
+  Icon_Atlas = pf::Engine::Current().resources().Atlas("Icon_Atlas");
   Battle_Atlas = pf::Engine::Current().resources().Atlas("Battle_Atlas");
 }
 

@@ -57,6 +57,7 @@ void Show(const pf::Ref<pf::GameObject>& object, bool shown) {
 void GameManger::BuildScene(pf::Scene& scene) {
   pf::GameObject& camera = pf::ui::MainCamera(scene);
   camera.AddComponent<CameraSafeArea>();
+  SpriteManager::Create(scene);  // every scene has its own atlases
 
   auto& canvas = pf::ui::RootCanvas(scene);
   pf::GameObject& root = ui::Node(canvas, "Home", ui::Fill());

@@ -104,6 +104,9 @@ pf::GameObject& Option_::Build(pf::GameObject& parent) {
   ui::ButtonNode woman = ui::Button(panel, "GenderWoMan", ui::At({330, 180}, {200, 90}), kButton, button, "♀");
   o.GenderMan = &man.button;
   o.GenderWoMan = &woman.button;
+  // The two gender labels are the texts of the prologue's question: brother and sister.
+  o.Btn_txt[4] = &man.label;
+  o.Btn_txt[5] = &woman.label;
   ui::OnClick(man.button, &o, &Option_::SetMan);
   ui::OnClick(woman.button, &o, &Option_::SetWoMan);
 
@@ -138,10 +141,10 @@ pf::GameObject& Option_::Build(pf::GameObject& parent) {
   ui::OnClick(logout.button, &o, &Option_::LogOut);
   ui::ButtonNode support = ui::Button(panel, "Support_btn", ui::At({-230, -360}, {420, 90}), kButton, button);
   o.Support_btn = &support.button;
-  o.Btn_txt[4] = &support.label;
+  o.supportText = &support.label;
   ui::OnClick(support.button, &o, &Option_::HelpEMail);
   ui::ButtonNode tos = ui::Button(panel, "TOS", ui::At({230, -360}, {420, 90}), kButton, button);
-  o.Btn_txt[5] = &tos.label;
+  o.termsText = &tos.label;
   ui::OnClick(tos.button, &o, &Option_::TOS);
   ui::ButtonNode community = ui::Button(panel, "Community", ui::At({0, -470}, {420, 90}), kButton, button);
   o.Btn_txt[7] = &community.label;
@@ -197,6 +200,8 @@ void Option_::Start() {
   for (std::size_t i = 0; i < names.size(); ++i) Set(Name[i], Localized(names[i]));
   constexpr std::array<std::string_view, 7> labels = {"30114", "30158", "30160", "65184", "65185", "65233", "65749"};
   for (std::size_t i = 0; i < labels.size(); ++i) Set(Btn_txt[i + 1], Localized(labels[i]));
+  Set(supportText, Localized("65831"));
+  Set(termsText, Localized("65832"));
 
   ui::OnClick(*Coupon_btn, this, &Option_::Coupon);
   ShowGender(dm && dm->PlayerGender == "WOMAN");

@@ -41,6 +41,7 @@ class Option_ : public pf::Component {
   pf::Ref<pf::Button> Back;
   std::array<pf::Ref<pf::Text>, 5> Name;
   std::array<pf::Ref<pf::Text>, 8> Btn_txt;
+  pf::Ref<pf::Text> supportText, termsText;  // the support and terms pages' buttons
   pf::Ref<pf::Slider> BGM_Bar, Effect_Bar;
   pf::Ref<pf::Button> Push_btn;
   pf::Ref<pf::GameObject> CouponAreaObject;

@@ -216,6 +216,7 @@ std::vector<EndingManager::TotalResultEndingVacationClass> VacationList() {
 
 void EndingManager::BuildScene(pf::Scene& scene) {
   ui::MainCamera(scene);
+  SpriteManager::Create(scene);  // every scene has its own atlases
   auto& canvas = ui::RootCanvas(scene);
   pf::GameObject& root = ui::Node(canvas, "Ending", ui::Fill());
   ui::AddImage(root, kSceneBack);

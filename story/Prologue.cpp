@@ -9,6 +9,7 @@
 #include "core/PopupManagerScript.h"
 #include "core/ScreenKit.h"
 #include "core/SoundManager.h"
+#include "core/SpriteManager.h"
 #include "core/UnicodeSpace.h"
 #include "platform/Engine.h"
 #include "platform/Tween.h"
@@ -188,6 +189,7 @@ bool Prologue::IsAcceptableName(std::string_view name) {
 
 void Prologue::BuildScene(pf::Scene& scene) {
   ui::MainCamera(scene).AddComponent<CameraSafeArea>();
+  SpriteManager::Create(scene);  // every scene has its own atlases
   auto& root = ui::RootCanvas(scene);
   pf::GameObject& host = ui::Node(root, "Prologue", ui::Fill());
   ui::AddImage(host, kBackground);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/ExtensionMethods.h"
 #include "play/support/Player.h"
 
 namespace {
@@ -57,6 +58,26 @@ TEST_P(WholeLife, PlaysToAnEndingWithEveryCheckHolding) {
   if (c.faults) {
     EXPECT_GT(player.faultsInjected, 0) << "seed " << c.seed;
   }
+}
+
+// The festival is reached through the development build's planner entry: a life played into
+// its first festival, through the martial arts meet to the champion's dialog.
+TEST(FestivalLife, TheDevelopmentBuildPlaysTheMartialArtsMeetToItsChampion) {
+  if (!ExtensionMethods::IsDev()) GTEST_SKIP() << "the festival opens from the development build's planner only";
+  play::PlayOptions options;
+  options.seed = 4;
+  options.restart = false;
+  options.untilFestival = true;
+  if (const char* shots = std::getenv("TAVIX_PLAY_SHOTS")) options.shots = shots;
+  play::Player player(options);
+  try {
+    player.PlayLife();
+  } catch (const play::PlayFailure& failure) {
+    FAIL() << failure.what();
+  }
+  std::printf("[play] festival: %d months, %d opening attacks chosen\n", player.monthsPlayed, player.duelChoices);
+  EXPECT_EQ(player.festivals, 1);
+  EXPECT_EQ(player.festivalsFinished, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, WholeLife, ::testing::ValuesIn(Cases()), [](const auto& info) {

@@ -40,6 +40,7 @@
 #include "story/Prologue.h"
 #include "story/Tutorial.h"
 #include "town/Astrologer.h"
+#include "town/Festival_.h"
 #include "town/Cell_P.h"
 #include "town/GoOutManager.h"
 #include "town/NewOutShopPop.h"
@@ -1257,11 +1258,76 @@ class EndingModule : public StepModule {
   }
 };
 
+// ---- the festival (development build) ------------------------------------------------------------
+
+// The planner's entry asks the developer which planner to open: the festival once a life, in a
+// festival month, else the month's planner. On the festival panel: the martial arts meet, her
+// plea overruled or heard, the opening event, her opening attack whenever it is asked, and the
+// champion's dialog (the common dialog's module answers it).
+class FestivalModule : public StepModule {
+ public:
+  std::string_view Name() const override { return "festival"; }
+  bool Step(Player& p) override {
+    if (CommonPopupScript* dialog = p.TopDialog(); dialog && TextOf(dialog->message) == "관리자 모드") {
+      DataManager* dm = DataManager::instance();
+      const int month = dm ? dm->Month : 0;
+      const bool festivalMonth = month == 1 || month == 4 || month == 7 || month == 12;
+      const bool festival = festivalMonth && playedLife_ != p.lives;
+      pf::GameObject* button = ChildButton(p, dialog->gameObject(), festival ? "Cancel" : "OK");
+      if (!button) return false;
+      if (festival) {
+        playedLife_ = p.lives;
+        ++p.festivals;
+      }
+      return p.Tap(*button, festival ? "the festival planner" : "the month's planner");
+    }
+    Festival_* panel = Festival_::instance();
+    if (!panel || !panel->gameObject().activeInHierarchy()) return false;
+    if (CommonPopupScript* dialog = p.TopDialog()) {
+      // The champion's dialog closes the panel.
+      if (TextOf(dialog->message).starts_with("최종 우승은")) {
+        if (pf::GameObject* ok = ChildButton(p, dialog->gameObject(), "OK")) {
+          ++p.festivalsFinished;
+          return p.Tap(*ok, "festival/the champion's OK");
+        }
+      }
+      return false;
+    }
+    pf::GameObject& root = panel->gameObject();
+    auto tap = [&](const char* path, const char* what) {
+      pf::GameObject* b = root.Find(path);
+      return b && b->activeInHierarchy() && p.Reachable(*b) && p.Tap(*b, what);
+    };
+    if (tap("Stage/Fight/Physical", "festival/opening attack")) {
+      ++p.duelChoices;
+      return true;
+    }
+    // The other duels play by themselves: the player watches the bracket.
+    if (pf::GameObject* fight = root.Find("Stage/Fight"); fight && fight->activeInHierarchy() && !EventShown()) {
+      if (++watched_ % 600 == 1) p.Shoot("festival: watching the duels");
+      return true;
+    }
+    if (pf::GameObject* plea = root.Find("Invalid"); plea && plea->activeInHierarchy())
+      return p.Chance(0.7) ? tap("Invalid/Start", "festival/plea overruled") : tap("Invalid/Cancel", "festival/plea heard");
+    if (tap("Select/Ready/Start", "festival/start the meet")) return true;
+    return tap("Select/Cells/Cell0", "festival/the martial arts meet");
+  }
+
+ private:
+  static bool EventShown() {
+    pf::GameObject* event = pf::FindObject("MainEvent");
+    return event && event->activeInHierarchy();
+  }
+  int playedLife_ = 0;
+  int watched_ = 0;
+};
+
 }  // namespace
 
 std::vector<std::unique_ptr<StepModule>> DefaultModules() {
   std::vector<std::unique_ptr<StepModule>> modules;
   modules.push_back(std::make_unique<PrologueModule>());
+  modules.push_back(std::make_unique<FestivalModule>());
   modules.push_back(std::make_unique<DialogModule>());
   modules.push_back(std::make_unique<TutorialModule>());
   modules.push_back(std::make_unique<ChestModule>());

@@ -9,6 +9,7 @@
 #include "core/CommonPopupScript.h"
 #include "core/DataManager.h"
 #include "core/ExtensionMethods.h"
+#include "core/SpriteManager.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Ui.h"
@@ -119,6 +120,7 @@ void Player::PlayLife() {
   while (!lifeOver) {
     if (framesRun_ > options_.frameCap) Fail("the life did not end within " + std::to_string(framesRun_) + " frames");
     Step();
+    if (options_.untilFestival && festivalsFinished > 0 && Scene() == "mainScene" && !IsBusy() && !TopDialog()) return;
     if (restartMonth_ >= 0 && !restarted_ && monthsPlayed >= restartMonth_ && Scene() == "mainScene" && !IsBusy() &&
         game_->transport().InFlight() == 0 && !TopDialog() && lives == 1) {
       RestartGame();
@@ -344,6 +346,10 @@ void Player::CheckAfterStep() {
       if (!known && !ContainsAny(e, expectedErrors_)) Fail("an error in the log: " + e);
     }
   }
+  // Every scene but the field (whose atlases are its own) has its sprite manager.
+  if (const std::string scene = Scene();
+      scene != "BootScene" && scene != "PlayOver" && scene != "battleScene" && !SpriteManager::instance())
+    Fail("the scene " + scene + " has no sprite atlases");
   if (DataManager* dm = DataManager::instance()) {
     if (dm->Point < 0 || dm->Cash < 0)
       Fail("points " + std::to_string(dm->Point) + " or rubies " + std::to_string(dm->Cash) + " below zero");

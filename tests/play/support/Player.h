@@ -58,6 +58,7 @@ struct PlayOptions {
   bool restart = true;          // closes and starts the game again at a seeded month
   int frameCap = 4'000'000;     // frames for the whole play, against a run that never ends
   bool quiet = false;           // no progress lines
+  bool untilFestival = false;   // stops once a festival has been played to its champion
   std::string shots;            // a folder: pictures of each moment met (see Shots.h)
 };
 
@@ -135,6 +136,8 @@ class Player {
   // What was done at the town's places: laboratory combinations, fortune-teller payments and
   // roulette spins sent.
   int combinations = 0, predictions = 0, spins = 0;
+  // Festivals entered (development build) and the sister's opening attacks chosen in them.
+  int festivals = 0, festivalsFinished = 0, duelChoices = 0;
   bool careful = false;    // rests when the sister is worn, works when money is short
   LifeGoal goal;
   std::string endingSeen;  // the ending scene's title, once reached
