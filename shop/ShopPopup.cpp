@@ -76,6 +76,8 @@ pf::GameObject& ShopPopup::Build(pf::GameObject& parent) {
   ui::ButtonNode ok = ui::Button(window, "OK", ui::At({190, -450}, {320, 110}), kOrangeButton, {38, kLight, true});
   popup.okGameObject = &ok.gameObject();
   popup.okButtonText = &ok.label;
+  // The buy button's picture says "buy" where a package leaves its label empty.
+  ok.gameObject().GetComponent<pf::Image>()->sprite = std::make_shared<const pf::Sprite>(pf::Sprite{"Btn_Buy"});
   ui::OnClick(ok.button, &popup, &ShopPopup::OnOKButton);
   ui::ButtonNode no = ui::Button(window, "Cancel", ui::At({-190, -450}, {320, 110}), kCancel, {38, kLight, true});
   popup.closeGameObject = &no.gameObject();

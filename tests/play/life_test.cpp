@@ -48,8 +48,8 @@ TEST_P(WholeLife, PlaysToAnEndingWithEveryCheckHolding) {
       static_cast<unsigned long long>(c.seed), player.careful ? "careful" : "careless", player.monthsPlayed,
       player.endingSeen.c_str(), player.savesChecked, player.detours, player.faultsInjected, player.adventures,
       player.battles);
-  std::printf("[play]   town places: %d combinations, %d fortunes told, %d spins\n", player.combinations,
-              player.predictions, player.spins);
+  std::printf("[play]   town places: %d combinations, %d fortunes told, %d spins; %d packages bought\n",
+              player.combinations, player.predictions, player.spins, player.packagesBought);
   for (const auto& note : player.Notes()) std::printf("[play]   gap: %s\n", note.c_str());
   EXPECT_FALSE(player.endingSeen.empty()) << "seed " << c.seed;
   if (player.adventures > 0) {

@@ -30,6 +30,7 @@
 #include "schedule/Event_Talk.h"
 #include "schedule/Schedule_.h"
 #include "shop/CashShop.h"
+#include "shop/Cashshop_PackageCell.h"
 #include "shop/Cashshop_RubyCell.h"
 #include "shop/Cell_PlayerBuff.h"
 #include "shop/Chest.h"
@@ -1131,7 +1132,7 @@ class CurrencyModule : public StepModule {
     if (p.Chance(0.5)) {
       pf::GameObject* shop = menu->Menu->Find("MenuBar/상점");
       if (!shop || !p.Reachable(*shop) || !p.Tap(*shop, "the menu's Shop (currency)")) return false;
-      plan_ = {"tab0", "video", "tab1", "tab2", "item", "close"};
+      plan_ = {"tab0", "video", "tab1", "package", "packageOK", "settle", "tab2", "item", "close"};
     } else {
       pf::GameObject* buffs = p.FirstActive("BuffStatusBtn");
       // The sub-menu, slid out, may lie over its button.
@@ -1146,13 +1147,21 @@ class CurrencyModule : public StepModule {
   // One step of the plan; a step that cannot be taken yet waits a frame (a few at most).
   bool Go(Player& p) {
     const std::string step = plan_.front();
-    if (++waits_ > 120) p.Fail("the currency step " + step + " cannot be taken");
+    // A purchase runs through the store and the server, and its banner plays, before the page is free.
+    if (++waits_ > (step == "settle" ? 1200 : 120)) p.Fail("the currency step " + step + " cannot be taken");
     CashShop* shop = pf::FindFirst<CashShop>();
     auto done = [&](bool tapped) {
       plan_.erase(plan_.begin());
       waits_ = 0;
       return tapped;
     };
+    // The game may close the shop under a plan (the life's end): the rest of the visit is dropped.
+    const bool shopStep = step.starts_with("tab") || step.starts_with("package") || step == "item" || step == "close";
+    if (shopStep && waits_ > 60 && (!shop || !shop->gameObject().activeInHierarchy())) {
+      p.Record("shop/closed under the visit, at " + step);
+      plan_.clear();
+      return false;
+    }
     if (step.starts_with("tab")) {
       if (!shop) return false;
       pf::GameObject* tab = shop->gameObject().Find("Tabs/Tab" + step.substr(3));
@@ -1163,6 +1172,31 @@ class CurrencyModule : public StepModule {
       p.Record("shop/video: " + shop->_FreeRubyClass.RubyClasses[1]->PriceText->text());
       pf::GameObject& video = shop->_FreeRubyClass.RubyClasses[1]->BuyButton->gameObject();
       return done(p.Reachable(video) && p.Tap(video, "shop/free-ruby video"));
+    }
+    if (step == "package") {
+      // Once a careful life, a package bought for real money through the desktop's store.
+      if (!shop || !p.careful || packageLife_ == p.lives) return done(false);
+      for (const auto& cell : shop->PackageClass) {
+        if (!cell || !cell->gameObject().activeInHierarchy() || !cell->BuyButton) continue;
+        pf::GameObject& buy = cell->BuyButton->gameObject();
+        if (!p.Reachable(buy)) continue;
+        packageLife_ = p.lives;
+        ++p.packagesBought;
+        return done(p.Tap(buy, "shop/buy the package " + TextOf(cell->PackageNameText)));
+      }
+      return done(false);
+    }
+    if (step == "packageOK") {
+      if (ShopPopup* popup = pf::FindFirst<ShopPopup>()) {
+        pf::GameObject* ok = popup->gameObject().Find("Window/OK");
+        return ok && p.Reachable(*ok) && done(p.Tap(*ok, "shop/package OK"));
+      }
+      return waits_ > 30 && done(false);  // no package was offered
+    }
+    if (step == "settle") {
+      const bool banner = shop && shop->Complete_BG && shop->Complete_BG->activeSelf();
+      if (Player::IsBusy() || banner || pf::FindFirst<ShopPopup>()) return false;
+      return done(false);
     }
     if (step == "item") {
       if (ShopPopup* popup = pf::FindFirst<ShopPopup>()) {
@@ -1215,6 +1249,7 @@ class CurrencyModule : public StepModule {
   std::vector<std::string> plan_;
   int waits_ = 0;
   int visitedMonth_ = -1;
+  int packageLife_ = 0;
   bool bought_ = false;
 };
 

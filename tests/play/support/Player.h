@@ -138,6 +138,7 @@ class Player {
   int combinations = 0, predictions = 0, spins = 0;
   // Festivals entered (development build) and the sister's opening attacks chosen in them.
   int festivals = 0, festivalsFinished = 0, duelChoices = 0;
+  int packagesBought = 0;  // packages paid through the desktop's store
   bool careful = false;    // rests when the sister is worn, works when money is short
   LifeGoal goal;
   std::string endingSeen;  // the ending scene's title, once reached
