@@ -120,7 +120,9 @@ Device::Device() {
   folder_ = fs::temp_directory_path() / ("tavix-play-" + std::to_string(::getpid()) + "-" + std::to_string(++devices));
   fs::remove_all(folder_);
   fs::create_directories(folder_ / "data");
-  const fs::path archive = fs::path(TAVIX_BINARY_DIR) / "data" / "BALANCE_DATA.zip";
+  // A development build asks the storage for its own archive.
+  const fs::path archive =
+      fs::path(TAVIX_BINARY_DIR) / "data" / (ExtensionMethods::IsDev() ? "BALANCE_DATA_test.zip" : "BALANCE_DATA.zip");
   server_ = std::make_unique<localserver::test::TestServer>(
       localserver::test::Setup::Config(
           {{"archivePath", archive.string()}, {"sampleDataPath", std::string(TAVIX_SOURCE_DIR) + "/data"}}));
