@@ -60,14 +60,14 @@ TEST_P(WholeLife, PlaysToAnEndingWithEveryCheckHolding) {
   }
 }
 
-// The festival is reached through the development build's planner entry: a life played into
-// its first festival, through the martial arts meet to the champion's dialog.
-TEST(FestivalLife, TheDevelopmentBuildPlaysTheMartialArtsMeetToItsChampion) {
-  if (!ExtensionMethods::IsDev()) GTEST_SKIP() << "the festival opens from the development build's planner only";
+// The development build's own places: the festival, reached through the planner entry's
+// developer question (the martial arts meet to the champion's dialog), and the town's safe box.
+TEST(DevelopmentLife, PlaysTheFestivalToItsChampionAndPagesThroughTheSafeBox) {
+  if (!ExtensionMethods::IsDev()) GTEST_SKIP() << "the festival and the safe box are the development build's";
   play::PlayOptions options;
   options.seed = 4;
   options.restart = false;
-  options.untilFestival = true;
+  options.untilDevelopmentPlaces = true;
   if (const char* shots = std::getenv("TAVIX_PLAY_SHOTS")) options.shots = shots;
   play::Player player(options);
   try {
@@ -75,9 +75,11 @@ TEST(FestivalLife, TheDevelopmentBuildPlaysTheMartialArtsMeetToItsChampion) {
   } catch (const play::PlayFailure& failure) {
     FAIL() << failure.what();
   }
-  std::printf("[play] festival: %d months, %d opening attacks chosen\n", player.monthsPlayed, player.duelChoices);
+  std::printf("[play] development build: %d months, %d opening attacks chosen, %d safe box visits\n",
+              player.monthsPlayed, player.duelChoices, player.safeBoxVisits);
   EXPECT_EQ(player.festivals, 1);
   EXPECT_EQ(player.festivalsFinished, 1);
+  EXPECT_GT(player.safeBoxVisits, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, WholeLife, ::testing::ValuesIn(Cases()), [](const auto& info) {

@@ -47,6 +47,7 @@
 #include "town/NewOutShopPop.h"
 #include "town/Out_.h"
 #include "town/Out_Laboratory.h"
+#include "town/Out_SafeBox.h"
 #include "town/Pedding_.h"
 
 namespace play {
@@ -790,11 +791,12 @@ class StreetModule : public StepModule {
     GoOutManager* town = GoOutManager::instance();
     if (!town) return false;
     // An open place is the town places' module's.
-    for (const auto& popup : {town->RoulettePopup, town->LaboratoryPopup, town->AstrologerPopup})
+    for (const auto& popup : {town->RoulettePopup, town->LaboratoryPopup, town->AstrologerPopup, town->SafeBoxPopup})
       if (popup && popup->activeSelf()) return false;
     if (!walking_) {
       walking_ = true;
       places_ = {"Roulette", "Laboratory", "Astrologer"};
+      if (town->SafeBoxPopup) places_.push_back("SafeBox");  // the development build's control
       std::shuffle(places_.begin(), places_.end(), std::mt19937(static_cast<unsigned>(p.Random(1 << 30))));
     }
     if (!places_.empty()) {
@@ -829,6 +831,8 @@ class TownPlacesModule : public StepModule {
       return FortuneTeller(p, *town->AstrologerPopup->GetComponent<Astrologer>());
     if (town->RoulettePopup && town->RoulettePopup->activeSelf())
       return Wheel(p, *town->RoulettePopup->GetComponent<Roulette>());
+    if (town->SafeBoxPopup && town->SafeBoxPopup->activeSelf())
+      return SafeBox(p, *town->SafeBoxPopup->GetComponent<Out_SafeBox>());
     visit_ = Visit{};
     return false;
   }
@@ -901,8 +905,23 @@ class TownPlacesModule : public StepModule {
     }
     return Usable(p, wheel.backButton) && p.Tap(wheel.backButton->gameObject(), "roulette/back");
   }
+  // The safe box: paged through its tabs with the arrows, one way round, then closed.
+  bool SafeBox(Player& p, Out_SafeBox& box) {
+    if (visit_.pages < 3) {
+      const auto& arrow = visit_.leftward ? box.leftArrow : box.rightArrow;
+      if (visit_.pages++ == 0) {
+        visit_.leftward = p.Chance(0.5);
+        ++p.safeBoxVisits;
+      }
+      p.Record("safe box: " + TextOf(box.typeTitleText));
+      return Usable(p, arrow) && p.Tap(arrow->gameObject(), visit_.leftward ? "safe box/left" : "safe box/right");
+    }
+    pf::GameObject* close = box.gameObject().Find("Panel/Close");
+    return close && p.Reachable(*close) && p.Tap(*close, "safe box/OK");
+  }
   struct Visit {
-    bool acted = false, video = false, making = false;
+    bool acted = false, video = false, making = false, leftward = false;
+    int pages = 0;
     int spins = 0, lists = 0;
     std::size_t nextCell = 0;
   };

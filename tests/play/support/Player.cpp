@@ -120,7 +120,9 @@ void Player::PlayLife() {
   while (!lifeOver) {
     if (framesRun_ > options_.frameCap) Fail("the life did not end within " + std::to_string(framesRun_) + " frames");
     Step();
-    if (options_.untilFestival && festivalsFinished > 0 && Scene() == "mainScene" && !IsBusy() && !TopDialog()) return;
+    if (options_.untilDevelopmentPlaces && festivalsFinished > 0 && safeBoxVisits > 0 && Scene() == "mainScene" &&
+        !IsBusy() && !TopDialog())
+      return;
     if (restartMonth_ >= 0 && !restarted_ && monthsPlayed >= restartMonth_ && Scene() == "mainScene" && !IsBusy() &&
         game_->transport().InFlight() == 0 && !TopDialog() && lives == 1) {
       RestartGame();

@@ -58,7 +58,9 @@ struct PlayOptions {
   bool restart = true;          // closes and starts the game again at a seeded month
   int frameCap = 4'000'000;     // frames for the whole play, against a run that never ends
   bool quiet = false;           // no progress lines
-  bool untilFestival = false;   // stops once a festival has been played to its champion
+  // Stops once the development build's own places are played: a festival to its champion and
+  // the safe box.
+  bool untilDevelopmentPlaces = false;
   std::string shots;            // a folder: pictures of each moment met (see Shots.h)
 };
 
@@ -139,6 +141,7 @@ class Player {
   // Festivals entered (development build) and the sister's opening attacks chosen in them.
   int festivals = 0, festivalsFinished = 0, duelChoices = 0;
   int packagesBought = 0;  // packages paid through the desktop's store
+  int safeBoxVisits = 0;   // the development build's safe box opened in the town
   bool careful = false;    // rests when the sister is worn, works when money is short
   LifeGoal goal;
   std::string endingSeen;  // the ending scene's title, once reached
