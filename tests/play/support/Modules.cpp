@@ -908,11 +908,13 @@ class TownPlacesModule : public StepModule {
   // The safe box: paged through its tabs with the arrows, one way round, then closed.
   bool SafeBox(Player& p, Out_SafeBox& box) {
     if (visit_.pages < 3) {
-      const auto& arrow = visit_.leftward ? box.leftArrow : box.rightArrow;
       if (visit_.pages++ == 0) {
         visit_.leftward = p.Chance(0.5);
         ++p.safeBoxVisits;
       }
+      // At the first or last tab its arrow is off: the other way, then.
+      if (!Usable(p, visit_.leftward ? box.leftArrow : box.rightArrow)) visit_.leftward = !visit_.leftward;
+      const auto& arrow = visit_.leftward ? box.leftArrow : box.rightArrow;
       p.Record("safe box: " + TextOf(box.typeTitleText));
       return Usable(p, arrow) && p.Tap(arrow->gameObject(), visit_.leftward ? "safe box/left" : "safe box/right");
     }
