@@ -52,9 +52,8 @@ TEST_P(WholeLife, PlaysToAnEndingWithEveryCheckHolding) {
               player.combinations, player.predictions, player.spins, player.packagesBought);
   for (const auto& note : player.Notes()) std::printf("[play]   gap: %s\n", note.c_str());
   EXPECT_FALSE(player.endingSeen.empty()) << "seed " << c.seed;
-  if (player.adventures > 0) {
-    EXPECT_GT(player.battles, 0) << "seed " << c.seed << ": the field's monsters were never fought";
-  }
+  EXPECT_GT(player.adventures, 0) << "seed " << c.seed << ": the life never went on an adventure";
+  EXPECT_GT(player.battles, 0) << "seed " << c.seed << ": the field's monsters were never fought";
   if (c.faults) {
     EXPECT_GT(player.faultsInjected, 0) << "seed " << c.seed;
   }

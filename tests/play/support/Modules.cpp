@@ -644,7 +644,10 @@ class PlannerModule : public StepModule {
     }
     // A careful player rests when the sister is worn and works when the money runs out; the
     // others choose as it comes.
-    const std::string wanted = p.careful ? Wanted() : std::string();
+    std::string wanted = p.careful ? Wanted() : std::string();
+    // A careful life that has not been out yet sets out on an adventure, now and then even
+    // when she should rest or work.
+    if (p.careful && adventureLife_ != p.lives && p.Chance(wanted.empty() ? 0.5 : 0.1)) wanted = "adventure";
     const bool tabShown = !shownTab_.empty();
     if (planner->Menu && (!tabShown || (wanted.empty() ? p.Chance(0.25) : shownTab_ != TabOf(wanted)))) {
       const std::string tabKey = wanted.empty() ? p.Pick(planner->Schedule_Menu).ScheduleTypeKorean : TabOf(wanted);
@@ -666,6 +669,9 @@ class PlannerModule : public StepModule {
           fitting.push_back(b);
       }
     if (!fitting.empty()) cells = fitting;
+    if (wanted == "adventure" && !fitting.empty()) adventureLife_ = p.lives;
+    // No adventure offered yet (the age or the month): plan as it comes.
+    if (wanted == "adventure" && fitting.empty()) shownTab_.clear();
     if (cells.empty()) {
       shownTab_.clear();
       if (++emptyTabs_ > 20) p.Fail("the planner offers nothing to choose in any tab");
@@ -696,10 +702,14 @@ class PlannerModule : public StepModule {
     if (dm->Gold < 400) return "work";
     return {};
   }
-  static std::string TabOf(const std::string& wanted) { return wanted == "rest" ? "자유시간" : "일하기"; }
+  static std::string TabOf(const std::string& wanted) {
+    return wanted == "rest" ? "자유시간" : wanted == "adventure" ? "모험" : "일하기";
+  }
   static bool Fits(const std::string& wanted, const std::string& kind) {
+    if (wanted == "adventure") return kind == "모험";
     return wanted == "rest" ? kind == "요양" || kind == "자유시간" : kind == "일하기";
   }
+  int adventureLife_ = 0;
   std::string shownTab_;
   int emptyTabs_ = 0;
 };
