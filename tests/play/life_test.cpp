@@ -64,9 +64,10 @@ TEST_P(WholeLife, PlaysToAnEndingWithEveryCheckHolding) {
 TEST(DevelopmentLife, PlaysTheFestivalToItsChampionAndPagesThroughTheSafeBox) {
   if (!ExtensionMethods::IsDev()) GTEST_SKIP() << "the festival and the safe box are the development build's";
   play::PlayOptions options;
-  options.seed = 4;
+  options.seed = 11;  // a life whose sister opens one of her duels
   options.restart = false;
   options.untilDevelopmentPlaces = true;
+  if (const char* seed = std::getenv("TAVIX_PLAY_SEED"); seed && *seed) options.seed = std::strtoull(seed, nullptr, 10);
   if (const char* shots = std::getenv("TAVIX_PLAY_SHOTS")) options.shots = shots;
   play::Player player(options);
   try {
