@@ -148,7 +148,8 @@ pf::GameObject& Out_Laboratory::Build(pf::GameObject& parent) {
   dialog.btnCombine = &combine.button;
   dialog.btnCombineText = &combine.label;
   ui::OnClick(combine.button, &lab, &Out_Laboratory::Combine);
-  pf::GameObject& banner = ui::Image(popup, "ResultBanner", ui::At({kBannerOut, 0}, {1080, 220}), kBanner).gameObject();
+  // Narrow enough to wait wholly off the screen at its resting place.
+  pf::GameObject& banner = ui::Image(popup, "ResultBanner", ui::At({kBannerOut, 0}, {900, 220}), kBanner).gameObject();
   dialog.LaboratoryResultPopup = &banner;
   dialog.LaboratoryResultText = &ui::Label(banner, "Text", ui::Fill(), {48, kLight, true});
   popup.SetActive(false);
