@@ -121,6 +121,13 @@ void WriteSolidPng(const std::filesystem::path& file, Rgb c) {
   SDL_FreeSurface(s);
 }
 
+// A red frame over the box 100,100 400x400: a sliced image without its centre.
+void RedFrame(GameObject& canvas) {
+  auto* frame = Box(canvas, "Frame", {100, 100, 400, 400}, kRed).GetComponent<pf::Image>();
+  frame->type = pf::Image::Type::Sliced;
+  frame->fillCenter = false;
+}
+
 std::shared_ptr<const pf::Sprite> SpriteNamed(const char* name) {
   return std::make_shared<const pf::Sprite>(pf::Sprite{name, 8, 8});
 }
@@ -233,18 +240,12 @@ INSTANTIATE_TEST_SUITE_P(
         DrawCase{"a sliced image without its centre leaves the middle in sight",
                  [](GameObject& c, auto&) {
                    Box(c, "Under", {100, 100, 400, 400}, kBlue);
-                   auto* frame = Box(c, "Frame", {100, 100, 400, 400}, kRed).GetComponent<pf::Image>();
-                   frame->type = pf::Image::Type::Sliced;
-                   frame->fillCenter = false;
+                   RedFrame(c);
                  },
                  {300, 300},
                  {0, 0, 255}},
         DrawCase{"a sliced image without its centre draws its border",
-                 [](GameObject& c, auto&) {
-                   auto* frame = Box(c, "Frame", {100, 100, 400, 400}, kRed).GetComponent<pf::Image>();
-                   frame->type = pf::Image::Type::Sliced;
-                   frame->fillCenter = false;
-                 },
+                 [](GameObject& c, auto&) { RedFrame(c); },
                  {103, 300},
                  {255, 0, 0}},
         DrawCase{"an image with no sprite and no alpha draws nothing",

@@ -28,20 +28,33 @@ std::vector<LifeCase> Cases() {
   return {{1, false}, {2, false}, {9, true}};
 }
 
+// Options with the pictures TAVIX_PLAY_SHOTS asks for.
+play::PlayOptions WithShots() {
+  play::PlayOptions options;
+  if (const char* shots = std::getenv("TAVIX_PLAY_SHOTS")) options.shots = shots;
+  return options;
+}
+
+// Plays the life; a failure of the play is the test's.
+bool Played(play::Player& player) {
+  try {
+    player.PlayLife();
+    return true;
+  } catch (const play::PlayFailure& failure) {
+    ADD_FAILURE() << failure.what();
+    return false;
+  }
+}
+
 class WholeLife : public ::testing::TestWithParam<LifeCase> {};
 
 TEST_P(WholeLife, PlaysToAnEndingWithEveryCheckHolding) {
   const LifeCase& c = GetParam();
-  play::PlayOptions options;
+  play::PlayOptions options = WithShots();
   options.seed = c.seed;
   options.faults = c.faults;
-  if (const char* shots = std::getenv("TAVIX_PLAY_SHOTS")) options.shots = shots;
   play::Player player(options);
-  try {
-    player.PlayLife();
-  } catch (const play::PlayFailure& failure) {
-    FAIL() << failure.what();
-  }
+  if (!Played(player)) return;
   std::printf(
       "[play] seed %llu (%s): %d months, ending \"%s\", %d saves checked, %d screens closed, %d faults, "
       "%d adventures, %d battles\n",
@@ -63,18 +76,13 @@ TEST_P(WholeLife, PlaysToAnEndingWithEveryCheckHolding) {
 // developer question (the martial arts meet to the champion's dialog), and the town's safe box.
 TEST(DevelopmentLife, PlaysTheFestivalToItsChampionAndPagesThroughTheSafeBox) {
   if (!ExtensionMethods::IsDev()) GTEST_SKIP() << "the festival and the safe box are the development build's";
-  play::PlayOptions options;
+  play::PlayOptions options = WithShots();
   options.seed = 11;  // a life whose sister opens one of her duels
   options.restart = false;
   options.untilDevelopmentPlaces = true;
   if (const char* seed = std::getenv("TAVIX_PLAY_SEED"); seed && *seed) options.seed = std::strtoull(seed, nullptr, 10);
-  if (const char* shots = std::getenv("TAVIX_PLAY_SHOTS")) options.shots = shots;
   play::Player player(options);
-  try {
-    player.PlayLife();
-  } catch (const play::PlayFailure& failure) {
-    FAIL() << failure.what();
-  }
+  if (!Played(player)) return;
   std::printf("[play] development build: %d months, %d opening attacks chosen, %d safe box visits\n",
               player.monthsPlayed, player.duelChoices, player.safeBoxVisits);
   EXPECT_EQ(player.festivals, 1);

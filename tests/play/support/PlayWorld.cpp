@@ -16,6 +16,7 @@
 #include "localserver/SqliteConnection.h"
 #include "server/RemoteConfigController.h"
 #include "server/ServerAPIController.h"
+#include "server/ServerManager.h"
 #include "server/ServerResources.h"
 
 namespace play {
@@ -120,9 +121,8 @@ Device::Device() {
   folder_ = fs::temp_directory_path() / ("tavix-play-" + std::to_string(::getpid()) + "-" + std::to_string(++devices));
   fs::remove_all(folder_);
   fs::create_directories(folder_ / "data");
-  // A development build asks the storage for its own archive.
-  const fs::path archive =
-      fs::path(TAVIX_BINARY_DIR) / "data" / (ExtensionMethods::IsDev() ? "BALANCE_DATA_test.zip" : "BALANCE_DATA.zip");
+  // The archive this build asks the storage for (a development build has its own).
+  const fs::path archive = fs::path(TAVIX_BINARY_DIR) / "data" / ServerManager::ArchiveObjectName();
   server_ = std::make_unique<localserver::test::TestServer>(
       localserver::test::Setup::Config(
           {{"archivePath", archive.string()}, {"sampleDataPath", std::string(TAVIX_SOURCE_DIR) + "/data"}}));
