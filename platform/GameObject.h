@@ -5,7 +5,9 @@
 // accessors that read like fields camelCase, as the engines we mimic spell them (`transform()`,
 // `gameObject()`, `activeSelf()`, `children()`); the game's own names exactly as its documents
 // spell them. No two names differ only in case: a copying form says so (`CopyChildren()`).
+#include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -216,16 +218,34 @@ T& GameObject::AddComponent(A&&... args) {
 }
 
 namespace detail {
-// A failed dynamic_cast walks the whole class tree and compares type names across libraries;
-// whether a dynamic type converts to T is remembered, so scene searches pay that once a type.
+// A failed dynamic_cast walks the whole class tree and compares type names across libraries.
+// What the cast gives is the same for every object of one class (whether it converts, and by
+// which offset), so it is remembered per class; a small direct-mapped table in front of the map
+// keeps the search of a big tree, which asks every component, clear of the map's division.
 template <class T>
 T* CastComponent(Component* c) {
-  thread_local std::unordered_map<const std::type_info*, bool> converts;
+  struct Known {
+    bool converts = false;
+    std::ptrdiff_t offset = 0;
+  };
+  struct Slot {
+    const std::type_info* type = nullptr;
+    Known known;
+  };
+  thread_local std::array<Slot, 256> recent{};
+  thread_local std::unordered_map<const std::type_info*, Known> classes;
   const std::type_info* type = &typeid(*c);
-  if (auto known = converts.find(type); known != converts.end()) return known->second ? dynamic_cast<T*>(c) : nullptr;
-  T* t = dynamic_cast<T*>(c);
-  converts.emplace(type, t != nullptr);
-  return t;
+  Slot& slot = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) & (recent.size() - 1)];
+  if (slot.type != type) {
+    auto known = classes.find(type);
+    if (known == classes.end()) {
+      T* t = dynamic_cast<T*>(c);
+      Known k{t != nullptr, t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : 0};
+      known = classes.emplace(type, k).first;
+    }
+    slot = {type, known->second};
+  }
+  return slot.known.converts ? reinterpret_cast<T*>(reinterpret_cast<char*>(c) + slot.known.offset) : nullptr;
 }
 }  // namespace detail
 

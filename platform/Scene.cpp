@@ -170,37 +170,50 @@ void SceneManager::DoUnload(const std::string& name) {
 // ---- finds -----------------------------------------------------------------------------------
 
 namespace {
-void Collect(GameObject& o, bool includeInactive, std::vector<GameObject*>& out) {
-  if (o.pendingDestroy()) return;
-  if (!includeInactive && !o.activeSelf()) return;
-  out.push_back(&o);
-  for (auto& c : o.children()) Collect(*c, includeInactive, out);
+bool Visit(GameObject& o, bool includeInactive, ObjectVisitor visit, void* context) {
+  if (o.pendingDestroy()) return false;
+  if (!includeInactive && !o.activeSelf()) return false;
+  if (visit(o, context)) return true;
+  for (auto& c : o.children())
+    if (Visit(*c, includeInactive, visit, context)) return true;
+  return false;
 }
 }  // namespace
 
+bool VisitObjects(bool includeInactive, ObjectVisitor visit, void* context) {
+  for (Scene* s : Engine::Current().scenes().SearchOrder())
+    for (auto& r : s->roots())
+      if (Visit(*r, includeInactive, visit, context)) return true;
+  return false;
+}
+
 std::vector<GameObject*> AllObjects(bool includeInactive) {
   std::vector<GameObject*> out;
-  for (Scene* s : Engine::Current().scenes().SearchOrder())
-    for (auto& r : s->roots()) Collect(*r, includeInactive, out);
+  VisitObjects(includeInactive, [&](GameObject& o) {
+    out.push_back(&o);
+    return false;
+  });
   return out;
 }
 
 GameObject* FindObject(std::string_view name) {
-  for (GameObject* o : AllObjects(false))
-    if (o->name == name) return o;
-  return nullptr;
+  GameObject* found = nullptr;
+  VisitObjects(false, [&](GameObject& o) { return o.name == name && (found = &o); });
+  return found;
 }
 
 GameObject* FindWithTag(std::string_view tag) {
-  for (GameObject* o : AllObjects(false))
-    if (o->tag == tag) return o;
-  return nullptr;
+  GameObject* found = nullptr;
+  VisitObjects(false, [&](GameObject& o) { return o.tag == tag && (found = &o); });
+  return found;
 }
 
 std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) {
   std::vector<GameObject*> out;
-  for (GameObject* o : AllObjects(false))
-    if (o->tag == tag) out.push_back(o);
+  VisitObjects(false, [&](GameObject& o) {
+    if (o.tag == tag) out.push_back(&o);
+    return false;
+  });
   return out;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/GameObject.h"
@@ -103,18 +104,32 @@ GameObject* FindWithTag(std::string_view tag);  // active objects only
 std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 std::vector<GameObject*> AllObjects(bool includeInactive);  // in tree order
 
+// Visits the objects in tree order until `visit` returns true (then returns true itself). Unlike
+// AllObjects it builds no list, so a search stops where it finds.
+using ObjectVisitor = bool (*)(GameObject&, void* context);
+bool VisitObjects(bool includeInactive, ObjectVisitor visit, void* context);
+template <class F>
+bool VisitObjects(bool includeInactive, F&& visit) {
+  using Fn = std::remove_reference_t<F>;
+  return VisitObjects(
+      includeInactive, [](GameObject& o, void* c) -> bool { return (*static_cast<Fn*>(c))(o); },
+      const_cast<void*>(static_cast<const void*>(&visit)));
+}
+
 template <class T>
 T* FindFirst(bool includeInactive = false) {
-  for (GameObject* o : AllObjects(includeInactive))
-    if (auto* t = o->GetComponent<T>()) return t;
-  return nullptr;
+  T* found = nullptr;
+  VisitObjects(includeInactive, [&](GameObject& o) { return (found = o.GetComponent<T>()) != nullptr; });
+  return found;
 }
 
 template <class T>
 std::vector<T*> FindAll(bool includeInactive = false) {
   std::vector<T*> out;
-  for (GameObject* o : AllObjects(includeInactive))
-    for (T* t : o->GetComponents<T>()) out.push_back(t);
+  VisitObjects(includeInactive, [&](GameObject& o) {
+    for (T* t : o.GetComponents<T>()) out.push_back(t);
+    return false;
+  });
   return out;
 }
 
