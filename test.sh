@@ -33,11 +33,9 @@ done_with build
 echo "== address and undefined-behaviour sanitizers"
 configure build-asan -DTAVIX_SANITIZE=address -DTAVIX_WINDOW=OFF -DTAVIX_DEV=ON
 cmake --build build-asan -j"$jobs"
-# Held apart from this stage until mended (they pass in the normal build): tests that end with a
-# request still unanswered, whose awaiting task stays allocated; the period panels' test program,
-# whose engine teardown frees a singleton's life token before a static reference to it; two of
-# the three whole lives (about three and a half minutes each here: one, seed 2, is played).
-address_held_apart='^EndingScene\.EachSkipWorksOnceAndAWorkSkipWhileTypingStartsTheMarriage|^EndingScene\.ThePartsPlayInOrderToTheNewLife|^EndingScene\.TotalResultZeroGoesToTheNewLife|^MonthChecks\.TheRegularEndingGoesWithoutAnId|^MonthChecks\.TheSicknessTalkPlaysItsThreeLinesThenTheRunningAwayCheck|^MonthEndSave\.ASaveStartedBeforeAPurchaseIsAppliedDoesNotGiveItsGoldBack|^NewLife\.ASecondCallSendsNothing|^NewLife\.FailuresAreSentAgainAfterGrowingPausesAndTheFifthAsks|^NewLife\.TheRewardIsShownThenTheLifeIsCountedLoggedAndReloaded|^PeriodPanels\.AMonthOfThreeRealPeriodsPlaysFromTheStartButtonToTheMonthEnd|^PeriodPanels\.ThePeriodsDropsReachTheGainsList|^PeriodPanels\.TheThirdPeriodOfFebruaryHasEightDays|^PeriodPanels\.TravelSetsItsPictureFlagAndChangesOnAllButTheFirstDay|^Seeds/WholeLife\.PlaysToAnEndingWithEveryCheckHolding/Seed1|^Seeds/WholeLife\.PlaysToAnEndingWithEveryCheckHolding/Seed9WithFaults|^ServerSavesTest\.ThePlayerDataSaveAndTheMoneyRequestsNeverOverlap|^Table/Illness\.FollowsStressMaladyHealthAndStrength/MaladyEqualsHealthAndStrength|^Table/Illness\.FollowsStressMaladyHealthAndStrength/Stress301|^Table/RunningAway\.FollowsMoralityAndCharacter/10'
+# Held apart from this stage for time: two of the three whole lives (about three and a half
+# minutes each here: one, seed 2, is played).
+address_held_apart='^Seeds/WholeLife\.PlaysToAnEndingWithEveryCheckHolding/Seed1|^Seeds/WholeLife\.PlaysToAnEndingWithEveryCheckHolding/Seed9WithFaults'
 ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan -j"$jobs" --timeout 600 -LE nosanitize -E "$address_held_apart"
 done_with build-asan
 
