@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/InputDevice.h"
 #include "platform_sdl/support/SdlWorld.h"
 
 namespace {
@@ -72,6 +73,54 @@ TEST_F(InputFixture, ATouchIsOnePointerInCanvasUnitsAndItsMouseCopyIsIgnored) {
   EXPECT_NEAR(input().mousePosition().x, 270, 1);
   EXPECT_NEAR(input().mousePosition().y, 1440, 1);
   EXPECT_TRUE(input().GetMouseButtonDown());
+}
+
+// The field's walking devices as the window feeds them: the arrows (or WASD) while held, then a
+// mouse drag that starts on the stick.
+TEST_F(InputFixture, TheArrowsOrWasdAndAMouseDragOnTheStickWalk) {
+  const pf::MoveInput& move = world->engine().moveInput();
+  for (SDL_Keycode key : {SDLK_LEFT, SDLK_a}) {
+    Key(SDL_KEYDOWN, key);
+    world->Frames(1);
+    EXPECT_EQ(move.active().kind(), pf::InputDeviceKind::Keyboard) << key;
+    EXPECT_EQ(move.active().direction(), (pf::Vec2{-1, 0})) << key;
+    Key(SDL_KEYUP, key);
+    world->Frames(1);
+    EXPECT_EQ(move.active().kind(), pf::InputDeviceKind::None) << key;
+  }
+  Key(SDL_KEYDOWN, SDLK_UP);
+  Key(SDL_KEYDOWN, SDLK_d);
+  world->Frames(1);
+  EXPECT_EQ(move.active().direction(), (pf::Vec2{1, 1}));
+  Key(SDL_KEYUP, SDLK_UP);
+  Key(SDL_KEYUP, SDLK_d);
+
+  world->engine().moveInput().SetStickArea({0, 0, 1080, 1920}, 100);
+  SDL_Event press{};
+  press.type = SDL_MOUSEBUTTONDOWN;
+  press.button.button = SDL_BUTTON_LEFT;
+  press.button.x = 100;
+  press.button.y = 300;
+  SDL_PushEvent(&press);
+  world->Frames(1);
+  SDL_Event drag{};
+  drag.type = SDL_MOUSEMOTION;
+  drag.motion.state = SDL_BUTTON_LMASK;
+  drag.motion.x = 160;
+  drag.motion.y = 300;
+  SDL_PushEvent(&drag);
+  world->Frames(1);
+  EXPECT_EQ(move.active().kind(), pf::InputDeviceKind::OnScreenStick);
+  EXPECT_GT(move.active().direction().x, 0.2f);
+  EXPECT_NEAR(move.active().direction().y, 0, 1e-3);
+  SDL_Event release{};
+  release.type = SDL_MOUSEBUTTONUP;
+  release.button.button = SDL_BUTTON_LEFT;
+  release.button.x = 160;
+  release.button.y = 300;
+  SDL_PushEvent(&release);
+  world->Frames(1);
+  EXPECT_EQ(move.active().kind(), pf::InputDeviceKind::None);
 }
 
 // The window only queues the wheel and the editing keys; the engine's UI phase applies them.
