@@ -33,6 +33,22 @@ struct InputFixture : ::testing::Test {
     e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
     SDL_PushEvent(&e);
   }
+  // The left button pressed, dragged with or let go at a window point; then a frame.
+  void Mouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.state = SDL_BUTTON_LMASK;
+      e.motion.x = x;
+      e.motion.y = y;
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+    world->Frames(1);
+  }
 };
 
 TEST_F(InputFixture, ABackKeyTappedBetweenTwoFramesIsStillSeenForOneFrame) {
@@ -96,30 +112,12 @@ TEST_F(InputFixture, TheArrowsOrWasdAndAMouseDragOnTheStickWalk) {
   Key(SDL_KEYUP, SDLK_d);
 
   world->engine().moveInput().SetStickArea({0, 0, 1080, 1920}, 100);
-  SDL_Event press{};
-  press.type = SDL_MOUSEBUTTONDOWN;
-  press.button.button = SDL_BUTTON_LEFT;
-  press.button.x = 100;
-  press.button.y = 300;
-  SDL_PushEvent(&press);
-  world->Frames(1);
-  SDL_Event drag{};
-  drag.type = SDL_MOUSEMOTION;
-  drag.motion.state = SDL_BUTTON_LMASK;
-  drag.motion.x = 160;
-  drag.motion.y = 300;
-  SDL_PushEvent(&drag);
-  world->Frames(1);
+  Mouse(SDL_MOUSEBUTTONDOWN, 100, 300);
+  Mouse(SDL_MOUSEMOTION, 160, 300);
   EXPECT_EQ(move.active().kind(), pf::InputDeviceKind::OnScreenStick);
   EXPECT_GT(move.active().direction().x, 0.2f);
   EXPECT_NEAR(move.active().direction().y, 0, 1e-3);
-  SDL_Event release{};
-  release.type = SDL_MOUSEBUTTONUP;
-  release.button.button = SDL_BUTTON_LEFT;
-  release.button.x = 160;
-  release.button.y = 300;
-  SDL_PushEvent(&release);
-  world->Frames(1);
+  Mouse(SDL_MOUSEBUTTONUP, 160, 300);
   EXPECT_EQ(move.active().kind(), pf::InputDeviceKind::None);
 }
 
