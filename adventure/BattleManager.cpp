@@ -210,6 +210,7 @@ BattleManager& BattleManager::Build(pf::GameObject& canvas) {
   bm.battleBackgroundImage->raycastTarget = false;
   bm.StartBackgroundImage = &ui::Image(screen, "StartText", ui::At({0, 0}, {600, 160}), kStatColor);
   bm.StartBackgroundImage->raycastTarget = false;
+  ui::Label(bm.StartBackgroundImage->gameObject(), "Text", ui::Fill(), {80, kRed, true}, "FIGHT");
   bm.VictoryLineImage = &ui::Image(screen, "VictoryLine", ui::At({0, 0}, {1080, 40}), kStatColor);
   bm.VictoryLineImage->raycastTarget = false;
   bm.VictoryImage = &ui::Image(screen, "Victory", ui::At({0, 0}, {600, 200}), kStatColor);

@@ -47,7 +47,8 @@ void BattleRewardPopupScript::SetPopup(std::string titleText, std::string, std::
                                        bool alignCenter) {
   gameObject().SetActive(true);
   if (SoundManager* sound = SoundManager::instance()) sound->SetPopupAudioSource();
-  if (punched) pf::tween::PunchScale(punched->transform(), {1.05f, 1.05f, 1.05f}, 0.5);
+  // Our punch adds its strength to the scale it starts from: toward 1.05 is a strength of 0.05.
+  if (punched) pf::tween::PunchScale(punched->transform(), {0.05f, 0.05f, 0.05f}, 0.5);
   alignAutoCenter = alignCenter;
   autoDestoryObject = autoDestoryObeject;
   for (RewardItemClass& row : RewardItemData)

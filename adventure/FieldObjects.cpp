@@ -39,12 +39,11 @@ std::vector<int> ReadInts(std::string_view text) {
   return out;
 }
 
-DataManager::battleMapClass* ZoneRecord() {
+DataManager::battleMapClass* ZoneRecord(const std::string& zone) {
   DataManager* dm = DataManager::instance();
-  ActionManager* field = ActionManager::instance();
-  if (!dm || !field) return nullptr;
+  if (!dm) return nullptr;
   for (const auto& z : dm->battleMapData->battleMapClasses)
-    if (z && z->zoneId == field->_nowMapType) return z.get();
+    if (z && z->zoneId == zone) return z.get();
   return nullptr;
 }
 
@@ -118,7 +117,8 @@ void ReadBoxReward(const FieldMapObject& data, TreasureBox& box) {
   if (auto gold = data.Property("gold")) std::from_chars(gold->data(), gold->data() + gold->size(), box.RewardGold);
 }
 
-void TreasureBox::Bind(FieldObject& object) {
+void TreasureBox::Bind(FieldObject& object, std::string zone) {
+  zoneId = std::move(zone);
   collider_ = object.collider;
   ReadBoxReward(object.data, *this);
   pf::GameObject& node = object.gameObject();
@@ -134,7 +134,7 @@ void TreasureBox::Bind(FieldObject& object) {
 void TreasureBox::OnEnable() {
   if (placed_) return;
   placed_ = true;
-  DataManager::battleMapClass* zone = ZoneRecord();
+  DataManager::battleMapClass* zone = ZoneRecord(zoneId);
   if (zone && zone->_isShowHiddenBox) {
     if (collider_) collider_->isTrigger = false;
     if (treasureBox_Top) {
@@ -154,7 +154,7 @@ void TreasureBox::OnEnter(pf::BoxCollider2D& other) {
   // Only the sister opens it; a monster or anything else walking in leaves it shut.
   if (!IsSister(other)) return;
   DataManager* dm = DataManager::instance();
-  DataManager::battleMapClass* zone = ZoneRecord();
+  DataManager::battleMapClass* zone = ZoneRecord(zoneId);
   if (collider_) collider_->isTrigger = false;
   pf::tween::KillAll(transform());
   transform().localEulerAngles = {0, 0, 0};
@@ -226,11 +226,12 @@ void ZoneTeleporter::OnEnter(pf::BoxCollider2D& other) {
 
 // ---- the field's side -------------------------------------------------------------------------
 
-void ActionManager::AttachFieldObjects(MapData&, std::vector<FieldObject*>& objects) {
+void ActionManager::AttachFieldObjects(MapData& map, std::vector<FieldObject*>& objects) {
+  const std::string zone = map.map_name.starts_with("map") ? map.map_name.substr(3) : map.map_name;
   for (FieldObject* o : objects) {
     if (!o || !o->collider) continue;
     if (o->data.kind == FieldMap::kCampZone) o->gameObject().AddComponent<CampZoneScript>().Bind(*o);
-    else if (o->data.kind == FieldMap::kTreasureBox) o->gameObject().AddComponent<TreasureBox>().Bind(*o);
+    else if (o->data.kind == FieldMap::kTreasureBox) o->gameObject().AddComponent<TreasureBox>().Bind(*o, zone);
     else if (o->data.kind == FieldMap::kTeleporter) o->gameObject().AddComponent<ZoneTeleporter>().Bind(*o);
   }
 }

@@ -36,8 +36,10 @@ class TreasureBox : public pf::Component {
   std::vector<boxRewardClass> _boxReward;
   int RewardGold = 0;
   pf::Ref<pf::GameObject> treasureBox_Top, treasureBox_Bottom;
+  // The zone of the box's own map: its map is shown before the field takes the zone as current.
+  std::string zoneId;
 
-  void Bind(FieldObject& object);
+  void Bind(FieldObject& object, std::string zone);
   void OnEnable() override;
   void OnEnter(pf::BoxCollider2D& other);
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "adventure/support/BattleWorld.h"
+#include "core/AutoHidePopUp.h"
+#include "platform/Scene.h"
 #include "platform/Log.h"
 
 namespace {
@@ -284,6 +286,49 @@ TEST(Fight, AnEventMonsterThatFleesEndsTheEvent) {
   EXPECT_FALSE(w.field.playEvent);
   EXPECT_TRUE(w.field.eventsStarted.empty());
   EXPECT_EQ(w.Zone("1").killCount, 0);
+}
+
+// The attack and magic relics, when worn, raise the refreshed statistic on their own roll, on
+// top of the bought percentage, and say so.
+TEST(Fight, AWornRelicRaisesItsStatisticOnItsRoll) {
+  struct Case {
+    const char* name;
+    int relic, probability, ability, percent, roll;
+    bool worn;
+    int power, magic;  // after the refresh
+    const char* toast;  // empty: none
+  } cases[] = {
+      {"attack relic", 1003, 100, 30, 20, 100, true, 150, 80, "100 30 150"},
+      {"magic relic", 1002, 50, 25, 0, 50, true, 100, 100, "80 25 100"},
+      {"magic relic misses", 1002, 50, 25, 0, 51, true, 100, 80, ""},
+      {"not worn: no roll", 1003, 100, 30, 20, 0, false, 120, 80, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BattleWorld w;
+    w.dm.LocalizingDictionary["65368"] = "{0} {1} {2}";
+    w.dm.LocalizingDictionary["65367"] = "{0} {1} {2}";
+    w.dm.PlayerStat->Power = 100;
+    w.dm.PlayerStat->MagicAttack = 80;
+    w.dm._BonusAtkPercent = c.percent;
+    auto relic = std::make_shared<ServerBaseItemClass>();
+    relic->Id = c.relic;
+    relic->name = "Relic";
+    relic->_isEquip = c.worn;
+    relic->serverSpecialItem = std::make_shared<ServerSpecialItem>();
+    relic->serverSpecialItem->Probability = c.probability;
+    relic->serverSpecialItem->Ability = c.ability;
+    w.dm.PlayerInventoryItemClass.push_back(relic);
+    if (c.worn) w.dice.Ints({c.roll});
+    w.bm->RefreshBattlePlayerStat();
+    EXPECT_TRUE(w.dice.Empty());
+    EXPECT_EQ(w.bm->_battlePlayerStat.playerStat.Power, c.power);
+    EXPECT_EQ(w.bm->_battlePlayerStat.playerStat.MagicAttack, c.magic);
+    std::string toast;
+    for (AutoHidePopUp* t : pf::FindAll<AutoHidePopUp>())
+      if (t->context) toast = t->context->text();
+    EXPECT_EQ(toast, c.toast);
+  }
 }
 
 }  // namespace

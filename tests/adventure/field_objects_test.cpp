@@ -210,4 +210,27 @@ TEST(Teleporters, AQuestionAtATimeTenFramesApartAndOkMovesHerToTheZone) {
   EXPECT_EQ(w.DaysPassed(), days) << "a teleport costs no time";
 }
 
+// Zone 13's box already open, then through a teleporter to zone 1: her walk opens the box
+// there from whichever side she comes.
+TEST(TreasureBoxes, AZonesBoxOpensFromEverySideAfterATeleportFromAnOpenedZone) {
+  struct Side {
+    const char* name;
+    pf::Vec2 start, direction;
+  };
+  for (Side s : {Side{"right", {-1.2f, 5.5f}, {-1, 0}}, Side{"left", {-3.5f, 5.5f}, {1, 0}},
+                 Side{"below", {-2.5f, 4.0f}, {0, 1}}, Side{"above", {-2.5f, 7.5f}, {0, -1}}}) {
+    SCOPED_TRACE(s.name);
+    ObjectWorld w;
+    w.Zone("13")._isShowHiddenBox = true;
+    ActionManager& f = w.field();
+    f.TeleportAlertPopup("map1");
+    ASSERT_TRUE(w.Click(f.TeleportOKBtn->gameObject().Path()));
+    w.Frames(2);
+    f.player->transform().localPosition = {s.start.x, s.start.y, 0};
+    w.Frames(2);
+    w.Walk(s.direction, 1.5);
+    EXPECT_TRUE(w.Zone("1")._isShowHiddenBox);
+  }
+}
+
 }  // namespace

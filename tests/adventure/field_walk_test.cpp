@@ -5,6 +5,8 @@
 #include "adventure/PlayerControllerScript.h"
 #include "core/CommonPopupScript.h"
 #include "core/DataManager.h"
+#include "platform/Engine.h"
+#include "platform/InputDevice.h"
 #include "platform/Physics2D.h"
 #include "platform/Skeleton.h"
 #include "adventure/support/FieldWorld.h"
@@ -71,6 +73,22 @@ TEST(FieldWalk, EachDirectionPlaysItsWalkAndReleasingStands) {
   w.Advance(0.1);
   EXPECT_EQ(sister.LastAnimationRotation, "LEFT");
   EXPECT_EQ(sister.playerAnimation->CurrentAnimationName(0), "walk_side");
+}
+
+// Without an injected device: a drag that starts on the field's stick walks her its way, and
+// letting go stands her still.
+TEST(FieldWalk, ADragOnTheFieldsStickWalksHer) {
+  FieldWorld w;
+  pf::Engine::Current().moveInput().Inject(nullptr);
+  PlayerControllerScript& sister = *w.field().player;
+  const pf::Rect area = w.field().TouchManager->transform().WorldRect();
+  const pf::Vec2 middle{area.x + area.w / 2, area.y + area.h / 2};
+  const float x0 = sister.transform().localPosition.x;
+  w.Drag(middle, std::vector<pf::Vec2>(30, pf::Vec2{middle.x + 100, middle.y}));
+  EXPECT_GT(sister.transform().localPosition.x, x0 + 0.3f);
+  EXPECT_EQ(sister.LastAnimationRotation, "RIGHT");
+  w.Advance(0.1);
+  EXPECT_FALSE(w.field()._isWork);
 }
 
 TEST(FieldWalk, ATinyPushIsNoPushButASmallOneIsAFullStep) {

@@ -113,6 +113,20 @@ TEST_F(RewardPopup, RowsInDropOrderOrTheNothingLine) {
   EXPECT_EQ(popup->rewardGoldText->text(), "+0");
 }
 
+TEST_F(RewardPopup, ThePanelSwingsTowardOnePointZeroFiveAndSettles) {
+  pf::Transform& panel = popup->punched->transform();
+  popup->SetPopup("Victory", "", "OK", {}, 0, nullptr, "", nullptr, false, true);
+  float peak = 1;
+  for (int i = 0; i < 40; ++i) {
+    w.Advance(0.0125);
+    peak = std::max(peak, panel.localScale.x);
+  }
+  EXPECT_GT(peak, 1.02f);
+  EXPECT_LE(peak, 1.05f);
+  w.Advance(0.1);
+  EXPECT_EQ(panel.localScale, (pf::Vec3{1, 1, 1}));
+}
+
 TEST_F(RewardPopup, MoreDropsThanRowsFillTheRowsThereAre) {
   std::vector<BattleRewardPopupScript::Drop> drops(BattleRewardPopupScript::kRows + 3, {11, 1, 100});
   popup->SetPopup("Victory", "", "OK", drops, 1, nullptr, "", nullptr, false, true);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/InputDevice.h"
 #include "platform_sdl/support/SdlWorld.h"
 
 namespace {
@@ -31,6 +32,22 @@ struct InputFixture : ::testing::Test {
     e.key.keysym.sym = key;
     e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
     SDL_PushEvent(&e);
+  }
+  // The left button pressed, dragged with or let go at a window point; then a frame.
+  void Mouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.state = SDL_BUTTON_LMASK;
+      e.motion.x = x;
+      e.motion.y = y;
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = x;
+      e.button.y = y;
+    }
+    SDL_PushEvent(&e);
+    world->Frames(1);
   }
 };
 
@@ -72,6 +89,36 @@ TEST_F(InputFixture, ATouchIsOnePointerInCanvasUnitsAndItsMouseCopyIsIgnored) {
   EXPECT_NEAR(input().mousePosition().x, 270, 1);
   EXPECT_NEAR(input().mousePosition().y, 1440, 1);
   EXPECT_TRUE(input().GetMouseButtonDown());
+}
+
+// The field's walking devices as the window feeds them: the arrows (or WASD) while held, then a
+// mouse drag that starts on the stick.
+TEST_F(InputFixture, TheArrowsOrWasdAndAMouseDragOnTheStickWalk) {
+  const pf::MoveInput& move = world->engine().moveInput();
+  for (SDL_Keycode key : {SDLK_LEFT, SDLK_a}) {
+    Key(SDL_KEYDOWN, key);
+    world->Frames(1);
+    EXPECT_EQ(move.active().kind(), pf::InputDeviceKind::Keyboard) << key;
+    EXPECT_EQ(move.active().direction(), (pf::Vec2{-1, 0})) << key;
+    Key(SDL_KEYUP, key);
+    world->Frames(1);
+    EXPECT_EQ(move.active().kind(), pf::InputDeviceKind::None) << key;
+  }
+  Key(SDL_KEYDOWN, SDLK_UP);
+  Key(SDL_KEYDOWN, SDLK_d);
+  world->Frames(1);
+  EXPECT_EQ(move.active().direction(), (pf::Vec2{1, 1}));
+  Key(SDL_KEYUP, SDLK_UP);
+  Key(SDL_KEYUP, SDLK_d);
+
+  world->engine().moveInput().SetStickArea({0, 0, 1080, 1920}, 100);
+  Mouse(SDL_MOUSEBUTTONDOWN, 100, 300);
+  Mouse(SDL_MOUSEMOTION, 160, 300);
+  EXPECT_EQ(move.active().kind(), pf::InputDeviceKind::OnScreenStick);
+  EXPECT_GT(move.active().direction().x, 0.2f);
+  EXPECT_NEAR(move.active().direction().y, 0, 1e-3);
+  Mouse(SDL_MOUSEBUTTONUP, 160, 300);
+  EXPECT_EQ(move.active().kind(), pf::InputDeviceKind::None);
 }
 
 // The window only queues the wheel and the editing keys; the engine's UI phase applies them.

@@ -61,14 +61,20 @@ TEST_P(WholeLife, PlaysToAnEndingWithEveryCheckHolding) {
       static_cast<unsigned long long>(c.seed), player.careful ? "careful" : "careless", player.monthsPlayed,
       player.endingSeen.c_str(), player.savesChecked, player.detours, player.faultsInjected, player.adventures,
       player.battles);
+  std::printf("[play]   field: %d bosses met, %d beaten; the days ran out on %d adventures\n", player.bosses,
+              player.bossesBeaten, player.timeUps);
   std::printf("[play]   town places: %d combinations, %d fortunes told, %d spins; %d packages bought\n",
               player.combinations, player.predictions, player.spins, player.packagesBought);
   for (const auto& note : player.Notes()) std::printf("[play]   gap: %s\n", note.c_str());
   EXPECT_FALSE(player.endingSeen.empty()) << "seed " << c.seed;
   EXPECT_GT(player.adventures, 0) << "seed " << c.seed << ": the life never went on an adventure";
   EXPECT_GT(player.battles, 0) << "seed " << c.seed << ": the field's monsters were never fought";
+  EXPECT_GT(player.timeUps, 0) << "seed " << c.seed << ": the days never ran out on the field";
   if (c.faults) {
     EXPECT_GT(player.faultsInjected, 0) << "seed " << c.seed;
+  } else {
+    // The life with faults plans few adventures; the other two hunt until a boss comes.
+    EXPECT_GT(player.bosses, 0) << "seed " << c.seed << ": no boss came";
   }
 }
 

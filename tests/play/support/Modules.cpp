@@ -26,6 +26,7 @@
 #include "platform/InputDevice.h"
 #include "platform/Scene.h"
 #include "platform/Ui.h"
+#include "play/support/FieldStay.h"
 #include "schedule/Cell_If.h"
 #include "schedule/Event_Talk.h"
 #include "schedule/Schedule_.h"
@@ -319,9 +320,11 @@ class FieldPaths {
 // the quest minimap opened and closed, the zone's treasure box, a
 // teleporter to a zone with an event zone when hers has none, camp made and struck inside the
 // event zone, the event that starts; and home through the field menu (the dialogs are the
-// dialog module's).
+// dialog module's), or, on an adventure spent to its end (FieldStay.h), the days waited out or
+// a hunt among the monsters.
 class AdventureModule : public StepModule {
  public:
+  explicit AdventureModule(std::shared_ptr<FieldStay> stay) : stay_(std::move(stay)) {}
   std::string_view Name() const override { return "adventure"; }
   bool Step(Player& p) override {
     if (pf::GameObject* buff = pf::FindObject("Buff"); buff && buff->activeInHierarchy())
@@ -346,6 +349,7 @@ class AdventureModule : public StepModule {
       phaseFrames_ = 0;
       opened_ = false;
       teleported_ = false;
+      stay_->Begin(p);
       pf::Engine::Current().moveInput().Inject(&stick_);
       injected_ = true;
     }
@@ -355,7 +359,7 @@ class AdventureModule : public StepModule {
       if (pf::GameObject* ok = ChildButton(p, *rewards, "OK")) return p.Tap(*ok, "battle/rewards OK");
       return false;
     }
-    if (!pf::FindAll<CommonPopupScript>().empty()) return false;  // a question of the field is open
+    if (p.TopDialog()) return false;  // a question of the field is open
     if (BattleManager* battle = field->battle.Get();
         battle && battle->playScreenCanvas && battle->playScreenCanvas->activeInHierarchy()) {
       stick_.value = {};
@@ -386,6 +390,8 @@ class AdventureModule : public StepModule {
       pf::GameObject* cancel = ChildButton(p, *field->TeleportZone, "Cancel");
       return cancel && p.Tap(*cancel, "teleport/Cancel");
     }
+    // An adventure spent to its end.
+    if (phase_ == Phase::Home && stay_->staying()) return stay_->Step(p, *field, stick_.value);
     if (phase_ != Phase::Home && ++phaseFrames_ > kPhaseFrames) {
       p.Record("field: gave up " + std::string(PhaseName()));
       Next(phase_ == Phase::Items ? Phase::Map : phase_ == Phase::Map ? Phase::Box : phase_ == Phase::Box ? Phase::Zone : Phase::Home);
@@ -412,7 +418,7 @@ class AdventureModule : public StepModule {
     if (pf::GameObject* fight = ChildButton(p, screen, "Fight")) {
       fought_ = true;
       ++p.battles;
-      if (pf::GameObject* escape = ChildButton(p, screen, "Escape"); escape && p.Chance(0.2))
+      if (pf::GameObject* escape = ChildButton(p, screen, "Escape"); escape && stay_->RunFrom(p, battle))
         return p.Tap(*escape, "battle/escape");
       return p.Tap(*fight, "battle/fight");
     }
@@ -604,6 +610,7 @@ class AdventureModule : public StepModule {
     return false;
   }
 
+  std::shared_ptr<FieldStay> stay_;
   pf::FixedInputDevice stick_;
   pf::Ref<ActionManager> field_;
   bool injected_ = false;
@@ -1392,6 +1399,8 @@ class FestivalModule : public StepModule {
 
 std::vector<std::unique_ptr<StepModule>> DefaultModules() {
   std::vector<std::unique_ptr<StepModule>> modules;
+  auto stay = std::make_shared<FieldStay>();
+  modules.push_back(FieldWatchModule(stay));
   modules.push_back(std::make_unique<PrologueModule>());
   modules.push_back(std::make_unique<FestivalModule>());
   modules.push_back(std::make_unique<DialogModule>());
@@ -1401,7 +1410,7 @@ std::vector<std::unique_ptr<StepModule>> DefaultModules() {
   modules.push_back(std::make_unique<ConversationModule>());
   modules.push_back(std::make_unique<DayPopupModule>());
   modules.push_back(std::make_unique<PeriodModule>());
-  modules.push_back(std::make_unique<AdventureModule>());
+  modules.push_back(std::make_unique<AdventureModule>(stay));
   modules.push_back(std::make_unique<PlannerModule>());
   modules.push_back(std::make_unique<EndingModule>());
   modules.push_back(std::make_unique<TownPlacesModule>());

@@ -247,8 +247,14 @@ std::string Player::Scene() { return world().scenes().GetActiveScene().name(); }
 bool Player::IsBusy() { return ExtensionMethods::_isAction; }
 
 CommonPopupScript* Player::TopDialog() {
-  auto dialogs = pf::FindAll<CommonPopupScript>(false);
-  return dialogs.empty() ? nullptr : dialogs.back();
+  // Asked by many modules each frame: the scene is searched once per frame (a tap moves the
+  // frame count on, so what it opens or closes is seen).
+  if (topDialogFrame_ != framesRun_) {
+    auto dialogs = pf::FindAll<CommonPopupScript>(false);
+    topDialog_ = dialogs.empty() ? nullptr : &dialogs.back()->gameObject();
+    topDialogFrame_ = framesRun_;
+  }
+  return topDialog_ ? topDialog_->GetComponent<CommonPopupScript>() : nullptr;
 }
 
 std::vector<pf::GameObject*> Player::Active(std::string_view name) {

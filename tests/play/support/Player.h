@@ -135,6 +135,10 @@ class Player {
   int detours = 0;         // screens opened from the menu and closed again
   int adventures = 0;      // fields entered
   int battles = 0;         // fights begun from the battle screen's encounter dialog
+  int bosses = 0, bossesBeaten = 0;  // boss fights met, and won
+  int timeUps = 0;         // adventures whose days ran out on the field
+  // The last life that met a boss, that a boss beat, and whose days ran out on the field.
+  int bossLife = 0, bossWonLife = 0, timeUpLife = 0;
   // What was done at the town's places: laboratory combinations, fortune-teller payments and
   // roulette spins sent.
   int combinations = 0, predictions = 0, spins = 0;
@@ -173,6 +177,8 @@ class Player {
   std::vector<std::pair<std::string, int>> expectedErrors_;
   std::optional<pf::debuglog::Sink> oldSink_;
   int framesRun_ = 0;
+  int topDialogFrame_ = -1;
+  pf::Ref<pf::GameObject> topDialog_;
   int idleWithoutStep_ = 0;
   std::optional<std::chrono::steady_clock::time_point> waitingSince_;
   int restartMonth_ = -1;
