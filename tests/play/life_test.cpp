@@ -61,12 +61,16 @@ TEST_P(WholeLife, PlaysToAnEndingWithEveryCheckHolding) {
       static_cast<unsigned long long>(c.seed), player.careful ? "careful" : "careless", player.monthsPlayed,
       player.endingSeen.c_str(), player.savesChecked, player.detours, player.faultsInjected, player.adventures,
       player.battles);
-  std::printf("[play]   town places: %d combinations, %d fortunes told, %d spins; %d packages bought\n",
-              player.combinations, player.predictions, player.spins, player.packagesBought);
+  std::printf("[play]   town places: %d combinations, %d fortunes told, %d spins; %d packages bought; %d captures shared\n",
+              player.combinations, player.predictions, player.spins, player.packagesBought, player.capturesShared);
   for (const auto& note : player.Notes()) std::printf("[play]   gap: %s\n", note.c_str());
   EXPECT_FALSE(player.endingSeen.empty()) << "seed " << c.seed;
   EXPECT_GT(player.adventures, 0) << "seed " << c.seed << ": the life never went on an adventure";
   EXPECT_GT(player.battles, 0) << "seed " << c.seed << ": the field's monsters were never fought";
+  // Every life runs its errands: the street shops, the town's places, the book's share.
+  EXPECT_GT(player.combinations + player.predictions, 0) << "seed " << c.seed << ": the town's places were never used";
+  EXPECT_GT(player.spins, 0) << "seed " << c.seed << ": the roulette never turned";
+  EXPECT_EQ(player.capturesShared, 1) << "seed " << c.seed << ": the new life never shared a picture of the book";
   if (c.faults) {
     EXPECT_GT(player.faultsInjected, 0) << "seed " << c.seed;
   }

@@ -1,5 +1,7 @@
 #include "play/support/Modules.h"
 
+#include "play/support/Errands.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -1405,6 +1407,7 @@ std::vector<std::unique_ptr<StepModule>> DefaultModules() {
   modules.push_back(std::make_unique<PlannerModule>());
   modules.push_back(std::make_unique<EndingModule>());
   modules.push_back(std::make_unique<TownPlacesModule>());
+  modules.push_back(ErrandsModule());
   modules.push_back(std::make_unique<StreetModule>());
   modules.push_back(std::make_unique<PeddlerModule>());
   modules.push_back(std::make_unique<InventoryModule>());

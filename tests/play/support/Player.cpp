@@ -298,6 +298,7 @@ void Player::Shoot(std::string_view moment) {
 void Player::Record(std::string step) {
   // Taps and keys are drawn before they happen; what the game shows after other steps.
   if (!step.starts_with("tap ") && step != "back key") Shoot(step);
+  if (std::getenv("TAVIX_PLAY_TRACE")) std::fprintf(stderr, "step %s\n", step.c_str());
   lastSteps_.push_back(std::move(step));
   while (lastSteps_.size() > 10) lastSteps_.pop_front();
 }
@@ -394,6 +395,7 @@ void Player::CheckNewLife() {
 
 void Player::InstallObserver() {
   game_->transport().observer = [this](const PlayTransport::Sent& sent, const pf::HttpResponse& response) {
+    if (std::getenv("TAVIX_PLAY_TRACE")) std::fprintf(stderr, "step req %s -> %.160s\n", sent.path.c_str(), response.body.c_str());
     if (sent.fault) {
       ++faultsInjected;
       Record(std::string("fault: ") + FaultName(*sent.fault) + " on " + sent.path);

@@ -122,6 +122,8 @@ class Player {
   const std::vector<std::string>& Notes() const { return notes_; }
   std::uint64_t Seed() const { return options_.seed; }
   const PlayOptions& Options() const { return options_; }
+  // The seeded restart of the game is behind (or none is planned).
+  bool RestartBehind() const { return !options_.restart || restarted_; }
   // The log errors a step expects (a failed request shows its dialog and logs); cleared after
   // each step.
   // Errors the play expects in the log (a failed request logs), for the next `frames` frames.
@@ -142,6 +144,7 @@ class Player {
   int festivals = 0, festivalsFinished = 0, duelChoices = 0;
   int packagesBought = 0;  // packages paid through the desktop's store
   int safeBoxVisits = 0;   // the development build's safe box opened in the town
+  int capturesShared = 0;  // the book's pictures shared as a capture of the screen
   bool careful = false;    // rests when the sister is worn, works when money is short
   LifeGoal goal;
   std::string endingSeen;  // the ending scene's title, once reached
