@@ -17,15 +17,18 @@ namespace {
 struct LifeCase {
   std::uint64_t seed;
   bool faults;
+  bool nearIllness = false;  // the local server's sample player near the illness ending
 };
 
 std::vector<LifeCase> Cases() {
   if (const char* seed = std::getenv("TAVIX_PLAY_SEED"); seed && *seed) {
     const char* faults = std::getenv("TAVIX_PLAY_FAULTS");
-    return {{std::strtoull(seed, nullptr, 10), faults && *faults == '1'}};
+    const char* ill = std::getenv("TAVIX_PLAY_ILLNESS");
+    return {{std::strtoull(seed, nullptr, 10), faults && *faults == '1', ill && *ill == '1'}};
   }
-  // A careless life that ends in illness, a careful one to the time limit, and one with faults.
-  return {{1, false}, {2, false}, {9, true}};
+  // The server's sample player near the illness ending, a careful life to the time limit, and
+  // one with faults.
+  return {{1, false, true}, {2, false}, {9, true}};
 }
 
 // Options with the pictures TAVIX_PLAY_SHOTS asks for.
@@ -53,6 +56,7 @@ TEST_P(WholeLife, PlaysToAnEndingWithEveryCheckHolding) {
   play::PlayOptions options = WithShots();
   options.seed = c.seed;
   options.faults = c.faults;
+  options.nearIllness = c.nearIllness;
   play::Player player(options);
   if (!Played(player)) return;
   std::printf(
@@ -71,6 +75,9 @@ TEST_P(WholeLife, PlaysToAnEndingWithEveryCheckHolding) {
   EXPECT_GT(player.combinations + player.predictions, 0) << "seed " << c.seed << ": the town's places were never used";
   EXPECT_GT(player.spins, 0) << "seed " << c.seed << ": the roulette never turned";
   EXPECT_EQ(player.capturesShared, 1) << "seed " << c.seed << ": the new life never shared a picture of the book";
+  if (c.nearIllness) {
+    EXPECT_EQ(player.endingSeen, "42") << "seed " << c.seed << ": the sister near her illness ending did not fall ill";
+  }
   if (c.faults) {
     EXPECT_GT(player.faultsInjected, 0) << "seed " << c.seed;
   }
@@ -95,7 +102,8 @@ TEST(DevelopmentLife, PlaysTheFestivalToItsChampionAndPagesThroughTheSafeBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, WholeLife, ::testing::ValuesIn(Cases()), [](const auto& info) {
-  return "Seed" + std::to_string(info.param.seed) + (info.param.faults ? "WithFaults" : "");
+  return "Seed" + std::to_string(info.param.seed) + (info.param.faults ? "WithFaults" : "") +
+         (info.param.nearIllness ? "NearIllness" : "");
 });
 
 }  // namespace

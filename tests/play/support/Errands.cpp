@@ -102,8 +102,9 @@ class Errands : public StepModule {
       return true;
     };
     if (p.lives == 1) {
-      // After the seeded restart, so the months before it play as they always have.
-      if (p.monthsPlayed < 1 || !p.RestartBehind()) return false;
+      // After the seeded restart, so the months before it play as they always have; the sample
+      // player near her illness has no months after it, hers come before.
+      if (p.monthsPlayed < 1 || (!p.RestartBehind() && !p.Options().nearIllness)) return false;
       // The peddler comes in her months only: her entry shows then.
       if (!peddlerDone_ && open("MenuBar/행상", Open::Peddler, "the peddler")) return true;
       if (!streetDone_ || !townWalked_) return open("MenuBar/마을", Open::Street, "the outing");

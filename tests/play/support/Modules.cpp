@@ -647,6 +647,8 @@ class PlannerModule : public StepModule {
     // A careful player rests when the sister is worn and works when the money runs out; the
     // others choose as it comes.
     std::string wanted = p.careful ? Wanted() : std::string();
+    // The server's sample player near her illness works her last month, as its README says.
+    if (p.Options().nearIllness && p.RestartBehind() && p.lives == 1) wanted = "work";
     // A careful life that has not been out yet sets out on an adventure, now and then even
     // when she should rest or work.
     if (p.careful && adventureLife_ != p.lives && p.Chance(wanted.empty() ? 0.5 : 0.1)) wanted = "adventure";

@@ -10,6 +10,7 @@
 #include "core/DataManager.h"
 #include "core/ExtensionMethods.h"
 #include "core/SpriteManager.h"
+#include "localserver/SqliteConnection.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Ui.h"
@@ -82,6 +83,7 @@ void Player::RestartGame() {
   Record("close the game (" + std::to_string(year) + "/" + std::to_string(month) + ", gold " + std::to_string(gold) +
          ", the server keeps " + (stored ? (*stored)["GOLD"].dump() : std::string("nothing")) + ")");
   game_.reset();
+  if (options_.nearIllness) RaiseStressOnTheServer();
   // Whatever the modules had begun (a screen half gone through) went with the old game.
   modules_ = DefaultModules();
   StartGame();
@@ -114,7 +116,8 @@ void Player::RestartGame() {
 
 void Player::PlayLife() {
   careful = Random(3) != 0;
-  if (options_.restart) restartMonth_ = 2 + Random(6);
+  // The sample player near her illness is closed later: her restart ends the life.
+  if (options_.restart) restartMonth_ = (options_.nearIllness ? 12 : 2) + Random(6);
   StartGame();
   if (options_.faults) ScheduleFaults();
   while (!lifeOver) {
@@ -128,6 +131,14 @@ void Player::PlayLife() {
       RestartGame();
     }
   }
+}
+
+// The README's way to a player near the illness ending, done on the server's database while
+// the game is closed.
+void Player::RaiseStressOnTheServer() {
+  localserver::SqliteConnection(device_->Server().DbPath().string())
+      .Execute("UPDATE player_state SET player_stat = json_set(player_stat, '$.Stress', 295)");
+  Record("the sister's stress set to 295 on the server");
 }
 
 void Player::ScheduleFaults() {

@@ -62,6 +62,10 @@ struct PlayOptions {
   // the safe box.
   bool untilDevelopmentPlaces = false;
   std::string shots;            // a folder: pictures of each moment met (see Shots.h)
+  // The local server's sample player near the illness ending (localserver/README.md): while
+  // the game is closed for its restart (in its second year), the sister's stress on the server
+  // is set to 295 and she works the month, so its end brings the illness ending.
+  bool nearIllness = false;
 };
 
 class Player {
@@ -160,6 +164,7 @@ class Player {
   void CheckAfterStep();
   void CheckMonthEndSave(const PlayTransport::Sent& sent, const pf::HttpResponse& response);
   void InstallObserver();
+  void RaiseStressOnTheServer();
   void CheckNewLife();
   void ScheduleFaults();
   std::string Where();
