@@ -8,6 +8,7 @@
 #include <deque>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 
 #include "adventure/ActionManager.h"
@@ -1302,18 +1303,25 @@ class EndingModule : public StepModule {
       p.endingSeen = id ? std::to_string(*id) : "(the regular ending)";
       p.Record("the ending: " + p.endingSeen);
     }
-    // The parts' lines go on with a tap on their panel; now and then a part is skipped.
+    // The parts' lines go on with a tap on their panel; now and then a part is skipped, decided
+    // once as its skip button shows, so most parts play their lines to the end.
+    if (life_ != p.lives) {
+      life_ = p.lives;
+      skipsSeen_.clear();
+    }
     std::vector<pf::GameObject*> next, others;
     for (pf::Button* b : pf::FindAll<pf::Button>(false)) {
       if (!p.Tappable(b->gameObject())) continue;
       // The lines' tap targets and system boxes are all named NEXT...
       (b->gameObject().name.find("NEXT") != std::string::npos ? next : others).push_back(&b->gameObject());
     }
-    if (!others.empty() && (next.empty() || p.Chance(0.05))) {
+    for (pf::GameObject* b : others)
+      if (skipsSeen_.insert(b->name).second && p.Chance(0.2)) return p.Tap(*b, "ending/" + b->name);
+    if (!next.empty()) return p.Tap(*next.back(), "ending/" + next.back()->name);
+    if (!others.empty()) {
       pf::GameObject* b = p.Pick(others);
       return p.Tap(*b, "ending/" + b->name);
     }
-    if (!next.empty()) return p.Tap(*next.back(), "ending/" + next.back()->name);
     // The scene asks the server for the ending until it answers; a server without the
     // operation leaves nothing to play.
     const auto& sent = p.game().transport().sent;
@@ -1326,6 +1334,10 @@ class EndingModule : public StepModule {
     }
     return false;
   }
+
+ private:
+  int life_ = 0;
+  std::set<std::string> skipsSeen_;  // the parts whose skip was decided
 };
 
 // ---- the festival (development build) ------------------------------------------------------------

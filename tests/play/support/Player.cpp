@@ -112,6 +112,8 @@ void Player::RestartGame() {
          std::to_string(gold) + " '" + name + "'");
   }
   Record("the game resumed at the same month, age, gold and name");
+  if (options_.nearIllness && now->PlayerStat->Stress < 295)
+    Fail("the restarted game did not load the stress raised on the server: " + std::to_string(now->PlayerStat->Stress));
 }
 
 void Player::PlayLife() {
