@@ -1317,7 +1317,7 @@ class EndingModule : public StepModule {
     }
     for (pf::GameObject* b : others)
       if (skipsSeen_.insert(b->name).second && p.Chance(0.2)) return p.Tap(*b, "ending/" + b->name);
-    if (!next.empty()) return p.Tap(*next.back(), "ending/" + next.back()->name);
+    if (!next.empty()) return p.Tap(*next.back(), "ending/" + PartOf(*next.back()) + next.back()->name);
     if (!others.empty()) {
       pf::GameObject* b = p.Pick(others);
       return p.Tap(*b, "ending/" + b->name);
@@ -1336,6 +1336,13 @@ class EndingModule : public StepModule {
   }
 
  private:
+  // The part a tap target belongs to ("Work/", "Marriage/", "Total/"), so each part's lines
+  // are a moment of their own.
+  static std::string PartOf(pf::GameObject& target) {
+    for (pf::Transform* t = &target.transform(); t && t->parent(); t = t->parent())
+      if (t->parent()->gameObject().name == "Ending") return t->gameObject().name + "/";
+    return {};
+  }
   int life_ = 0;
   std::set<std::string> skipsSeen_;  // the parts whose skip was decided
 };
