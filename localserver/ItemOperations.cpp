@@ -1,6 +1,7 @@
 #include "localserver/ItemOperations.h"
 
 #include <cstdlib>
+#include <stdexcept>
 
 #include "localserver/OperationContext.h"
 #include "localserver/PlayerStore.h"
@@ -134,10 +135,20 @@ void ItemStore::Change(Transaction& tx, const std::string& playerId, std::int64_
         .BindInt(3, next)
         .Run();
   } else {
-    tx.Prepare("INSERT INTO player_inventory (player_id, item_id, item_count) VALUES (?1, ?2, ?3)")
+    // A new row repeats the catalogue members, as a purchase's does: the client sorts and sells
+    // what it owns by them ("ItemType"). A server set up without the game data has no catalogue;
+    // the gifts of attendance and mail go on without it, as before.
+    std::string members = "{}";
+    try {
+      const auto catalog = ShopCatalog::Of(ServerConfig::Get(tx, ServerConfig::SampleDataPath));
+      if (const CatalogItem* item = catalog->Item(itemId)) members = item->row.dump();
+    } catch (const std::runtime_error&) {
+    }
+    tx.Prepare("INSERT INTO player_inventory (player_id, item_id, item_count, item_json) VALUES (?1, ?2, ?3, ?4)")
         .BindText(1, playerId)
         .BindInt(2, itemId)
         .BindInt(3, next)
+        .BindText(4, members)
         .Run();
   }
 }

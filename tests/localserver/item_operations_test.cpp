@@ -63,6 +63,13 @@ TEST_F(ItemOperationsTest, ItemsAreAddedAndTakenButNeverBelowWhatIsHeld) {
     EXPECT_TRUE(reply["data"].contains(key)) << key;
   EXPECT_EQ(Held(reply["data"]["Inventory"], 201), 3);
   EXPECT_EQ(reply["data"]["result"], "");
+  // A given item is stored with its catalogue members, as a bought one: the client sorts and
+  // sells what it owns by its kind, also after the next login.
+  for (const json& inventory : {reply["data"]["Inventory"], PlayerData()["playerInventory"]})
+    for (const auto& item : inventory)
+      if (item["Id"] == 201) {
+        EXPECT_EQ(item.value("ItemType", ""), "FOOD") << item;
+      }
 
   reply = Use(201, -5);
   EXPECT_EQ(reply["data"]["result"], "NOT_ENOUGH_ITEM");

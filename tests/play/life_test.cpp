@@ -17,15 +17,18 @@ namespace {
 struct LifeCase {
   std::uint64_t seed;
   bool faults;
+  bool nearIllness = false;  // the local server's sample player near the illness ending
 };
 
 std::vector<LifeCase> Cases() {
   if (const char* seed = std::getenv("TAVIX_PLAY_SEED"); seed && *seed) {
     const char* faults = std::getenv("TAVIX_PLAY_FAULTS");
-    return {{std::strtoull(seed, nullptr, 10), faults && *faults == '1'}};
+    const char* ill = std::getenv("TAVIX_PLAY_ILLNESS");
+    return {{std::strtoull(seed, nullptr, 10), faults && *faults == '1', ill && *ill == '1'}};
   }
-  // A careless life that ends in illness, a careful one to the time limit, and one with faults.
-  return {{1, false}, {2, false}, {9, true}};
+  // The server's sample player near the illness ending, a careful life to the time limit, and
+  // one with faults.
+  return {{1, false, true}, {2, false}, {9, true}};
 }
 
 // Options with the pictures TAVIX_PLAY_SHOTS asks for.
@@ -53,6 +56,7 @@ TEST_P(WholeLife, PlaysToAnEndingWithEveryCheckHolding) {
   play::PlayOptions options = WithShots();
   options.seed = c.seed;
   options.faults = c.faults;
+  options.nearIllness = c.nearIllness;
   play::Player player(options);
   if (!Played(player)) return;
   std::printf(
@@ -63,13 +67,22 @@ TEST_P(WholeLife, PlaysToAnEndingWithEveryCheckHolding) {
       player.battles);
   std::printf("[play]   field: %d bosses met, %d beaten; the days ran out on %d adventures\n", player.bosses,
               player.bossesBeaten, player.timeUps);
-  std::printf("[play]   town places: %d combinations, %d fortunes told, %d spins; %d packages bought\n",
-              player.combinations, player.predictions, player.spins, player.packagesBought);
+  std::printf("[play]   town places: %d combinations, %d fortunes told, %d spins; %d packages bought; %d captures shared\n",
+              player.combinations, player.predictions, player.spins, player.packagesBought, player.capturesShared);
   for (const auto& note : player.Notes()) std::printf("[play]   gap: %s\n", note.c_str());
   EXPECT_FALSE(player.endingSeen.empty()) << "seed " << c.seed;
   EXPECT_GT(player.adventures, 0) << "seed " << c.seed << ": the life never went on an adventure";
   EXPECT_GT(player.battles, 0) << "seed " << c.seed << ": the field's monsters were never fought";
   EXPECT_GT(player.timeUps, 0) << "seed " << c.seed << ": the days never ran out on the field";
+  // Every life runs its errands: the street shops, the town's places, the book's share.
+  EXPECT_GT(player.combinations + player.predictions, 0) << "seed " << c.seed << ": the town's places were never used";
+  EXPECT_GT(player.spins, 0) << "seed " << c.seed << ": the roulette never turned";
+  EXPECT_EQ(player.capturesShared, 1) << "seed " << c.seed << ": the new life never shared a picture of the book";
+  // Her month of work mostly tips her into the illness; some months of work lower her stress
+  // instead (from 295 to 181 seen), and the life goes on to another ending.
+  if (c.nearIllness && player.endingSeen != "42")
+    std::printf("[play]   gap: the sister near her illness ending (stress 295) did not fall ill: \"%s\"\n",
+                player.endingSeen.c_str());
   if (c.faults) {
     EXPECT_GT(player.faultsInjected, 0) << "seed " << c.seed;
   } else {
@@ -97,7 +110,8 @@ TEST(DevelopmentLife, PlaysTheFestivalToItsChampionAndPagesThroughTheSafeBox) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, WholeLife, ::testing::ValuesIn(Cases()), [](const auto& info) {
-  return "Seed" + std::to_string(info.param.seed) + (info.param.faults ? "WithFaults" : "");
+  return "Seed" + std::to_string(info.param.seed) + (info.param.faults ? "WithFaults" : "") +
+         (info.param.nearIllness ? "NearIllness" : "");
 });
 
 }  // namespace

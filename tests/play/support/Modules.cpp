@@ -1,11 +1,14 @@
 #include "play/support/Modules.h"
 
+#include "play/support/Errands.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <deque>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 
 #include "adventure/ActionManager.h"
@@ -652,6 +655,8 @@ class PlannerModule : public StepModule {
     // A careful player rests when the sister is worn and works when the money runs out; the
     // others choose as it comes.
     std::string wanted = p.careful ? Wanted() : std::string();
+    // The server's sample player near her illness works her last month, as its README says.
+    if (p.Options().nearIllness && p.RestartBehind() && p.lives == 1) wanted = "work";
     // A careful life that has not been out yet sets out on an adventure, now and then even
     // when she should rest or work.
     if (p.careful && adventureLife_ != p.lives && p.Chance(wanted.empty() ? 0.5 : 0.1)) wanted = "adventure";
@@ -1305,18 +1310,25 @@ class EndingModule : public StepModule {
       p.endingSeen = id ? std::to_string(*id) : "(the regular ending)";
       p.Record("the ending: " + p.endingSeen);
     }
-    // The parts' lines go on with a tap on their panel; now and then a part is skipped.
+    // The parts' lines go on with a tap on their panel; now and then a part is skipped, decided
+    // once as its skip button shows, so most parts play their lines to the end.
+    if (life_ != p.lives) {
+      life_ = p.lives;
+      skipsSeen_.clear();
+    }
     std::vector<pf::GameObject*> next, others;
     for (pf::Button* b : pf::FindAll<pf::Button>(false)) {
       if (!p.Tappable(b->gameObject())) continue;
       // The lines' tap targets and system boxes are all named NEXT...
       (b->gameObject().name.find("NEXT") != std::string::npos ? next : others).push_back(&b->gameObject());
     }
-    if (!others.empty() && (next.empty() || p.Chance(0.05))) {
+    for (pf::GameObject* b : others)
+      if (skipsSeen_.insert(b->name).second && p.Chance(0.2)) return p.Tap(*b, "ending/" + b->name);
+    if (!next.empty()) return p.Tap(*next.back(), "ending/" + PartOf(*next.back()) + next.back()->name);
+    if (!others.empty()) {
       pf::GameObject* b = p.Pick(others);
       return p.Tap(*b, "ending/" + b->name);
     }
-    if (!next.empty()) return p.Tap(*next.back(), "ending/" + next.back()->name);
     // The scene asks the server for the ending until it answers; a server without the
     // operation leaves nothing to play.
     const auto& sent = p.game().transport().sent;
@@ -1329,6 +1341,17 @@ class EndingModule : public StepModule {
     }
     return false;
   }
+
+ private:
+  // The part a tap target belongs to ("Work/", "Marriage/", "Total/"), so each part's lines
+  // are a moment of their own.
+  static std::string PartOf(pf::GameObject& target) {
+    for (pf::Transform* t = &target.transform(); t && t->parent(); t = t->parent())
+      if (t->parent()->gameObject().name == "Ending") return t->gameObject().name + "/";
+    return {};
+  }
+  int life_ = 0;
+  std::set<std::string> skipsSeen_;  // the parts whose skip was decided
 };
 
 // ---- the festival (development build) ------------------------------------------------------------
@@ -1414,6 +1437,7 @@ std::vector<std::unique_ptr<StepModule>> DefaultModules() {
   modules.push_back(std::make_unique<PlannerModule>());
   modules.push_back(std::make_unique<EndingModule>());
   modules.push_back(std::make_unique<TownPlacesModule>());
+  modules.push_back(ErrandsModule());
   modules.push_back(std::make_unique<StreetModule>());
   modules.push_back(std::make_unique<PeddlerModule>());
   modules.push_back(std::make_unique<InventoryModule>());

@@ -10,6 +10,7 @@
 #include "core/DataManager.h"
 #include "core/ExtensionMethods.h"
 #include "core/SpriteManager.h"
+#include "localserver/SqliteConnection.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Ui.h"
@@ -82,6 +83,7 @@ void Player::RestartGame() {
   Record("close the game (" + std::to_string(year) + "/" + std::to_string(month) + ", gold " + std::to_string(gold) +
          ", the server keeps " + (stored ? (*stored)["GOLD"].dump() : std::string("nothing")) + ")");
   game_.reset();
+  if (options_.nearIllness) RaiseStressOnTheServer();
   // Whatever the modules had begun (a screen half gone through) went with the old game.
   modules_ = DefaultModules();
   StartGame();
@@ -110,11 +112,14 @@ void Player::RestartGame() {
          std::to_string(gold) + " '" + name + "'");
   }
   Record("the game resumed at the same month, age, gold and name");
+  if (options_.nearIllness && now->PlayerStat->Stress < 295)
+    Fail("the restarted game did not load the stress raised on the server: " + std::to_string(now->PlayerStat->Stress));
 }
 
 void Player::PlayLife() {
   careful = Random(3) != 0;
-  if (options_.restart) restartMonth_ = 2 + Random(6);
+  // The sample player near her illness is closed later: her restart ends the life.
+  if (options_.restart) restartMonth_ = (options_.nearIllness ? 12 : 2) + Random(6);
   StartGame();
   if (options_.faults) ScheduleFaults();
   while (!lifeOver) {
@@ -128,6 +133,14 @@ void Player::PlayLife() {
       RestartGame();
     }
   }
+}
+
+// The README's way to a player near the illness ending, done on the server's database while
+// the game is closed.
+void Player::RaiseStressOnTheServer() {
+  localserver::SqliteConnection(device_->Server().DbPath().string())
+      .Execute("UPDATE player_state SET player_stat = json_set(player_stat, '$.Stress', 295)");
+  Record("the sister's stress set to 295 on the server");
 }
 
 void Player::ScheduleFaults() {
@@ -304,6 +317,7 @@ void Player::Shoot(std::string_view moment) {
 void Player::Record(std::string step) {
   // Taps and keys are drawn before they happen; what the game shows after other steps.
   if (!step.starts_with("tap ") && step != "back key") Shoot(step);
+  if (std::getenv("TAVIX_PLAY_TRACE")) std::fprintf(stderr, "step %s\n", step.c_str());
   lastSteps_.push_back(std::move(step));
   while (lastSteps_.size() > 10) lastSteps_.pop_front();
 }
@@ -400,6 +414,7 @@ void Player::CheckNewLife() {
 
 void Player::InstallObserver() {
   game_->transport().observer = [this](const PlayTransport::Sent& sent, const pf::HttpResponse& response) {
+    if (std::getenv("TAVIX_PLAY_TRACE")) std::fprintf(stderr, "step req %s -> %.160s\n", sent.path.c_str(), response.body.c_str());
     if (sent.fault) {
       ++faultsInjected;
       Record(std::string("fault: ") + FaultName(*sent.fault) + " on " + sent.path);

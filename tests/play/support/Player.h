@@ -62,6 +62,10 @@ struct PlayOptions {
   // the safe box.
   bool untilDevelopmentPlaces = false;
   std::string shots;            // a folder: pictures of each moment met (see Shots.h)
+  // The local server's sample player near the illness ending (localserver/README.md): while
+  // the game is closed for its restart (in its second year), the sister's stress on the server
+  // is set to 295 and she works the month, so its end brings the illness ending.
+  bool nearIllness = false;
 };
 
 class Player {
@@ -122,6 +126,8 @@ class Player {
   const std::vector<std::string>& Notes() const { return notes_; }
   std::uint64_t Seed() const { return options_.seed; }
   const PlayOptions& Options() const { return options_; }
+  // The seeded restart of the game is behind (or none is planned).
+  bool RestartBehind() const { return !options_.restart || restarted_; }
   // The log errors a step expects (a failed request shows its dialog and logs); cleared after
   // each step.
   // Errors the play expects in the log (a failed request logs), for the next `frames` frames.
@@ -146,6 +152,7 @@ class Player {
   int festivals = 0, festivalsFinished = 0, duelChoices = 0;
   int packagesBought = 0;  // packages paid through the desktop's store
   int safeBoxVisits = 0;   // the development build's safe box opened in the town
+  int capturesShared = 0;  // the book's pictures shared as a capture of the screen
   bool careful = false;    // rests when the sister is worn, works when money is short
   LifeGoal goal;
   std::string endingSeen;  // the ending scene's title, once reached
@@ -161,6 +168,7 @@ class Player {
   void CheckAfterStep();
   void CheckMonthEndSave(const PlayTransport::Sent& sent, const pf::HttpResponse& response);
   void InstallObserver();
+  void RaiseStressOnTheServer();
   void CheckNewLife();
   void ScheduleFaults();
   std::string Where();
