@@ -9,6 +9,7 @@
 #include "core/DataManager.h"
 #include "home/BtnManager.h"
 #include "home/Recommend.h"
+#include "home/Mail_.h"
 #include "home/MainManager.h"
 #include "home/support/HomeSceneWorld.h"
 #include "items/Illustrated_.h"
@@ -158,6 +159,12 @@ TEST_F(MenuHub, AnEntryWithoutItsScreenGivesTheMenuBack) {
     EXPECT_TRUE(MenuEnabled("마을"));
     EXPECT_FALSE(hub->BBG->activeSelf());
   }
+  // The sub-menu's mailbox, its screen not made.
+  home.world.engine().resources().AddPrefab(
+      Mail_::kPath, [](pf::GameObject& parent) -> pf::GameObject& { return parent.CreateChild("NoMail"); });
+  hub->SubMenuBtn(3);
+  home.world.Frames(1);
+  EXPECT_TRUE(MenuEnabled("마을")) << "mailbox";
 }
 
 // The sub-menu's achievements entry shows the platform's achievements screen.
