@@ -279,7 +279,7 @@ TEST_F(PeriodPanels, TheFigureMovesInEveryPeriod) {
     return panel && panel->Playindex == index && panel->isAlreadyStart && panel->period() &&
            panel->period()->nowPlayCount >= 2;
   };
-  for (int index : {0, 1}) {
+  for (int index : {0, 1, 2}) {
     ASSERT_TRUE(w.RunUntil([&] { return inDaysOf(index); }, 100)) << "period " << index;
     pf::SkeletonAnimation* figure = Panel()->play.Get();
     ASSERT_NE(figure, nullptr);
