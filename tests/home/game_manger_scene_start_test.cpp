@@ -377,7 +377,7 @@ TEST_F(HomeSceneStart, TheServerClientReachesTheSceneOnlyWhileItExists) {
 }
 
 // The home scene carries the touch effects: pressing the sister opens her emoji wheel and a
-// release over an emoji makes her react; a touch of the background shows the ripple.
+// release over an emoji makes her react; a touch of the background shows the ripple, a drag its trail.
 TEST_F(HomeSceneStart, TheSisterOpensHerEmojiWheelAndTheBackgroundRipples) {
   ServerManager::Instance()->_isCompleteFirstTalk = true;  // no first-day introduction over the room
   GameManger& manager = home.Enter();
@@ -397,13 +397,17 @@ TEST_F(HomeSceneStart, TheSisterOpensHerEmojiWheelAndTheBackgroundRipples) {
   const pf::Vec2 affirm = wheel->Find("emoji1")->transform().position().xy();
   input.QueuePointer({pf::PointerEvent::Kind::Move, affirm});
   home.world.Frames(1);
+  // The drag over the room leaves its trail where the finger is.
+  pf::GameObject* trail = home.world.Find("Canvas/TouchSideEffect");
+  ASSERT_NE(trail, nullptr);
+  EXPECT_TRUE(trail->activeSelf());
+  EXPECT_EQ(trail->transform().position().xy(), affirm);
   input.QueuePointer({pf::PointerEvent::Kind::Up, affirm});
   home.world.Frames(1);
   EXPECT_FALSE(wheel->activeSelf());
   std::vector<std::string> played;
   for (const auto& p : manager.cha->played()) played.push_back(p.animation);
   EXPECT_NE(std::find(played.begin(), played.end(), "02_affirm"), played.end());
-
 }
 
 TEST_F(HomeSceneStart, TheGoldOfferLeadsToTheVideoOrAway) {

@@ -9,7 +9,9 @@
 #include "core/DataManager.h"
 #include "home/BtnManager.h"
 #include "home/Recommend.h"
+#include "home/Mail_.h"
 #include "home/MainManager.h"
+#include "home/Option_.h"
 #include "home/support/HomeSceneWorld.h"
 #include "items/Illustrated_.h"
 #include "items/Inventory_.h"
@@ -157,6 +159,56 @@ TEST_F(MenuHub, AnEntryWithoutItsScreenGivesTheMenuBack) {
     home.world.Frames(1);
     EXPECT_TRUE(MenuEnabled("마을"));
     EXPECT_FALSE(hub->BBG->activeSelf());
+  }
+  // The sub-menu's mailbox, its screen not made.
+  home.world.engine().resources().AddPrefab(
+      Mail_::kPath, [](pf::GameObject& parent) -> pf::GameObject& { return parent.CreateChild("NoMail"); });
+  hub->SubMenuBtn(3);
+  home.world.Frames(1);
+  EXPECT_TRUE(MenuEnabled("마을")) << "mailbox";
+}
+
+// The close buttons of the settings and the mailbox shrink while pressed, as the menu's own do.
+TEST_F(MenuHub, TheSettingsAndMailCloseButtonsShrinkWhilePressed) {
+  struct Case {
+    const char* name;
+    int entry;
+    std::function<std::pair<pf::GameObject*, pf::Button*>()> screen;  // and its close button
+  };
+  auto of = []<class T>(T*, pf::Ref<pf::Button> T::*close) {
+    return [close]() -> std::pair<pf::GameObject*, pf::Button*> {
+      T* screen = pf::FindFirst<T>(true);
+      if (!screen) return {nullptr, nullptr};
+      return {&screen->gameObject(), (screen->*close).Get()};
+    };
+  };
+  const Case cases[] = {
+      {"settings", 4, of((Option_*)nullptr, &Option_::Back)},
+      {"mailbox", 3, of((Mail_*)nullptr, &Mail_::btn)},
+  };
+  auto& input = home.world.engine().input();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hub->SubMenuBtn(c.entry);
+    home.world.Frames(1);
+    auto [screen, close] = c.screen();
+    ASSERT_NE(close, nullptr);
+    const pf::Vec2 at = close->transform().position().xy();
+    input.QueuePointer({pf::PointerEvent::Kind::Down, at});
+    home.world.Frames(1);
+    home.world.Advance(0.3);
+    EXPECT_LT(close->transform().localScale.x, 1);
+    // Released off the button: it grows back and closes nothing.
+    const pf::Vec2 away = at + pf::Vec2{0, -300};
+    input.QueuePointer({pf::PointerEvent::Kind::Move, away});
+    home.world.Frames(1);
+    input.QueuePointer({pf::PointerEvent::Kind::Up, away});
+    home.world.Frames(1);
+    home.world.Advance(0.3);
+    EXPECT_EQ(close->transform().localScale.x, 1);
+    screen->Destroy();
+    hub->Setable("");
+    home.world.Frames(1);
   }
 }
 

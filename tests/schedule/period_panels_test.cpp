@@ -249,6 +249,25 @@ TEST_F(PeriodPanels, APeriodDrawsItsMixedItemBeforeItsRelicGold) {
   EXPECT_EQ(Panel()->period()->bonusSpecialItemGoldAdd, gold ? 30 : 0) << "seed " << seed;
 }
 
+// As many failed days as successful ones end the period as a success: its counter and plays rise.
+TEST_F(PeriodPanels, APeriodOfAsManyFailuresAsSuccessesSucceeds) {
+  dm.SCHEDULE_SUCCESS_BONUS_PERCENT = 100;  // the first five days succeed
+  Plan({Schedule("배우기", "Theology", "92001", 0, {}), Schedule("일하기", "Cafee", "92005", 0, {}),
+        Schedule("일하기", "Cafee", "92005", 0, {})});
+  PlayPlan();
+  auto counts = [&] {
+    LWprefab* panel = Panel();
+    return panel && panel->Playindex == 0 && panel->period() ? panel->period() : nullptr;
+  };
+  ASSERT_TRUE(w.RunUntil([&] { return counts() && counts()->successCount == 5; }, 100));
+  dm.SCHEDULE_SUCCESS_BONUS_PERCENT = -1000;  // the last five fail
+  ASSERT_TRUE(w.RunUntil([&] { return counts() && counts()->failedCount == 5; }, 100));
+  EXPECT_EQ(counts()->successCount, 5);
+  ASSERT_TRUE(w.RunUntil([&] { return Panel() && Panel()->Playindex == 1; }, 100));
+  EXPECT_EQ(dm.PlayerClass->Theology, 1);
+  EXPECT_EQ(dm.PlayerPlay->C_Learning, 1);
+}
+
 // The figure stands still at a period's end and moves again in the next one.
 TEST_F(PeriodPanels, TheFigureMovesInEveryPeriod) {
   dm.SCHEDULE_SUCCESS_BONUS_PERCENT = 100;
@@ -260,7 +279,7 @@ TEST_F(PeriodPanels, TheFigureMovesInEveryPeriod) {
     return panel && panel->Playindex == index && panel->isAlreadyStart && panel->period() &&
            panel->period()->nowPlayCount >= 2;
   };
-  for (int index : {0, 1}) {
+  for (int index : {0, 1, 2}) {
     ASSERT_TRUE(w.RunUntil([&] { return inDaysOf(index); }, 100)) << "period " << index;
     pf::SkeletonAnimation* figure = Panel()->play.Get();
     ASSERT_NE(figure, nullptr);

@@ -154,6 +154,10 @@ TEST_F(MonthEndSave, ASaveStartedBeforeAPurchaseIsAppliedDoesNotGiveItsGoldBack)
   client = local.NewClient();
   localserver::SqliteConnection(local.DbPath().string()).Execute("UPDATE player_state SET gold = 1600");
   dm->Gold = 1600;
+  // A calendar the server takes, so the save is stored and not refused.
+  dm->Year = 1225;
+  dm->Month = 3;
+  dm->Day = 11;
 
   // The dress (800) is bought; the server has taken the gold before the reply is seen here.
   server->BUY_ITEM(301, 1, "Gold", "Shop", "Buy", "COSTUME", nullptr, 1);
@@ -173,7 +177,9 @@ TEST_F(MonthEndSave, ASaveStartedBeforeAPurchaseIsAppliedDoesNotGiveItsGoldBack)
   server->StartCoroutine(monthEnd());
   ASSERT_TRUE(Pump([&] { return saved; }));
   EXPECT_EQ(dm->Gold, 800);
-  EXPECT_EQ(PlayerData()["USER_GOLD"], 800) << "the save gave the dress's gold back";
+  const json stored = PlayerData();
+  ASSERT_EQ(stored["USER_DAY"], 11) << "the save was stored";
+  EXPECT_EQ(stored["USER_GOLD"], 800) << "the save gave the dress's gold back";
 }
 
 }  // namespace
