@@ -78,6 +78,7 @@ CashShop::TreasureBoxClass BuildBox(pf::GameObject& page, int i, float firstY) {
   pf::GameObject& chest = ui::Node(slot, "SkeletonBox", ui::At({-110, 20}, {180, 180}));
   box.SkeletonBox = &chest.AddComponent<pf::SkeletonAnimation>();
   box.SkeletonBox->color = kChestColor;
+  box.SkeletonBox->skeletonDataAsset = pf::Engine::Current().skeletons().Find(Chest::kSkeletonPath);
   box.GachaCardIcon = &ui::Image(slot, "GachaCardIcon", ui::At({110, 20}, {150, 150}), ui::ImageLook{kLight, nullptr, false});
   box.GachaCountText = &ui::Label(slot, "GachaCount", ui::At({-110, -90}, {200, 50}), {30, kInk, true});
   pf::GameObject& bonus = ui::Image(slot, "CountBonus", ui::At({-200, 110}, {90, 90}), ui::ImageLook{kBadge, nullptr, false}).gameObject();
@@ -312,6 +313,13 @@ void CashShop::ItemTab_Setting() {
     Set(box.GachaCountText, "");
     Show(box.CountBonusGameObject, false);
     Show(box.PriceScaleGameObject, false);
+    // The chest idles in its box; until a card picture comes, the box shows its chest's own card.
+    const std::string kind = std::to_string(row->PackageID);
+    if (box.SkeletonBox) {
+      if (!box.SkeletonBox->valid()) box.SkeletonBox->Initialize(false);
+      box.SkeletonBox->SetAnimation(0, kind + "_8chsest_idle", true);
+    }
+    if (box.GachaCardIcon) box.GachaCardIcon->sprite = shop_kit::IconSprite("gacha_card_" + kind);
     std::vector<pf::SpriteRef> cards;
     for (const auto& item : CardItems(row->PackageID)) cards.push_back(shop_kit::IconSprite(item->IconID));
     if (!cards.empty()) StartCoroutine(CardCoroutine(static_cast<int>(i), std::move(cards), 0), pf::StopWhen::Destroyed);
