@@ -34,7 +34,7 @@ constexpr double kChestFadeSeconds = 2;
 constexpr double kCardFadeSeconds = 1;
 constexpr int kBoxCount = 5;
 constexpr int kPackCells = 6;
-constexpr int kPackageCells = 8;
+constexpr int kPackageCells = 12;
 constexpr int kItemCells = 6;
 
 void Set(const pf::Ref<pf::Text>& label, std::string text) {

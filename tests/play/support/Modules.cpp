@@ -26,6 +26,7 @@
 #include "platform/InputDevice.h"
 #include "platform/Scene.h"
 #include "platform/Ui.h"
+#include "play/support/RelicsModule.h"
 #include "schedule/Cell_If.h"
 #include "schedule/Event_Talk.h"
 #include "schedule/Schedule_.h"
@@ -1408,6 +1409,7 @@ std::vector<std::unique_ptr<StepModule>> DefaultModules() {
   modules.push_back(std::make_unique<StreetModule>());
   modules.push_back(std::make_unique<PeddlerModule>());
   modules.push_back(std::make_unique<InventoryModule>());
+  modules.push_back(MakeRelicWorkshopModule());
   modules.push_back(std::make_unique<CurrencyModule>());
   modules.push_back(std::make_unique<HomeModule>());
   return modules;
