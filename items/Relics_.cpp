@@ -217,7 +217,9 @@ pf::GameObject& Relics_::Build(pf::GameObject& parent) {
                                .gameObject();
     node.AddComponent<pf::Button>();
     slot.equipmentSlotObject = &node;
-    slot.slotImage = &ui::Image(node, "slotImage", ui::At({0, 0}, {104, 104}), ui::ImageLook{kLight, nullptr, false});
+    // An empty furniture slot shows the item box, as after an unmount.
+    slot.slotImage = &ui::Image(node, "slotImage", ui::At({0, 0}, {104, 104}),
+                                ui::ImageLook{kLight, AtlasSprite(&SpriteManager::Bg_Atlas, "BG_ItemBox"), false});
     relics.FurnitureSlotClasses.push_back(std::move(slot));
   }
   // The set banner belongs to the furniture row: the other tabs never show it.

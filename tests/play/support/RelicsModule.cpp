@@ -204,6 +204,8 @@ class RelicWorkshopModule : public StepModule {
     if (step == "reinforcing") {
       if (Shown(relics->upgradeObject)) {
         if (!showSeen_) p.Record("relics: the bed reinforced, its show");
+        // After the show's first part, its new effect text.
+        if (++showFrames_ == 150) p.Record("relics: the reinforcement show's new effect");
         showSeen_ = true;
         return true;
       }
@@ -248,6 +250,7 @@ class RelicWorkshopModule : public StepModule {
   int waits_ = 0;
   bool done_ = false;
   bool showSeen_ = false;
+  int showFrames_ = 0;
   int slotsBefore_ = 0;
   int levelBefore_ = 0;
 };
