@@ -9,6 +9,8 @@
 #include "platform/Ui.h"
 #include "shop/CashShop.h"
 #include "shop/Cashshop_PackageCell.h"
+#include "shop/Cashshop_RubyCell.h"
+#include "shop/Chest.h"
 #include "shop/ShopPopup.h"
 #include "story/Tutorial.h"
 
@@ -35,8 +37,9 @@ pf::GameObject* MenuEntry(std::string_view path) {
 }
 
 // The relic workshop of a careful first life, once its second month has come: the furniture set
-// package bought through the desktop's store (the rubies of a slot, the points of a
-// reinforcement, the ten pieces of the first set), then on the relic screen a relic slot bought,
+// package bought through the desktop's store (the rubies of a slot, the points of five chests and
+// a reinforcement, the ten pieces of the first set), the free chest taken and five chests bought
+// for points, their cards turned, the cheapest ruby-priced item bought, then on the relic screen a relic slot bought,
 // the ten pieces mounted until the set's banner shows, and the set's bed reinforced with its show.
 class RelicWorkshopModule : public StepModule {
  public:
@@ -55,7 +58,9 @@ class RelicWorkshopModule : public StepModule {
       if (!entry || !p.Reachable(*entry)) return false;
       return Done(p.Tap(*entry, step == "shop" ? "the menu's Shop (furniture set)" : "the menu's Relics (workshop)"));
     }
-    if (step.starts_with("package") || step == "settle" || step == "closeShop") return InShop(p, *dm, step);
+    if (step.starts_with("package") || step.starts_with("chest") || step.starts_with("item") || step == "settle" ||
+        step == "closeShop")
+      return InShop(p, *dm, step);
     return OnRelics(p, *dm, step);
   }
 
@@ -72,7 +77,8 @@ class RelicWorkshopModule : public StepModule {
         if (bought && bought->packageName == kPackage) done_ = true;
     if (done_) return false;
     done_ = true;
-    plan_ = {"shop", "packageTab", "package", "packageOK", "settle", "closeShop", "relics",
+    plan_ = {"shop", "packageTab", "package", "packageOK", "settle", "chestTab", "chest0", "chestOK", "chestOpened",
+             "chest1", "chestOK", "chestOpened", "item", "itemOK", "itemSettle", "closeShop", "relics",
              "slot", "slotOpened", "furnitureTab", "mount", "reinforce", "reinforcing", "back"};
     waits_ = 0;
     p.Record("relic workshop: begins");
@@ -147,6 +153,83 @@ class RelicWorkshopModule : public StepModule {
       // Granted by the server's answer to the store's receipt, then the banner plays.
       if (Player::IsBusy() || Shown(shop->Complete_BG) || pf::FindFirst<ShopPopup>() || Held(dm, 519) == 0) return true;
       p.Record("shop: the furniture set package granted");
+      return Done(true);
+    }
+    if (step == "chestTab") {
+      pf::GameObject* tab = shop->gameObject().Find("Tabs/Tab2");
+      return tab && p.Reachable(*tab) && Done(p.Tap(*tab, "shop/relic chests (workshop)"));
+    }
+    // The first chest when the day's free box is there, then five chests for the package's points.
+    if (step == "chest0" || step == "chest1") {
+      const std::size_t index = step == "chest0" ? 0 : 1;
+      if (shop->_TreasureBoxClasses.size() <= index) return Drop(p, "the shop sells too few chests");
+      const auto& box = shop->_TreasureBoxClasses[index];
+      if (!p.Reachable(box.BuyButton->gameObject())) return true;
+      const std::string price = box.PriceText->text();
+      const bool free = price == "FREE";
+      if (index == 0 ? !free : !box.RelicClass || dm.Point < box.RelicClass->Point) {
+        p.Record("shop: chest " + std::to_string(index) + " not taken (" + price + ")");
+        plan_.erase(plan_.begin(), plan_.begin() + 3);  // its popup and its opening too
+        waits_ = 0;
+        return true;
+      }
+      chestName_ = free ? "the free chest" : "the point chests";
+      return Done(p.Tap(box.BuyButton->gameObject(), "shop/" + chestName_));
+    }
+    if (step == "chestOK") {
+      ShopPopup* popup = pf::FindFirst<ShopPopup>();
+      pf::GameObject* ok = popup ? popup->gameObject().Find("Window/OK") : nullptr;
+      return ok && p.Reachable(*ok) && Done(p.Tap(*ok, "shop/" + chestName_ + " OK"));
+    }
+    if (step == "chestOpened") {
+      // The chest module turns its cards; the opening is over once the chest is put away.
+      Chest* chest = shop->chest.Get();
+      if (!opening_ && chest && chest->Opening()) {
+        opening_ = true;
+        p.Record("shop: " + chestName_ + " open");
+      }
+      // Half-way through the cards, a look at the one turned.
+      if (opening_ && chest && chest->num == 3 && !halfway_) {
+        halfway_ = true;
+        p.Record("shop: " + chestName_ + ", a card turned");
+      }
+      if (Player::IsBusy() || !opening_ || (chest && chest->Opening())) return waits_ > 600 && !opening_ ? Done(true) : true;
+      opening_ = false;
+      p.Record("shop: " + chestName_ + ", every card turned");
+      return Done(true);
+    }
+    // Below the chests, the cheapest ruby-priced item, bought once the list is rolled to it.
+    if (step == "item") {
+      Cashshop_ItemCell* cheapest = nullptr;
+      for (const auto& cell : shop->_CashShopItemClasses)
+        if (cell && cell->gameObject().activeInHierarchy() &&
+            (!cheapest || std::stoi(cell->PriceText->text()) < std::stoi(cheapest->PriceText->text())))
+          cheapest = cell.Get();
+      if (!cheapest || std::stoi(cheapest->PriceText->text()) > dm.Cash) {
+        p.Record("shop: no ruby-priced item affordable");
+        plan_.erase(plan_.begin(), plan_.begin() + 3);
+        waits_ = 0;
+        return true;
+      }
+      pf::GameObject& buy = cheapest->BuyButton->gameObject();
+      rubiesBefore_ = dm.Cash;
+      if (p.Reachable(buy)) return Done(p.Tap(buy, "shop/buy the ruby-priced " + cheapest->ItemTitleText->text()));
+      if (waits_ % 10 == 1) {
+        std::vector<pf::GameObject*> buttons;
+        for (const auto& box : shop->_TreasureBoxClasses) buttons.push_back(&box.BuyButton->gameObject());
+        for (const auto& cell : shop->_CashShopItemClasses) buttons.push_back(&cell->BuyButton->gameObject());
+        RollOver(p, buttons, waits_ < 200 ? -3.f : 3.f);
+      }
+      return true;
+    }
+    if (step == "itemOK") {
+      ShopPopup* popup = pf::FindFirst<ShopPopup>();
+      pf::GameObject* ok = popup ? popup->gameObject().Find("Window/OK") : nullptr;
+      return ok && p.Reachable(*ok) && Done(p.Tap(*ok, "shop/the ruby-priced item OK"));
+    }
+    if (step == "itemSettle") {
+      if (Player::IsBusy() || pf::FindFirst<ShopPopup>() || dm.Cash >= rubiesBefore_) return true;
+      p.Record("shop: the ruby-priced item bought");
       return Done(true);
     }
     // closeShop
@@ -250,8 +333,12 @@ class RelicWorkshopModule : public StepModule {
   int waits_ = 0;
   bool done_ = false;
   bool showSeen_ = false;
+  bool opening_ = false;
+  bool halfway_ = false;
+  std::string chestName_;
   int showFrames_ = 0;
   int slotsBefore_ = 0;
+  int rubiesBefore_ = 0;
   int levelBefore_ = 0;
 };
 
