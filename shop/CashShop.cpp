@@ -1,6 +1,7 @@
 #include "shop/CashShop.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "core/CompositeFormat.h"
@@ -133,12 +134,17 @@ pf::GameObject& CashShop::Build(pf::GameObject& parent) {
   for (int i = 0; i < kPackCells; ++i) {
     auto& cell = ui::Row<Cashshop_RubyCell>(rubies, "Pack" + std::to_string(i));
     cell.gameObject().transform().localPosition = {-345.0f + 345.0f * static_cast<float>(i % 3), i < 3 ? 420.0f : 75.0f, 0};
+    if (cell.Icon) cell.Icon->sprite = shop_kit::IconSprite("item_ruby");  // a pack's picture until one is listed
     shop._RubyShopClasses.RubyClasses.push_back(&cell);
   }
   shop._FreeRubyClass.NameBarText = &ui::Label(rubies, "FreeHeader", ui::At({0, -150}, {1000, 60}), {36, kInk, true});
   for (int i = 0; i < 3; ++i) {
     auto& cell = ui::Row<Cashshop_RubyCell>(rubies, "Free" + std::to_string(i));
     cell.gameObject().transform().localPosition = {-345.0f + 345.0f * static_cast<float>(i), -360.0f, 0};
+    // The offer wall's, the video's and the invitations' own pictures.
+    static constexpr std::array<std::string_view, 3> kFreeIcons = {"item_free_offerwall", "item_free_video",
+                                                                   "item_free_invite"};
+    if (cell.Icon) cell.Icon->sprite = shop_kit::IconSprite(kFreeIcons[static_cast<std::size_t>(i)]);
     shop._FreeRubyClass.RubyClasses.push_back(&cell);
   }
   // Tab 1: the packages, in a list.
@@ -196,6 +202,8 @@ void CashShop::Awake() {
 }
 
 void CashShop::OnEnable() {
+  // A purchase banner cut off by closing the shop would cover it.
+  shop_kit::PutBannerAway(Complete_BG.Get(), Complete.Get());
   // The cells first: the countdown's first pass then writes over the video cell's ready text.
   ToTalRefresh();
   RefreshFreeAdsRubyTime();

@@ -226,6 +226,19 @@ TEST_F(CashShopTest, TheBannerSlidesInAndOutEveryTime) {
     EXPECT_FALSE(shop.Complete_BG->activeSelf());
   }
   EXPECT_EQ(shop.CompleteText->text(), Localized("16"));
+  // Closed while the banner is out, the shop shows again without it over its pages.
+  shop.Buy_Complete();
+  world.Advance(0.2);
+  shop.gameObject().SetActive(false);
+  world.Advance(2);
+  shop.gameObject().SetActive(true);
+  world.Frames(1);
+  EXPECT_FALSE(shop.Complete_BG->activeSelf());
+  EXPECT_FLOAT_EQ(banner.transform().localPosition.x, shop_kit::kBannerRestX);
+  EXPECT_TRUE(world.Click("Canvas/CashShop/Tabs/Tab1")) << "the tabs take taps";
+  shop.Buy_Complete();
+  world.Advance(0.2);
+  EXPECT_FLOAT_EQ(banner.transform().localPosition.x, 0) << "the next purchase's banner plays";
 }
 
 TEST_F(CashShopTest, ThePurchaseNoticeIsSetOnceWhenTheShopIsMade) {

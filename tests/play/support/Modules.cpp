@@ -1156,6 +1156,8 @@ class CurrencyModule : public StepModule {
   std::string_view Name() const override { return "currency"; }
   bool Step(Player& p) override {
     if (p.Scene() != "mainScene" || Player::IsBusy() || TutorialUnderway()) return false;
+    // A visit the game cut off (its shop closed) is not taken up again in a later month.
+    if (!plan_.empty() && visitedMonth_ != p.monthsPlayed) plan_.clear();
     if (!plan_.empty()) return Go(p);
     BtnManager* menu = BtnManager::instance();
     pf::GameObject* planButton = menu && menu->Menu ? menu->Menu->Find("MenuBar/일정") : nullptr;
