@@ -38,16 +38,21 @@ pf::GameObject* MenuEntry(std::string_view path) {
 
 // The relic workshop of a careful first life, once its second month has come: the furniture set
 // package bought through the desktop's store (the rubies of a slot, the points of five chests and
-// a reinforcement, the ten pieces of the first set), the free chest taken and five chests bought
-// for points, their cards turned, the cheapest ruby-priced item bought, then on the relic screen a relic slot bought,
-// the ten pieces mounted until the set's banner shows, and the set's bed reinforced with its show.
+// a reinforcement, the ten pieces of the first set); the free chest taken and five chests bought
+// for points, their cards turned; the cheapest ruby-priced item bought; then on the relic screen a
+// relic slot bought, the ten pieces mounted until the set's banner shows, and the set's bed
+// reinforced with its show.
 class RelicWorkshopModule : public StepModule {
  public:
   std::string_view Name() const override { return "relic workshop"; }
   bool Step(Player& p) override {
     if (p.Scene() != "mainScene") return false;
     if (plan_.empty()) return Begin(p);
-    if (++waits_ > kStepFrames) p.Fail("the relic workshop's step " + plan_.front() + " cannot be taken");
+    if (++waits_ > kStepFrames) {
+      // An injected fault may take a purchase away: the workshop gives up, as a person would.
+      if (!p.Options().faults) p.Fail("the relic workshop's step " + plan_.front() + " cannot be taken");
+      if (plan_.front() != "leave") return Drop(p, "its step " + plan_.front() + " could not be taken after a fault");
+    }
     DataManager* dm = DataManager::instance();
     if (!dm) return false;
     const std::string step = plan_.front();
@@ -99,6 +104,11 @@ class RelicWorkshopModule : public StepModule {
   }
   bool Leave(Player& p) {
     if (Player::IsBusy()) return true;
+    // A purchase popup left open goes with the back key.
+    if (pf::FindFirst<ShopPopup>()) {
+      if (waits_ % 30 == 1) p.Back();
+      return true;
+    }
     if (CashShop* shop = pf::FindFirst<CashShop>(); shop && shop->IsShown())
       return p.Reachable(shop->BackBtn->gameObject()) && p.Tap(shop->BackBtn->gameObject(), "shop/Back (workshop left)");
     if (Relics_* relics = pf::FindFirst<Relics_>(); relics && relics->IsShown()) {
@@ -108,6 +118,13 @@ class RelicWorkshopModule : public StepModule {
       return p.Reachable(relics->backBtn->gameObject()) && p.Tap(relics->backBtn->gameObject(), "relics/Back (workshop left)");
     }
     return Done(false);
+  }
+
+  // The purchase popup's OK, once it shows.
+  bool TapPopupOK(Player& p, const std::string& what) {
+    ShopPopup* popup = pf::FindFirst<ShopPopup>();
+    pf::GameObject* ok = popup ? popup->gameObject().Find("Window/OK") : nullptr;
+    return ok && p.Reachable(*ok) && Done(p.Tap(*ok, what));
   }
 
   // A roll of the wheel over the first button of a list in view.
@@ -144,11 +161,7 @@ class RelicWorkshopModule : public StepModule {
       }
       return waits_ > 30 ? Drop(p, "the shop has no furniture set package") : false;
     }
-    if (step == "packageOK") {
-      ShopPopup* popup = pf::FindFirst<ShopPopup>();
-      pf::GameObject* ok = popup ? popup->gameObject().Find("Window/OK") : nullptr;
-      return ok && p.Reachable(*ok) && Done(p.Tap(*ok, "shop/furniture set package OK"));
-    }
+    if (step == "packageOK") return TapPopupOK(p, "shop/furniture set package OK");
     if (step == "settle") {
       // Granted by the server's answer to the store's receipt, then the banner plays.
       if (Player::IsBusy() || Shown(shop->Complete_BG) || pf::FindFirst<ShopPopup>() || Held(dm, 519) == 0) return true;
@@ -176,11 +189,7 @@ class RelicWorkshopModule : public StepModule {
       chestName_ = free ? "the free chest" : "the point chests";
       return Done(p.Tap(box.BuyButton->gameObject(), "shop/" + chestName_));
     }
-    if (step == "chestOK") {
-      ShopPopup* popup = pf::FindFirst<ShopPopup>();
-      pf::GameObject* ok = popup ? popup->gameObject().Find("Window/OK") : nullptr;
-      return ok && p.Reachable(*ok) && Done(p.Tap(*ok, "shop/" + chestName_ + " OK"));
-    }
+    if (step == "chestOK") return TapPopupOK(p, "shop/" + chestName_ + " OK");
     if (step == "chestOpened") {
       // The chest module turns its cards; the opening is over once the chest is put away.
       Chest* chest = shop->chest.Get();
@@ -222,11 +231,7 @@ class RelicWorkshopModule : public StepModule {
       }
       return true;
     }
-    if (step == "itemOK") {
-      ShopPopup* popup = pf::FindFirst<ShopPopup>();
-      pf::GameObject* ok = popup ? popup->gameObject().Find("Window/OK") : nullptr;
-      return ok && p.Reachable(*ok) && Done(p.Tap(*ok, "shop/the ruby-priced item OK"));
-    }
+    if (step == "itemOK") return TapPopupOK(p, "shop/the ruby-priced item OK");
     if (step == "itemSettle") {
       if (Player::IsBusy() || pf::FindFirst<ShopPopup>() || dm.Cash >= rubiesBefore_) return true;
       p.Record("shop: the ruby-priced item bought");

@@ -1,7 +1,8 @@
 #pragma once
 // The relic workshop of the scripted player: a careful first life buys the furniture set package
-// through the desktop's store, then on the relic screen buys a relic slot, mounts the whole first
-// furniture set and reinforces one of its pieces.
+// through the desktop's store, opens the free chest and a point chest, buys a ruby-priced item,
+// then on the relic screen buys a relic slot, mounts the whole first furniture set and reinforces
+// one of its pieces.
 #include <memory>
 
 #include "play/support/Player.h"
