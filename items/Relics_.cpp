@@ -132,8 +132,10 @@ void CommonDialog(std::string title, std::string message, std::function<void()> 
   auto* dialog = PopupManagerScript::Show<CommonPopupScript>(true, centre);
   if (!dialog) return;
   const bool withCancel = cancel.has_value();
+  // A cancel that does nothing still shows its button: the player can decline.
+  std::function<void()> declined = withCancel ? std::function<void()>([] {}) : nullptr;
   dialog->SetPopup(std::move(title), std::move(message), Localized("30114"), std::move(ok), std::move(cancel),
-                   nullptr, true, !withCancel);
+                   std::move(declined), true, !withCancel);
 }
 
 }  // namespace
@@ -215,7 +217,9 @@ pf::GameObject& Relics_::Build(pf::GameObject& parent) {
                                .gameObject();
     node.AddComponent<pf::Button>();
     slot.equipmentSlotObject = &node;
-    slot.slotImage = &ui::Image(node, "slotImage", ui::At({0, 0}, {104, 104}), ui::ImageLook{kLight, nullptr, false});
+    // An empty furniture slot shows the item box, as after an unmount.
+    slot.slotImage = &ui::Image(node, "slotImage", ui::At({0, 0}, {104, 104}),
+                                ui::ImageLook{kLight, AtlasSprite(&SpriteManager::Bg_Atlas, "BG_ItemBox"), false});
     relics.FurnitureSlotClasses.push_back(std::move(slot));
   }
   // The set banner belongs to the furniture row: the other tabs never show it.
@@ -971,13 +975,11 @@ void Relics_::ConfirmReinforcement(std::shared_ptr<ServerBaseItemClass> base) {
   message += "\r\n\r\n";
   message += Korean::ReplaceJosa(CompositeFormat::Format(Localized("65358"), name));
   const pf::Ref<Relics_> self(this);
-  auto* dialog = PopupManagerScript::Show<CommonPopupScript>(true, true);
-  if (!dialog) return;
-  dialog->SetPopup(Localized("65357"), message, Localized("30114"),
-                   [self, base] {
-                     if (self) self->ChoosePayment(base);
-                   },
-                   Localized("30115"), nullptr, true, false);
+  CommonDialog(Localized("65357"), message,
+               [self, base] {
+                 if (self) self->ChoosePayment(base);
+               },
+               Localized("30115"));
 }
 
 void Relics_::ChoosePayment(std::shared_ptr<ServerBaseItemClass> base) {
@@ -999,13 +1001,11 @@ void Relics_::ChoosePayment(std::shared_ptr<ServerBaseItemClass> base) {
     return;
   }
   const pf::Ref<Relics_> self(this);
-  auto* dialog = PopupManagerScript::Show<CommonPopupScript>(true, true);
-  if (!dialog) return;
-  dialog->SetPopup(Localized("167"), Localized("65156"), Localized("30114"),
-                   [self, base] {
-                     if (self) self->Reinforce(base);
-                   },
-                   Localized("30115"), nullptr, true, false);
+  CommonDialog(Localized("167"), Localized("65156"),
+               [self, base] {
+                 if (self) self->Reinforce(base);
+               },
+               Localized("30115"));
 }
 
 void Relics_::Reinforce(std::shared_ptr<ServerBaseItemClass> base) {

@@ -1,6 +1,7 @@
 #include "shop/CashShop.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 #include "core/CompositeFormat.h"
@@ -34,7 +35,7 @@ constexpr double kChestFadeSeconds = 2;
 constexpr double kCardFadeSeconds = 1;
 constexpr int kBoxCount = 5;
 constexpr int kPackCells = 6;
-constexpr int kPackageCells = 8;
+constexpr int kPackageCells = 12;
 constexpr int kItemCells = 6;
 
 void Set(const pf::Ref<pf::Text>& label, std::string text) {
@@ -78,6 +79,7 @@ CashShop::TreasureBoxClass BuildBox(pf::GameObject& page, int i, float firstY) {
   pf::GameObject& chest = ui::Node(slot, "SkeletonBox", ui::At({-110, 20}, {180, 180}));
   box.SkeletonBox = &chest.AddComponent<pf::SkeletonAnimation>();
   box.SkeletonBox->color = kChestColor;
+  box.SkeletonBox->skeletonDataAsset = pf::Engine::Current().skeletons().Find(Chest::kSkeletonPath);
   box.GachaCardIcon = &ui::Image(slot, "GachaCardIcon", ui::At({110, 20}, {150, 150}), ui::ImageLook{kLight, nullptr, false});
   box.GachaCountText = &ui::Label(slot, "GachaCount", ui::At({-110, -90}, {200, 50}), {30, kInk, true});
   pf::GameObject& bonus = ui::Image(slot, "CountBonus", ui::At({-200, 110}, {90, 90}), ui::ImageLook{kBadge, nullptr, false}).gameObject();
@@ -132,12 +134,17 @@ pf::GameObject& CashShop::Build(pf::GameObject& parent) {
   for (int i = 0; i < kPackCells; ++i) {
     auto& cell = ui::Row<Cashshop_RubyCell>(rubies, "Pack" + std::to_string(i));
     cell.gameObject().transform().localPosition = {-345.0f + 345.0f * static_cast<float>(i % 3), i < 3 ? 420.0f : 75.0f, 0};
+    if (cell.Icon) cell.Icon->sprite = shop_kit::IconSprite("item_ruby");  // a pack's picture until one is listed
     shop._RubyShopClasses.RubyClasses.push_back(&cell);
   }
   shop._FreeRubyClass.NameBarText = &ui::Label(rubies, "FreeHeader", ui::At({0, -150}, {1000, 60}), {36, kInk, true});
   for (int i = 0; i < 3; ++i) {
     auto& cell = ui::Row<Cashshop_RubyCell>(rubies, "Free" + std::to_string(i));
     cell.gameObject().transform().localPosition = {-345.0f + 345.0f * static_cast<float>(i), -360.0f, 0};
+    // The offer wall's, the video's and the invitations' own pictures.
+    static constexpr std::array<std::string_view, 3> kFreeIcons = {"item_free_offerwall", "item_free_video",
+                                                                   "item_free_invite"};
+    if (cell.Icon) cell.Icon->sprite = shop_kit::IconSprite(kFreeIcons[static_cast<std::size_t>(i)]);
     shop._FreeRubyClass.RubyClasses.push_back(&cell);
   }
   // Tab 1: the packages, in a list.
@@ -195,6 +202,8 @@ void CashShop::Awake() {
 }
 
 void CashShop::OnEnable() {
+  // A purchase banner cut off by closing the shop would cover it.
+  shop_kit::PutBannerAway(Complete_BG.Get(), Complete.Get());
   // The cells first: the countdown's first pass then writes over the video cell's ready text.
   ToTalRefresh();
   RefreshFreeAdsRubyTime();
@@ -312,6 +321,13 @@ void CashShop::ItemTab_Setting() {
     Set(box.GachaCountText, "");
     Show(box.CountBonusGameObject, false);
     Show(box.PriceScaleGameObject, false);
+    // The chest idles in its box; until a card picture comes, the box shows its chest's own card.
+    const std::string kind = std::to_string(row->PackageID);
+    if (box.SkeletonBox) {
+      if (!box.SkeletonBox->valid()) box.SkeletonBox->Initialize(false);
+      box.SkeletonBox->SetAnimation(0, kind + "_8chsest_idle", true);
+    }
+    if (box.GachaCardIcon) box.GachaCardIcon->sprite = shop_kit::IconSprite("gacha_card_" + kind);
     std::vector<pf::SpriteRef> cards;
     for (const auto& item : CardItems(row->PackageID)) cards.push_back(shop_kit::IconSprite(item->IconID));
     if (!cards.empty()) StartCoroutine(CardCoroutine(static_cast<int>(i), std::move(cards), 0), pf::StopWhen::Destroyed);

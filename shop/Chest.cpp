@@ -64,6 +64,16 @@ void Chest::Awake() { Singleton<Chest>::Awake(); }
 
 void Chest::Start() { PutIntoSlot(&ScreenListeners::chest, *this); }
 
+void Chest::OnEnable() {
+  if (opening_.empty()) return;
+  // The results are the player's already: the cards are put away, and a tutorial chest hands back.
+  pf::debuglog::Write(pf::LogLevel::Warning, "Chest: an opening cut off by closing the shop ends");
+  if (btn) btn->onClick.RemoveAllListeners();
+  if (play) play->ClearTrack(0);
+  num = 0;
+  Finish(std::string(opening_));
+}
+
 pf::SkeletonAnimation::Entry Chest::Play(const std::string& kind, std::string_view name, bool loop, bool queued,
                                          float timeScale) {
   if (!play) return nullptr;
@@ -87,6 +97,7 @@ pf::Routine Chest::After(double seconds, void (Chest::*step)(const std::string&)
 void Chest::OpenBox(const std::string& gachaValue) {
   DataManager* dm = DataManager::instance();
   num = 0;
+  opening_ = gachaValue;
   if (!dm || dm->getGachaClasses.empty()) {
     // Nothing to show: the opening ends at once, still handing back to the tutorial.
     pf::debuglog::Write(pf::LogLevel::Warning, "Chest: an opening without results ends at once");
@@ -162,6 +173,7 @@ pf::Routine Chest::Vanish(std::string kind) {
 }
 
 void Chest::Finish(const std::string& kind) {
+  opening_.clear();
   if (Icon) Icon->gameObject().SetActive(false);
   if (btn) btn->gameObject().SetActive(false);
   if (play) play->gameObject().SetActive(false);

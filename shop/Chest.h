@@ -36,6 +36,9 @@ class Chest : public Singleton<Chest>, public ChestListener {
 
   void Awake() override;
   void Start() override;
+  // An opening cut off by hiding the shop (its waits stop with it) ends when the shop shows again.
+  void OnEnable() override;
+  bool Opening() const { return !opening_.empty(); }
   void OpenBox(const std::string& gachaValue) override;
   void SetTutorialTitle(const std::string& purchaseType) override { isTutorialTitle = purchaseType; }
   void TouchIcon(const std::string& kind);
@@ -50,4 +53,5 @@ class Chest : public Singleton<Chest>, public ChestListener {
   void Finish(const std::string& kind);
   pf::SkeletonAnimation::Entry Play(const std::string& kind, std::string_view name, bool loop, bool queued,
                                     float timeScale = 1);
+  std::string opening_;  // the kind being opened; empty between openings
 };

@@ -22,6 +22,15 @@ pf::SpriteRef FromAtlas(const std::shared_ptr<pf::SpriteAtlas> SpriteManager::*a
   return (sprites->*atlas)->GetSprite(name);
 }
 
+void Rest(pf::GameObject* backdrop, pf::GameObject* banner) {
+  if (banner) {
+    pf::Vec3 rest = banner->transform().localPosition;
+    rest.x = kBannerRestX;
+    banner->transform().localPosition = rest;
+  }
+  if (backdrop) backdrop->SetActive(false);
+}
+
 }  // namespace
 
 pf::Routine PurchaseBanner(pf::Ref<pf::GameObject> backdrop, pf::Ref<pf::GameObject> banner,
@@ -31,14 +40,14 @@ pf::Routine PurchaseBanner(pf::Ref<pf::GameObject> backdrop, pf::Ref<pf::GameObj
   co_await pf::WaitForSeconds(kBannerStaySeconds);
   if (!banner) co_return;
   MoveX(*banner, -kBannerRestX, [banner, backdrop, after = std::move(after)] {
-    if (banner) {
-      pf::Vec3 rest = banner->transform().localPosition;
-      rest.x = kBannerRestX;
-      banner->transform().localPosition = rest;
-    }
-    if (backdrop) backdrop->SetActive(false);
+    Rest(backdrop.Get(), banner.Get());
     if (after) after();
   });
+}
+
+void PutBannerAway(pf::GameObject* backdrop, pf::GameObject* banner) {
+  if (banner) pf::tween::KillAll(banner->transform());
+  Rest(backdrop, banner);
 }
 
 void ShowRubyShortDialog(std::function<void()> toRubyTab) {

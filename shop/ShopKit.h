@@ -22,6 +22,10 @@ constexpr double kBannerStaySeconds = 0.7;
 pf::Routine PurchaseBanner(pf::Ref<pf::GameObject> backdrop, pf::Ref<pf::GameObject> banner,
                            std::function<void()> after = nullptr);
 
+// A banner cut off by hiding its screen (its routine stops with it): back to its rest, the
+// backdrop hidden.
+void PutBannerAway(pf::GameObject* backdrop, pf::GameObject* banner);
+
 // Too few rubies: title 167, text 65155; OK (30114) runs `toRubyTab`, cancel (30115) nothing.
 void ShowRubyShortDialog(std::function<void()> toRubyTab);
 // Too few points: title 167, text 65360, a lone centred OK.

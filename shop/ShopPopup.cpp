@@ -52,9 +52,11 @@ pf::GameObject& ShopPopup::Build(pf::GameObject& parent) {
   popup.stat_txt = &ui::Label(window, "Stat", ui::At({0, 180}, {800, 70}), {30, kInk});
   popup.message = &ui::Label(window, "Message", ui::At({0, 40}, {800, 200}), {32, kInk});
   popup.GAChA_Text = &ui::Label(window, "GAChA_Text", ui::At({0, 60}, {800, 300}), {32, kInk});
+  // The chest's marks of what it holds, each its own picture.
   for (int i = 0; i < 3; ++i)
     popup.Icons[i] = &ui::Image(window, "Mark" + std::to_string(i), ui::At({-200.0f + 200.0f * i, 380}, {90, 90}),
-                                ui::ImageLook{kSlotPaper, nullptr, false})
+                                ui::ImageLook{kSlotPaper, shop_kit::InformationSprite("Gacha_Mark_" + std::to_string(i)),
+                                              false})
                           .gameObject();
   pf::GameObject& panel = ui::Node(window, "Panel", ui::At({0, 300}, {820, 170}));
   popup.Panel = &panel;

@@ -9,6 +9,8 @@
 #include "core/DataManager.h"
 #include "core/PopupManagerScript.h"
 #include "items/Inventory_.h"
+#include "items/ItemNotiPopup.h"
+#include "core/SpriteManager.h"
 #include "platform/Engine.h"
 #include "support/GameWorld.h"
 
@@ -79,6 +81,45 @@ TEST_F(ItemDialog, TheInventorysOwnDialogMarksTheInventory) {
     dialog->OnOKButton();
     world.Frames(1);
   }
+}
+
+// An item button shows its catalogue item's icon and opens the dialog for that item alone.
+TEST_F(ItemDialog, AnItemButtonOpensTheDialogOfItsItem) {
+  auto item = std::make_shared<ServerBaseItemClass>();
+  item->Id = 201;
+  item->name = "80201";
+  item->context = "90201";
+  item->IconID = "Icon_Food_201";
+  item->serverBasicItem = std::make_shared<ServerBasicItem>();
+  item->serverBasicItem->StatClass->Health.MAX_VALUE = 10;
+  dm->serverBaseItemClasses.Add(item->Id, item);
+  dm->LocalizingDictionary["80201"] = "Honey bread";
+  dm->LocalizingDictionary["90201"] = "Sweet";
+  SpriteManager& sprites = SpriteManager::Create(world.scenes().GetActiveScene());
+  sprites.Icon_Atlas = pf::SpriteAtlas::Placeholders("Icon_Atlas");
+  ItemNotiPopup& button = ItemNotiPopup::Build(*world.canvas, "Bread", 201);
+  world.Frames(1);
+  ASSERT_TRUE(button.ItemIcon->sprite);
+  EXPECT_EQ(button.ItemIcon->sprite->name, "Icon_Food_201");
+  ASSERT_TRUE(world.Click(button.itemBtn->gameObject()));
+  world.Frames(1);
+  auto dialogs = pf::FindAll<InventoryPopup>();
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0]->title->text(), "Honey bread");
+  EXPECT_EQ(dialogs[0]->message->text(), "Sweet");
+  EXPECT_EQ(dialogs[0]->stat->text(), "체력 <color=#00ff30>+10</color> ");
+  EXPECT_FALSE(dialogs[0]->closeGameObject->activeSelf()) << "OK alone";
+  EXPECT_EQ(dialogs[0]->okGameObject->transform().localPosition.x, 0) << "and centred";
+  dialogs[0]->OnOKButton();
+  world.Frames(1);
+  EXPECT_TRUE(pf::FindAll<InventoryPopup>().empty());
+  // An id the catalogue lacks leaves a button that does nothing.
+  button.gameObject().SetActive(false);
+  ItemNotiPopup& unknown = ItemNotiPopup::Build(*world.canvas, "Nothing", 999);
+  world.Frames(1);
+  world.Click(unknown.itemBtn->gameObject());
+  world.Frames(1);
+  EXPECT_TRUE(pf::FindAll<InventoryPopup>().empty());
 }
 
 }  // namespace

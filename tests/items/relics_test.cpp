@@ -158,6 +158,15 @@ TEST_F(RelicsTest, TheSlotsOpenByTheServersCountAndTheNextIsSoldAtItsPrice) {
     world.Frames(1);
     Relics_& screen = Open();
     EXPECT_EQ(std::ranges::count_if(screen.EquipmentSlotClasses, &Relics_::EquipmentSlotClass::isOpen), c.open);
+    // The player may decline the price: nothing is sent, no shop opens.
+    dm->Cash = c.price;
+    home->menus.clear();
+    ASSERT_TRUE(world.Click("Canvas/Relics/Panel/EquipmentSlot/Slot" + std::to_string(c.open)));
+    ASSERT_TRUE(world.Click("Canvas/AndroidCommonPopup/Panel/Cancel"));
+    world.Frames(1);
+    EXPECT_EQ(Requests("PurchaseEvent"), 0);
+    EXPECT_TRUE(home->menus.empty());
+    EXPECT_EQ(Dialog(), nullptr);
     for (const int cash : {c.price - 1, c.price}) {
       dm->Cash = cash;
       home->menus.clear();
@@ -255,12 +264,19 @@ TEST_F(RelicsTest, TheDetailPopupPaysWithPointsThenAsksForRubiesThenSendsToTheSh
     dm->Cash = c.cash;
     home->menus.clear();
     relics->SetPopup(dm->PlayerInventoryItemClass[0]->serverSpecialItem, dm->PlayerInventoryItemClass[0]);
+    // Declined at the question, the reinforcement sends nothing.
+    ASSERT_TRUE(world.Click("Canvas/Relics/Detail/Panel/Strengthen"));
+    ASSERT_TRUE(world.Click("Canvas/AndroidCommonPopup/Panel/Cancel"));
+    world.Frames(1);
+    EXPECT_EQ(Requests("SPECIAL_ITEM_REINFORCE"), 0);
+    relics->SetPopup(dm->PlayerInventoryItemClass[0]->serverSpecialItem, dm->PlayerInventoryItemClass[0]);
     ASSERT_TRUE(world.Click("Canvas/Relics/Detail/Panel/Strengthen"));
     ASSERT_TRUE(world.Click("Canvas/AndroidCommonPopup/Panel/OK"));
     world.Frames(1);
     EXPECT_EQ(DialogText() == "use rubies?", c.asksRubies);
     if (c.asksRubies) {
       EXPECT_EQ(Requests("SPECIAL_ITEM_REINFORCE"), 0) << "not before the player agrees";
+      EXPECT_TRUE(Dialog()->closeGameObject->activeSelf()) << "the rubies may be refused";
       ASSERT_TRUE(world.Click("Canvas/AndroidCommonPopup/Panel/OK"));
       world.Frames(1);
     }

@@ -11,6 +11,7 @@
 #include "core/CommonPopupScript.h"
 #include "core/DataManager.h"
 #include "core/ScreenKit.h"
+#include "core/SpriteManager.h"
 #include "platform/Scene.h"
 #include "server/ServerAPIController.h"
 #include "server/ServerManager.h"
@@ -57,6 +58,10 @@ class CashShopTest : public ::testing::Test {
     dm->relicDatas = {Row(1, "BOTH", 1500, 1500, 1, 1, 1500, 1500),   Row(2, "POINT", 7000, 7000, 6, 5, 7000, 7000),
                       Row(3, "POINT", 13000, 13000, 10, 5, 13000, 13000), Row(4, "CASH", 99999, 15000, 1, 1, 99999, 16500),
                       Row(999, "CASH", 0, 0, 1, 0, 0, 0),                  Row(5, "CASH", 99999, 3500, 1, 1, 99999, 3500)};
+    // Named placeholders, as the app hands out until art ships.
+    SpriteManager* sprites = SpriteManager::instance();
+    if (!sprites) sprites = &SpriteManager::Create(world.scenes().GetActiveScene());
+    sprites->Icon_Atlas = pf::SpriteAtlas::Placeholders("Icon_Atlas");
     for (auto item : {Item(300, "COSTUME"), Item(301, "COSTUME"), Item(302, "COSTUME"), Item(400, "COSTUME"),
                       Item(33, "COSTUME"), Item(505, "CARPET"), Item(510, "CARPET"), Item(520, "TABLE"),
                       Item(600, "BED"), Item(101, "WEAPON")})
@@ -183,6 +188,17 @@ TEST_F(CashShopTest, TheCardsAndTheCostumeChestFollowTheCatalogue) {
   EXPECT_TRUE(ids(1).empty());
 
   CashShop& shop = OpenShop();
+  // Each box draws its chest idling and its own card until a card picture comes.
+  for (const auto& box : shop._TreasureBoxClasses) {
+    const std::string kind = std::to_string(box.RelicClass->PackageID);
+    SCOPED_TRACE(kind);
+    ASSERT_TRUE(box.GachaCardIcon->sprite);
+    EXPECT_EQ(box.GachaCardIcon->sprite->name, "gacha_card_" + kind);
+    EXPECT_EQ(box.SkeletonBox->CurrentAnimationName(), kind + "_8chsest_idle");
+  }
+  world.Advance(1.1);
+  EXPECT_EQ(shop._TreasureBoxClasses[3].GachaCardIcon->sprite->name, "Icon_301") << "the costume cards cycle";
+  EXPECT_EQ(shop._TreasureBoxClasses[0].GachaCardIcon->sprite->name, "gacha_card_1");
   pf::GameObject& costumeBox = *shop._TreasureBoxClasses[3].treasureBoxSlot;
   shop.ExistsAllCostumeCheck();
   EXPECT_TRUE(costumeBox.activeSelf());
@@ -210,6 +226,19 @@ TEST_F(CashShopTest, TheBannerSlidesInAndOutEveryTime) {
     EXPECT_FALSE(shop.Complete_BG->activeSelf());
   }
   EXPECT_EQ(shop.CompleteText->text(), Localized("16"));
+  // Closed while the banner is out, the shop shows again without it over its pages.
+  shop.Buy_Complete();
+  world.Advance(0.2);
+  shop.gameObject().SetActive(false);
+  world.Advance(2);
+  shop.gameObject().SetActive(true);
+  world.Frames(1);
+  EXPECT_FALSE(shop.Complete_BG->activeSelf());
+  EXPECT_FLOAT_EQ(banner.transform().localPosition.x, shop_kit::kBannerRestX);
+  EXPECT_TRUE(world.Click("Canvas/CashShop/Tabs/Tab1")) << "the tabs take taps";
+  shop.Buy_Complete();
+  world.Advance(0.2);
+  EXPECT_FLOAT_EQ(banner.transform().localPosition.x, 0) << "the next purchase's banner plays";
 }
 
 TEST_F(CashShopTest, ThePurchaseNoticeIsSetOnceWhenTheShopIsMade) {

@@ -17,7 +17,8 @@ namespace {
 class ChestTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    chest = &Chest::Build(*world.canvas);
+    shop = &world.canvas->CreateChild("Shop");
+    chest = &Chest::Build(*shop);
     tutorialObject = &world.canvas->CreateChild("Tutorial");
     tutorial = &tutorialObject->AddComponent<Tutorial>();
     world.Frames(1);
@@ -31,12 +32,13 @@ class ChestTest : public ::testing::Test {
       dm->getGachaClasses.push_back(result);
     }
   }
-  bool Touch() { return world.Click("Canvas/Chest/btn"); }
+  bool Touch() { return world.Click("Canvas/Shop/Chest/btn"); }
   bool Open() const { return chest->BG->activeSelf(); }
   bool Ready() const { return chest->btn->gameObject().activeInHierarchy() && chest->btn->interactable(); }
 
   tavix::test::GameWorld world;
   DataManager* dm = world.dm;
+  pf::GameObject* shop = nullptr;  // the cash shop the chest opens in
   Chest* chest = nullptr;
   pf::GameObject* tutorialObject = nullptr;
   Tutorial* tutorial = nullptr;
@@ -124,6 +126,51 @@ TEST_F(ChestTest, OnlyTheFirstChestKindHandsBackToTheTutorial) {
     } else {
       EXPECT_EQ(chest->isTutorialTitle, c.title);
     }
+  }
+}
+
+// Closing the shop stops the opening's waits with it: shown again, the shop has no half-open
+// chest on top with its touch disabled, and the next chest opens as usual.
+TEST_F(ChestTest, AnOpeningCutOffByClosingTheShopIsPutAwayWhenTheShopShowsAgain) {
+  const struct {
+    const char* title;
+    int closeAfterTouches;  // touches taken before the shop closes
+    int conversation;       // -1: no hand-back
+  } cases[] = {
+      {"", 0, -1},                      // the closed card waiting for its first touch
+      {"", 1, -1},                      // a card turning
+      {"", 2, -1},                      // vanishing
+      {"TUTORIAL_SPECIAL_ITEM", 1, 27},  // the tutorial's chest still hands back
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.title) + " after " + std::to_string(c.closeAfterTouches) + " touches");
+    tutorial->conversation = -1;
+    chest->SetTutorialTitle(c.title);
+    Results(2);
+    chest->OpenBox("1");
+    for (int t = 0; t < c.closeAfterTouches; ++t) {
+      ASSERT_TRUE(Touch());
+      world.Advance(t == 0 ? 0.1 : 0.3);
+      if (t == 0 && c.closeAfterTouches > 1) world.Advance(0.7);  // the second card's turn is due
+    }
+    shop->SetActive(false);
+    world.Advance(2);
+    shop->SetActive(true);
+    world.Frames(1);
+    EXPECT_FALSE(Open());
+    EXPECT_FALSE(chest->btn->gameObject().activeSelf());
+    EXPECT_FALSE(chest->Icon->gameObject().activeSelf());
+    EXPECT_FALSE(chest->Opening());
+    EXPECT_EQ(chest->num, 0);
+    EXPECT_EQ(tutorial->conversation, c.conversation);
+    chest->SetTutorialTitle("");
+    chest->OpenBox("2");
+    EXPECT_TRUE(Ready()) << "the next opening takes its touch";
+    for (double wait : {0.85, 0.3, 0.7}) {  // two cards, then the end touch
+      ASSERT_TRUE(Touch());
+      world.Advance(wait);
+    }
+    EXPECT_FALSE(Open());
   }
 }
 

@@ -30,6 +30,7 @@
 #include "platform/Scene.h"
 #include "platform/Ui.h"
 #include "play/support/FieldStay.h"
+#include "play/support/RelicsModule.h"
 #include "schedule/Cell_If.h"
 #include "schedule/Event_Talk.h"
 #include "schedule/Schedule_.h"
@@ -1167,6 +1168,8 @@ class CurrencyModule : public StepModule {
   std::string_view Name() const override { return "currency"; }
   bool Step(Player& p) override {
     if (p.Scene() != "mainScene" || Player::IsBusy() || TutorialUnderway()) return false;
+    // A visit the game cut off (its shop closed) is not taken up again in a later month.
+    if (!plan_.empty() && visitedMonth_ != p.monthsPlayed) plan_.clear();
     if (!plan_.empty()) return Go(p);
     BtnManager* menu = BtnManager::instance();
     pf::GameObject* planButton = menu && menu->Menu ? menu->Menu->Find("MenuBar/일정") : nullptr;
@@ -1441,6 +1444,7 @@ std::vector<std::unique_ptr<StepModule>> DefaultModules() {
   modules.push_back(std::make_unique<StreetModule>());
   modules.push_back(std::make_unique<PeddlerModule>());
   modules.push_back(std::make_unique<InventoryModule>());
+  modules.push_back(MakeRelicWorkshopModule());
   modules.push_back(std::make_unique<CurrencyModule>());
   modules.push_back(std::make_unique<HomeModule>());
   return modules;
