@@ -85,8 +85,10 @@ TEST_P(WholeLife, PlaysToAnEndingWithEveryCheckHolding) {
                 player.endingSeen.c_str());
   if (c.faults) {
     EXPECT_GT(player.faultsInjected, 0) << "seed " << c.seed;
-  } else {
-    // The life with faults plans few adventures; the other two hunt until a boss comes.
+  }
+  // The life with faults plans few adventures and the one near her illness ends within a year
+  // or two; the careful life to the time limit hunts until a boss comes.
+  if (!c.faults && !c.nearIllness) {
     EXPECT_GT(player.bosses, 0) << "seed " << c.seed << ": no boss came";
   }
 }
