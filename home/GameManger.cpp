@@ -21,6 +21,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Observe.h"
+#include "platform/Placeholder.h"
 #include "platform/Tween.h"
 #include "server/GoogleServiceManager.h"
 #include "server/ServerManager.h"
@@ -88,8 +89,9 @@ void GameManger::BuildScene(pf::Scene& scene) {
   pf::GameObject& slots = ui::Node(root, "QuickSlot", ui::At({0, 420}, {1040, 140}));
   const char* const slotNames[4] = {"Armor", "Weapon", "SpeedBuff", "PointBuff"};
   for (int i = 0; i < 4; ++i)
-    m.QuickSlot[i] = &ui::Image(slots, slotNames[i], ui::At({-390.0f + 260.0f * i, 0}, {130, 130}),
-                                ui::ImageLook{kSlot, nullptr, false});
+    m.QuickSlot[i] = &ui::StandsFor(ui::Image(slots, slotNames[i], ui::At({-390.0f + 260.0f * i, 0}, {130, 130}),
+                                              ui::ImageLook{kSlot, nullptr, false}),
+                                    slotNames[i]);
   m.FreeBoxTimeText = &ui::Label(root, "FreeBoxTime", ui::At({0, 310}, {1000, 70}), {34, kInk});
 
   // The sister: her own canvas, so a period panel can raise her draw order.

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "platform/Log.h"
+#include "platform/Placeholder.h"
 #include "platform/Skeleton.h"
 #include "platform/Ui.h"
 
@@ -488,6 +489,8 @@ void SdlBackend::DrawObject(GameObject& o, const Letterbox& box) {
     SDL_RenderCopyF(renderer_, tex, &src, &d);
   } else if (image && image->sprite) {
     placeholder(image->sprite->name);
+  } else if (auto* art = image ? o.GetComponent<PlaceholderArt>() : nullptr; art && !art->name.empty()) {
+    placeholder(art->name);
   } else if (image && image->type == Image::Type::Sliced && !image->fillCenter) {
     OutlineRect(renderer_, px, color, alpha, std::max(2.f, box.scale() * kFrameBorder));
   } else {
