@@ -115,10 +115,13 @@ void GameManger::BuildScene(pf::Scene& scene) {
   if (auto* shop = resources.Instantiate<::CashShop>(::CashShop::kPath, canvas, "CashShop"))
     m.CashShop = &shop->gameObject();
   scene.Create("DisplayPlayerStatus").AddComponent<DisplayPlayerStatus>();
-  m.MainFestival_Possible_Notice_Image =
-      &ui::Image(root, "FestivalNotice", ui::At({300, -700}, {60, 60}), ui::ImageLook{kMarker, nullptr, false});
-  m.PlayerMailReceive_Possible_Notice_Image =
-      &ui::Image(root, "MailNotice", ui::At({450, -700}, {60, 60}), ui::ImageLook{kMarker, nullptr, false});
+  // Markers just above what they point to: the planner's button, the sub-menu's arrow.
+  m.MainFestival_Possible_Notice_Image = &ui::StandsFor(
+      ui::Image(root, "FestivalNotice", ui::At({505, -686}, {56, 56}), ui::ImageLook{kMarker, nullptr, false}),
+      "FestivalNotice");
+  m.PlayerMailReceive_Possible_Notice_Image = &ui::StandsFor(
+      ui::Image(root, "MailNotice", ui::At({510, -490}, {44, 44}), ui::ImageLook{kMarker, nullptr, false}),
+      "MailNotice");
   m.PlayerMailReceive_Possible_Notice_Image->gameObject().SetActive(false);
   // The ending shortcut has its action in development builds only; elsewhere it is not built.
   if (ExtensionMethods::IsDev) {

@@ -457,7 +457,8 @@ void SdlBackend::DrawObject(GameObject& o, const Letterbox& box) {
         SDL_Rect innerPx{static_cast<int>(inner.x), static_cast<int>(inner.y), static_cast<int>(inner.w),
                          static_cast<int>(inner.h)};
         SDL_RenderSetClipRect(renderer_, &innerPx);
-        SDL_SetTextureAlphaMod(label.texture, Byte(alpha * 0.8f));
+        // Faint, so a screen's own text over the placeholder still reads.
+        SDL_SetTextureAlphaMod(label.texture, Byte(alpha * 0.55f));
         float pad = std::max(2.f, box.scale() * 8);
         SDL_FRect dst{std::round(body.x + pad), std::round(body.y + pad), static_cast<float>(label.width),
                       static_cast<float>(label.height)};
