@@ -117,7 +117,7 @@ void GameManger::BuildScene(pf::Scene& scene) {
   scene.Create("DisplayPlayerStatus").AddComponent<DisplayPlayerStatus>();
   // Markers just above what they point to: the planner's button, the sub-menu's arrow.
   m.MainFestival_Possible_Notice_Image = &ui::StandsFor(
-      ui::Image(root, "FestivalNotice", ui::At({505, -686}, {56, 56}), ui::ImageLook{kMarker, nullptr, false}),
+      ui::Image(root, "FestivalNotice", ui::At({470, -686}, {56, 56}), ui::ImageLook{kMarker, nullptr, false}),
       "FestivalNotice");
   m.PlayerMailReceive_Possible_Notice_Image = &ui::StandsFor(
       ui::Image(root, "MailNotice", ui::At({510, -490}, {44, 44}), ui::ImageLook{kMarker, nullptr, false}),

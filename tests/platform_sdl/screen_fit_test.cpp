@@ -32,9 +32,8 @@
 #include <SDL_ttf.h>
 
 #include "platform/sdl/FontSet.h"
-#include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/TextCache.h"
-#include "platform_sdl/support/VirtualDisplay.h"
+#include "platform_sdl/support/ShotWindow.h"
 #endif
 
 namespace {
@@ -151,28 +150,18 @@ TEST_P(ScreenFit, EveryLabelOfTheHomeScreensAndThePlannerFitsItsBox) {
   screens.push_back({"sub-menu open", [hub] { hub->SubMenu(); }});
 
   // The pictures, in the language the player's phone is set to here.
-  std::unique_ptr<pf::testing::VirtualDisplay> display;
-  std::unique_ptr<pf::sdl::SdlBackend> window;
+  std::unique_ptr<pf::testing::ShotWindow> window;
   const char* shots = std::getenv("TAVIX_SHOT_DIR");
   if (shots && language == "us") {
-    display = std::make_unique<pf::testing::VirtualDisplay>();
-    if (display->ok()) {
-      setenv("DISPLAY", display->name().c_str(), 1);
-      setenv("SDL_VIDEODRIVER", "x11", 1);
-      pf::sdl::SdlSettings settings;
-      settings.language = language;
-      settings.resourceFolder = fs::path(TAVIX_SOURCE_DIR) / "resources";
-      settings.hidden = true;
-      window = std::make_unique<pf::sdl::SdlBackend>(settings);
-      fs::create_directories(shots);
-    }
+    window = std::make_unique<pf::testing::ShotWindow>(language);
+    fs::create_directories(shots);
   }
 
   for (const Screen& screen : screens) {
     SCOPED_TRACE(language + ", " + screen.name);
     screen.open();
     home.world.Advance(0.5);  // past the opening effects
-    if (window) window->SaveScreenshot(home.world.engine(), fs::path(shots) / (screen.name + ".png"));
+    if (window) window->Save(home.world.engine(), fs::path(shots) / (screen.name + ".png"));
     for (const Misfit& m : Misfits(measure))
       ADD_FAILURE() << m.path << " \"" << m.text << "\": size " << m.fontSize << " drawn at " << m.fit.pixelSize
                     << (m.fit.cut ? ", cut to \"" + m.fit.shown + "\"" : std::string(", below the kit's minimum"));
