@@ -6,6 +6,7 @@
 #include "core/ScreenKit.h"
 #include "core/SpriteManager.h"
 #include "platform/Engine.h"
+#include "platform/Placeholder.h"
 #include "platform/UiBuild.h"
 
 namespace {
@@ -42,8 +43,9 @@ BackgroundSensorScript& BackgroundSensorScript::Build(pf::GameObject& parent) {
   room.AddComponent<pf::Canvas>().overrideSorting = true;
   auto& sensor = room.AddComponent<BackgroundSensorScript>();
   for (const Piece& piece : kPieces)
-    sensor.*piece.field = &ui::Image(room, std::string(piece.name), ui::At(piece.position, piece.size),
-                                     ui::ImageLook{piece.color, nullptr, false});
+    sensor.*piece.field = &ui::StandsFor(
+        ui::Image(room, std::string(piece.name), ui::At(piece.position, piece.size), ui::ImageLook{piece.color, nullptr, false}),
+        piece.name);
   return sensor;
 }
 

@@ -21,6 +21,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Observe.h"
+#include "platform/Placeholder.h"
 #include "platform/Tween.h"
 #include "server/GoogleServiceManager.h"
 #include "server/ServerManager.h"
@@ -88,8 +89,9 @@ void GameManger::BuildScene(pf::Scene& scene) {
   pf::GameObject& slots = ui::Node(root, "QuickSlot", ui::At({0, 420}, {1040, 140}));
   const char* const slotNames[4] = {"Armor", "Weapon", "SpeedBuff", "PointBuff"};
   for (int i = 0; i < 4; ++i)
-    m.QuickSlot[i] = &ui::Image(slots, slotNames[i], ui::At({-390.0f + 260.0f * i, 0}, {130, 130}),
-                                ui::ImageLook{kSlot, nullptr, false});
+    m.QuickSlot[i] = &ui::StandsFor(ui::Image(slots, slotNames[i], ui::At({-390.0f + 260.0f * i, 0}, {130, 130}),
+                                              ui::ImageLook{kSlot, nullptr, false}),
+                                    slotNames[i]);
   m.FreeBoxTimeText = &ui::Label(root, "FreeBoxTime", ui::At({0, 310}, {1000, 70}), {34, kInk});
 
   // The sister: her own canvas, so a period panel can raise her draw order.
@@ -113,10 +115,13 @@ void GameManger::BuildScene(pf::Scene& scene) {
   if (auto* shop = resources.Instantiate<::CashShop>(::CashShop::kPath, canvas, "CashShop"))
     m.CashShop = &shop->gameObject();
   scene.Create("DisplayPlayerStatus").AddComponent<DisplayPlayerStatus>();
-  m.MainFestival_Possible_Notice_Image =
-      &ui::Image(root, "FestivalNotice", ui::At({300, -700}, {60, 60}), ui::ImageLook{kMarker, nullptr, false});
-  m.PlayerMailReceive_Possible_Notice_Image =
-      &ui::Image(root, "MailNotice", ui::At({450, -700}, {60, 60}), ui::ImageLook{kMarker, nullptr, false});
+  // Markers just above what they point to: the planner's button, the sub-menu's arrow.
+  m.MainFestival_Possible_Notice_Image = &ui::StandsFor(
+      ui::Image(root, "FestivalNotice", ui::At({470, -686}, {56, 56}), ui::ImageLook{kMarker, nullptr, false}),
+      "FestivalNotice");
+  m.PlayerMailReceive_Possible_Notice_Image = &ui::StandsFor(
+      ui::Image(root, "MailNotice", ui::At({510, -490}, {44, 44}), ui::ImageLook{kMarker, nullptr, false}),
+      "MailNotice");
   m.PlayerMailReceive_Possible_Notice_Image->gameObject().SetActive(false);
   // The ending shortcut has its action in development builds only; elsewhere it is not built.
   if (ExtensionMethods::IsDev) {

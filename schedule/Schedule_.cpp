@@ -13,6 +13,7 @@
 #include "core/SoundManager.h"
 #include "core/SpriteManager.h"
 #include "items/HomeLinks.h"
+#include "platform/Placeholder.h"
 #include "platform/Tween.h"
 #include "schedule/Cell_If.h"
 #include "server/ServerManager.h"
@@ -116,7 +117,8 @@ Schedule_& Schedule_::Build(pf::GameObject& parent) {
     week.Month = &ui::Label(boxRoot, "Month", ui::At({0, 150}, {300, 50}), {32, kInk, true});
     week.Class = &ui::Label(boxRoot, "Class", ui::At({0, 105}, {300, 40}), {28, kInk, false});
     week.Notbox = &ui::Label(boxRoot, "Notbox", ui::At({0, -40}, {300, 200}), {26, kInk, false});
-    pf::GameObject& face = ui::Node(boxRoot, "Box", ui::At({0, -40}, {310, 260}));
+    // Below the title and the period's line, so a chosen activity covers neither.
+    pf::GameObject& face = ui::Node(boxRoot, "Box", ui::At({0, -55}, {310, 240}));
     ui::AddImage(face, kFilled);
     week.Box = &face;
     week.Box_bg = &ui::Image(face, "Box_bg", ui::Fill(), ui::ImageLook{{1, 1, 1, 0.25f}, {}, false});
@@ -124,14 +126,15 @@ Schedule_& Schedule_::Build(pf::GameObject& parent) {
     pf::GameObject& goldHolder = ui::Node(face, "gold", ui::At({0, -30}, {260, 50}));
     ui::AddImage(goldHolder, ui::ImageLook{{0, 0, 0, 0.35f}, {}, false});
     week.Gold = &ui::Label(goldHolder, "Text", ui::Fill(), {28, kLight, true});
-    ui::ButtonNode cancel = ui::Button(face, "Cancel", ui::At({120, 100}, {70, 70}), kCancel, {32, kLight, true}, "X");
+    ui::ButtonNode cancel = ui::Button(face, "Cancel", ui::At({120, 85}, {70, 70}), kCancel, {32, kLight, true}, "X");
     ui::OnClick(cancel.button, &week, &Week_If::Cancel_Btn);
     face.SetActive(false);
     planner.ScheduleWeek[i] = {&week, &face};
   }
   pf::Image& festival =
       // In the name bar's right end, clear of the period boxes' titles.
-      ui::Image(root, "Festival", ui::At({470, 880}, {80, 80}), ui::ImageLook{kFestival, {}, false, false, true});
+      ui::StandsFor(ui::Image(root, "Festival", ui::At({470, 880}, {80, 80}), ui::ImageLook{kFestival, {}, false, false, true}),
+                    "Festival");
   planner.possibleFestival_ShowImage = &festival;
 
   // Activity menu: tabs over the cells.

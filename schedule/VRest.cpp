@@ -8,6 +8,7 @@
 #include "core/SpriteManager.h"
 #include "items/HomeLinks.h"
 #include "platform/Engine.h"
+#include "platform/Placeholder.h"
 #include "platform/Resources.h"
 #include "platform/Skeleton.h"
 #include "platform/UiBuild.h"
@@ -97,7 +98,7 @@ pf::GameObject& VRest::Build(pf::GameObject& parent) {
 
   pf::GameObject& days = ui::Node(panel, "PlayBox", ui::Fill());
   rest.Box[1] = &days;
-  rest.Bg = &ui::Image(days, "Bg", ui::At({0, 400}, {1080, 900}), ui::ImageLook{{1, 1, 1, 1}, {}, false});
+  rest.Bg = &ui::StandsFor(ui::Image(days, "Bg", ui::At({0, 400}, {1080, 900}), ui::ImageLook{{1, 1, 1, 1}, {}, false}), "Bg");
   const std::array<pf::Vec2, 3> vacation{{{-200, 350}, {0, 300}, {220, 380}}};
   for (int i = 0; i < 3; ++i) {
     pf::GameObject& anchor = ui::Node(days, "Vacation_pos" + std::to_string(i), ui::At(vacation[i], {10, 10}));
@@ -108,6 +109,8 @@ pf::GameObject& VRest::Build(pf::GameObject& parent) {
   for (int i = 0; i < 2; ++i)
     rest.Care_pos[i] = &ui::Node(days, "Care_pos" + std::to_string(i), ui::At(care[i], {10, 10}));
   rest.Char = &ui::Image(days, "Char", ui::At({0, 300}, {420, 420}), ui::ImageLook{{1, 1, 1, 1}, {}, false});
+  // Off until free time or a rest shows her: a travel's picture has no figure over it.
+  rest.Char->gameObject().SetActive(false);
   rest.Num = &ui::Label(days, "Num", ui::At({-400, 820}, {200, 80}), heading);
   rest.Conversation[1] = &ui::Label(days, "Conversation", ui::At({0, -120}, {960, 180}), body);
   rest.content = &ui::Node(days, "Results", ui::At({0, -560}, {1040, 700}));

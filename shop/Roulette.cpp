@@ -11,6 +11,7 @@
 #include "core/UtcCountdown.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/Placeholder.h"
 #include "server/ServerAPIController.h"
 #include "server/ServerDate.h"
 #include "server/ServerManager.h"
@@ -95,8 +96,9 @@ pf::GameObject& Roulette::Build(pf::GameObject& parent) {
     roulette.contents.push_back(content);
   }
   roulette.arrowImage = &ui::Image(panel, "Arrow", ui::At({0, 540}, {70, 90}), kArrow);
-  roulette.rouletteSdSpriteImage =
-      &ui::Image(panel, "Character", ui::At({-380, -420}, {180, 220}), ui::ImageLook{kLight, nullptr, false});
+  // Its two poses are the screen's own pictures.
+  roulette.rouletteSdSpriteImage = &ui::StandsFor(
+      ui::Image(panel, "Character", ui::At({-380, -420}, {180, 220}), ui::ImageLook{kLight, nullptr, false}), "RouletteSD");
   pf::GameObject& next = ui::Image(panel, "NextPossible", ui::At({0, -380}, {520, 80}), kBar).gameObject();
   roulette.nextPossibleBGImage = &next;
   roulette.nextPossibleTime = &ui::Label(next, "Text", ui::Fill(), {34, kLight, true});

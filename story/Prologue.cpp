@@ -67,6 +67,12 @@ void Show(const pf::Ref<pf::GameObject>& object, bool active) {
   if (object) object->SetActive(active);
 }
 
+// A name entry comes up with its field taking the typing, its cursor showing.
+void ShowNameEntry(const pf::Ref<pf::GameObject>& entry, const pf::Ref<pf::InputField>& field) {
+  Show(entry, true);
+  if (field && field->gameObject().activeInHierarchy()) pf::Engine::Current().pointer().Focus(*field);
+}
+
 void Show(pf::Component* component, bool active) {
   if (component) component->gameObject().SetActive(active);
 }
@@ -330,7 +336,7 @@ void Prologue::Stage(int i) {
       Show(box[0], false);
       Show(text[0].Get(), false);
       Show(Arrow[1].Get(), false);
-      Show(box[1], true);
+      ShowNameEntry(box[1], inputField[0]);
       Show(text[2].Get(), true);
       if (text[2]) text[2]->SetText(Localized("43006"));
       if (text[3]) text[3]->SetText(Localized("30114"));
@@ -363,7 +369,7 @@ void Prologue::Stage(int i) {
       Show(Npc.Get(), false);
       Show(box[2], false);
       Show(Arrow[2].Get(), false);
-      Show(box[3], true);
+      ShowNameEntry(box[3], inputField[1]);
       if (text[7]) text[7]->SetText(Localized("43042"));
       if (text[8]) text[8]->SetText(Localized("30114"));
       break;
@@ -426,7 +432,7 @@ void Prologue::TypeNamesAgain() {
   Show(Title, false);
   Show(panel[0], true);
   Show(box[0], false);
-  Show(box[1], true);
+  ShowNameEntry(box[1], inputField[0]);
   Show(text[2].Get(), true);
   if (text[2]) text[2]->SetText(Localized("43006"));
   if (text[3]) text[3]->SetText(Localized("30114"));
@@ -506,7 +512,7 @@ void Prologue::SaveName(int i) {
       Show(panel[1], true);
       Show(Npc.Get(), false);
       Show(box[2], false);
-      Show(box[3], true);
+      ShowNameEntry(box[3], inputField[1]);
       if (text[7]) text[7]->SetText(Localized("43042"));
       if (text[8]) text[8]->SetText(Localized("30114"));
     } else {

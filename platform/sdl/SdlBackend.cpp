@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "platform/Log.h"
+#include "platform/Placeholder.h"
 #include "platform/Skeleton.h"
 #include "platform/Ui.h"
 
@@ -456,7 +457,8 @@ void SdlBackend::DrawObject(GameObject& o, const Letterbox& box) {
         SDL_Rect innerPx{static_cast<int>(inner.x), static_cast<int>(inner.y), static_cast<int>(inner.w),
                          static_cast<int>(inner.h)};
         SDL_RenderSetClipRect(renderer_, &innerPx);
-        SDL_SetTextureAlphaMod(label.texture, Byte(alpha * 0.8f));
+        // Faint, so a screen's own text over the placeholder still reads.
+        SDL_SetTextureAlphaMod(label.texture, Byte(alpha * 0.55f));
         float pad = std::max(2.f, box.scale() * 8);
         SDL_FRect dst{std::round(body.x + pad), std::round(body.y + pad), static_cast<float>(label.width),
                       static_cast<float>(label.height)};
@@ -488,6 +490,8 @@ void SdlBackend::DrawObject(GameObject& o, const Letterbox& box) {
     SDL_RenderCopyF(renderer_, tex, &src, &d);
   } else if (image && image->sprite) {
     placeholder(image->sprite->name);
+  } else if (auto* art = image ? o.GetComponent<PlaceholderArt>() : nullptr; art && !art->name.empty()) {
+    placeholder(art->name);
   } else if (image && image->type == Image::Type::Sliced && !image->fillCenter) {
     OutlineRect(renderer_, px, color, alpha, std::max(2.f, box.scale() * kFrameBorder));
   } else {

@@ -30,9 +30,8 @@
 #include <SDL_ttf.h>
 
 #include "platform/sdl/FontSet.h"
-#include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/TextCache.h"
-#include "platform_sdl/support/VirtualDisplay.h"
+#include "platform_sdl/support/ShotWindow.h"
 #endif
 
 namespace {
@@ -128,26 +127,16 @@ TEST_P(BattleScreen, EveryLabelOfEachMomentOfAFightFitsItsBox) {
   ASSERT_TRUE(field && field->battle);
   BattleManager& bm = *field->battle;
 
-  std::unique_ptr<pf::testing::VirtualDisplay> display;
-  std::unique_ptr<pf::sdl::SdlBackend> window;
-  if (const char* shots = std::getenv("TAVIX_BATTLE_SHOTS"); shots && *shots == '1') {
-    display = std::make_unique<pf::testing::VirtualDisplay>();
-    if (display->ok()) {
-      setenv("DISPLAY", display->name().c_str(), 1);
-      setenv("SDL_VIDEODRIVER", "x11", 1);
-      pf::sdl::SdlSettings settings;
-      settings.language = language;
-      settings.resourceFolder = fs::path(TAVIX_SOURCE_DIR) / "resources";
-      window = std::make_unique<pf::sdl::SdlBackend>(settings);
-    }
-  }
+  std::unique_ptr<pf::testing::ShotWindow> window;
+  if (const char* shots = std::getenv("TAVIX_BATTLE_SHOTS"); shots && *shots == '1')
+    window = std::make_unique<pf::testing::ShotWindow>(language);
   const std::string screen = "Canvas/BattleManager/BattleScreen/";
   auto moment = [&](const std::string& name) {
     SCOPED_TRACE(language + ", " + name);
     for (const Misfit& m : Misfits(measure))
       ADD_FAILURE() << m.path << " \"" << m.text << "\": drawn at " << m.fit.pixelSize
                     << (m.fit.cut ? ", cut to \"" + m.fit.shown + "\"" : std::string(", below the kit's minimum"));
-    if (window) window->SaveScreenshot(world.engine(), fs::path(TAVIX_BINARY_DIR) / ("battle_" + language + "_" + name + ".png"));
+    if (window) window->Save(world.engine(), fs::path(TAVIX_BINARY_DIR) / ("battle_" + language + "_" + name + ".png"));
   };
 
   moment("field");

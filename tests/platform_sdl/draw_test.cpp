@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "platform/Log.h"
+#include "platform/Placeholder.h"
 #include "platform_sdl/support/SdlWorld.h"
 
 namespace {
@@ -234,6 +235,13 @@ INSTANTIATE_TEST_SUITE_P(
                  [](GameObject& c, auto&) {
                    auto* img = Box(c, "Art", {100, 100, 400, 400}, {0.2f, 0.4f, 0.8f, 1}).GetComponent<pf::Image>();
                    img->sprite = SpriteNamed("no_such_sprite_file");
+                 },
+                 {300, 300},
+                 Of({0.2f, 0.4f, 0.8f, 1}, 0.85f)},
+        DrawCase{"an image standing for art it has no sprite of is a placeholder box",
+                 [](GameObject& c, auto&) {
+                   pf::ui::StandsFor(*Box(c, "Art", {100, 100, 400, 400}, {0.2f, 0.4f, 0.8f, 1}).GetComponent<pf::Image>(),
+                                     "Portrait");
                  },
                  {300, 300},
                  Of({0.2f, 0.4f, 0.8f, 1}, 0.85f)},

@@ -1,9 +1,12 @@
 // The fit check (no window is opened): every screen of the home scene and the planner, with the sample texts in the
 // four languages, measured with the game's fonts. A label fails when the kit's rule has to cut
-// its text or draws it below the smallest size the kit allows.
+// its text or draws it below the smallest size the kit allows. With TAVIX_SHOT_DIR set, each
+// screen is also drawn by the window back end on a private X server and written there as a PNG.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -16,6 +19,7 @@
 #include "home/MainManager.h"
 #include "home/support/HomeSceneWorld.h"
 #include "platform/Scene.h"
+#include "schedule/Schedule_.h"
 #include "platform/TextFit.h"
 #include "platform/Ui.h"
 #include "server/LocalizingTexts.h"
@@ -29,6 +33,7 @@
 
 #include "platform/sdl/FontSet.h"
 #include "platform/sdl/TextCache.h"
+#include "platform_sdl/support/ShotWindow.h"
 #endif
 
 namespace {
@@ -110,6 +115,10 @@ TEST_P(ScreenFit, EveryLabelOfTheHomeScreensAndThePlannerFitsItsBox) {
   DataManager& dm = *home.dm;
   dm.SisterName = "Mina";
   dm.PlayerName = "Jun";
+  // A new player's first month, whose neighbours the sample data has.
+  dm.Year = 1225;
+  dm.Month = 1;
+  dm.Age = 10;
   ServerManager::Instance()->localizingLanguage = language;
   ServerManager::Instance()->_isCompleteFirstTalk = true;  // past the first-day introduction
   ASSERT_NO_FATAL_FAILURE(LoadSampleData(dm, language));
@@ -129,16 +138,34 @@ TEST_P(ScreenFit, EveryLabelOfTheHomeScreensAndThePlannerFitsItsBox) {
   std::vector<Screen> screens{{"home", [] {}}};
   for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 8, 10})
     screens.push_back({"menu " + std::to_string(i), [hub, i] { hub->Menubtn(i); }});
+  // The planner's every tab, with the longer names of the events and travels.
+  for (int tab = 0; tab < 5; ++tab)
+    screens.push_back({"planner tab " + std::to_string(tab), [hub, tab] {
+                         hub->Menubtn(5);
+                         Schedule_* planner = Schedule_::instance();
+                         if (planner && tab < static_cast<int>(planner->Schedule_Menu.size()))
+                           if (pf::Button* b = planner->Schedule_Menu[tab].ScheduleMenuBtn.Get()) b->Press();
+                       }});
   for (int i : {1, 4}) screens.push_back({"sub-menu " + std::to_string(i), [hub, i] { hub->SubMenuBtn(i); }});
   screens.push_back({"sub-menu open", [hub] { hub->SubMenu(); }});
+
+  // The pictures, in the language the player's phone is set to here.
+  std::unique_ptr<pf::testing::ShotWindow> window;
+  const char* shots = std::getenv("TAVIX_SHOT_DIR");
+  if (shots && language == "us") {
+    window = std::make_unique<pf::testing::ShotWindow>(language);
+    fs::create_directories(shots);
+  }
 
   for (const Screen& screen : screens) {
     SCOPED_TRACE(language + ", " + screen.name);
     screen.open();
     home.world.Advance(0.5);  // past the opening effects
+    if (window) window->Save(home.world.engine(), fs::path(shots) / (screen.name + ".png"));
     for (const Misfit& m : Misfits(measure))
       ADD_FAILURE() << m.path << " \"" << m.text << "\": size " << m.fontSize << " drawn at " << m.fit.pixelSize
                     << (m.fit.cut ? ", cut to \"" + m.fit.shown + "\"" : std::string(", below the kit's minimum"));
+    if (screen.name == "home") continue;  // nothing to close: the back key would ask to quit
     home.PressBack();
     home.world.Advance(0.5);
   }

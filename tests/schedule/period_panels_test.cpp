@@ -405,6 +405,15 @@ TEST_F(PeriodPanels, TravelSetsItsPictureFlagAndChangesOnAllButTheFirstDay) {
         Schedule("자유시간", "Free", "43226", -999, {Stat("Luck", 1, 1)}),
         Schedule("일하기", "Cafee", "92005", 0, {})});
   PlayPlan();
+  auto days = [] {
+    pf::GameObject* panel = pf::FindObject("Work");
+    pf::GameObject* box = panel ? panel->Find("PlayBox") : nullptr;
+    return box && box->activeInHierarchy() ? box : nullptr;
+  };
+  ASSERT_TRUE(w.RunUntil([&] { return days() != nullptr; }, 200));
+  pf::GameObject* figure = days()->Find("Char");
+  ASSERT_TRUE(figure);
+  EXPECT_FALSE(figure->activeSelf()) << "no figure over the travel's picture";
   ASSERT_TRUE(w.RunUntil([&] { return MainManager::instance()->Playint == 3; }, 200));
   EXPECT_TRUE(dm.PlayerTravel->Valley_13) << "age 13";
   EXPECT_EQ(dm.PlayerStat->Sensibility, 9) << "travel: N - 1 changes";

@@ -151,6 +151,7 @@ TEST_F(PrologueScreen, NameStepsWaitForAValidNameWhateverIsTapped) {
   EXPECT_EQ(prologue->num, 6);
   EXPECT_TRUE(Shown("Canvas/Prologue/Narration/PlayerName"));
   EXPECT_EQ(prologue->text[2]->text(), "Your name");
+  EXPECT_EQ(world.engine().pointer().focused(), prologue->inputField[0].Get()) << "its field takes the typing";
 
   Name("Canvas/Prologue/Narration/PlayerName", "가나다라마바");
   auto* dialog = pf::FindFirst<CommonPopupScript>();

@@ -10,6 +10,7 @@
 #include "core/DataManager.h"
 #include "core/ExtensionMethods.h"
 #include "core/SpriteManager.h"
+#include "home/MainManager.h"
 #include "localserver/SqliteConnection.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
@@ -17,6 +18,7 @@
 #include "play/support/Modules.h"
 #include "play/support/Shots.h"
 #include "server/ServerManager.h"
+#include "shop/Buff_.h"
 
 namespace play {
 
@@ -25,6 +27,15 @@ namespace {
 // Frames the game may stay without anything for the player to do before it counts as stuck:
 // 20 s of game time, ten times the longest wait of a panel.
 constexpr int kStuckFrames = 1200;
+
+// The buff screen comes only before a planned adventure period: the period in play is one of
+// the month's plan, not yet played, and an adventure.
+bool InPlannedAdventure() {
+  MainManager* month = MainManager::instance();
+  if (!month || month->Playint < 0 || month->Playint >= static_cast<int>(month->scheduleList.size())) return false;
+  const auto& period = month->scheduleList[static_cast<std::size_t>(month->Playint)].BalanceScheduleData;
+  return period && period->ScheduleType == MainManager::kAdventure;
+}
 
 bool ContainsAny(std::string_view text, const std::vector<std::pair<std::string, int>>& parts) {
   return std::ranges::any_of(parts, [&](const auto& p) { return text.find(p.first) != std::string_view::npos; });
@@ -379,6 +390,8 @@ void Player::CheckAfterStep() {
       lastMonthSeen_ = dm->Month;
     }
   }
+  if (Buff_* buff = pf::FindFirst<Buff_>(); buff && buff->gameObject().activeInHierarchy() && !InPlannedAdventure())
+    Fail("the buff screen is open outside a planned adventure period");
   if (world().app().quitRequested) Fail("the game quit");
   CheckNewLife();
 }

@@ -5,8 +5,7 @@
 #include <cstdlib>
 
 #ifdef TAVIX_HAVE_WINDOW
-#include "platform/sdl/SdlBackend.h"
-#include "platform_sdl/support/VirtualDisplay.h"
+#include "platform_sdl/support/ShotWindow.h"
 #endif
 
 namespace play {
@@ -14,9 +13,8 @@ namespace play {
 namespace fs = std::filesystem;
 
 #ifdef TAVIX_HAVE_WINDOW
-struct Shots::Camera {
-  pf::testing::VirtualDisplay display;
-  std::unique_ptr<pf::sdl::SdlBackend> window;
+struct Shots::Camera : pf::testing::ShotWindow {
+  using ShotWindow::ShotWindow;
 };
 #else
 struct Shots::Camera {};
@@ -25,18 +23,11 @@ struct Shots::Camera {};
 Shots::Shots(fs::path folder) : folder_(std::move(folder)) {
   if (folder_.empty()) return;
 #ifdef TAVIX_HAVE_WINDOW
-  auto camera = std::make_unique<Camera>();
-  if (!camera->display.ok()) {
-    std::fprintf(stderr, "play shots: none taken: %s\n", camera->display.failure().c_str());
+  auto camera = std::make_unique<Camera>("us");  // the play's phone is set to English
+  if (!camera->ok()) {
+    std::fprintf(stderr, "play shots: none taken: %s\n", camera->failure().c_str());
     return;
   }
-  setenv("DISPLAY", camera->display.name().c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
-  pf::sdl::SdlSettings settings;
-  settings.language = "us";  // the play's phone is set to English
-  settings.resourceFolder = fs::path(TAVIX_SOURCE_DIR) / "resources";
-  settings.hidden = true;
-  camera->window = std::make_unique<pf::sdl::SdlBackend>(settings);
   fs::create_directories(folder_);
   camera_ = std::move(camera);
   std::fprintf(stderr, "play shots: into %s\n", folder_.c_str());
@@ -61,7 +52,7 @@ void Shots::Moment(pf::Engine& engine, std::string_view scene, std::string_view 
 #ifdef TAVIX_HAVE_WINDOW
   char number[16];
   std::snprintf(number, sizeof number, "%04d_", ++taken_);
-  camera_->window->SaveScreenshot(engine, folder_ / (number + key + ".png"));
+  camera_->Save(engine, folder_ / (number + key + ".png"));
 #else
   (void)engine;
 #endif
