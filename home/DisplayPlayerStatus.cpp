@@ -24,7 +24,6 @@ constexpr int kFirstTipTitle = 51059;
 constexpr int kLastYear = 1233;
 constexpr int kLastMonth = 12;
 
-std::string Raw(std::string_view id) { return ExtensionMethods::GetLocalizingText(id).value_or(""); }
 
 // Texts write a line break as a backslash and "n".
 std::string WithBreaks(std::string text) {
@@ -33,7 +32,7 @@ std::string WithBreaks(std::string text) {
   return text;
 }
 
-std::string Text(std::string_view id) { return WithBreaks(Raw(id)); }
+std::string Text(std::string_view id) { return WithBreaks(Localized(id)); }
 
 void Pulse(pf::GameObject& target, float to) {
   pf::tween::Scale(target.transform(), pf::Vec3{to, to, to}, 0.3).SetLoops(pf::kLoopForever, pf::LoopType::Yoyo);
@@ -149,7 +148,7 @@ void DisplayPlayerStatus::GetNowWorkingStatus() {
   const int year = dm ? dm->Year : kLastYear;
   const int month = dm ? dm->Month : kLastMonth;
   if (Cell_Action_Status* line = NextLine())
-    line->Setting(Raw("51051"), CompositeFormat::Format(Text("51054"), std::to_string(kLastYear - year),
+    line->Setting(Localized("51051"), CompositeFormat::Format(Text("51054"), std::to_string(kLastYear - year),
                                                         std::to_string(kLastMonth - month)));
   ++TipCount;
 

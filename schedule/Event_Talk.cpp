@@ -19,7 +19,6 @@ constexpr pf::Color kBox{0.15f, 0.12f, 0.18f, 0.92f};
 using window_look::kLight;
 constexpr pf::Color kName{1, 0.85f, 0.45f, 1};
 
-std::string Text(std::string_view id) { return ExtensionMethods::GetLocalizingText(id).value_or(""); }
 
 std::size_t SequenceLength(unsigned char lead) {
   if (lead >= 0xF0) return 4;
@@ -166,7 +165,7 @@ void Event_Talk::Intro() {
       break;
   }
   if (num == static_cast<int>(std::size(kIntro)) - 1) Talkend = true;
-  introTyping_ = StartCoroutine(AnimText(Text(line.textId)), pf::StopWhen::Destroyed);
+  introTyping_ = StartCoroutine(AnimText(Localized(line.textId)), pf::StopWhen::Destroyed);
 }
 
 void Event_Talk::NewLifeGreeting() {
@@ -176,7 +175,7 @@ void Event_Talk::NewLifeGreeting() {
   if (text[0]) text[0]->SetText(Name[1]);
   Event_check = true;
   Talkend = true;
-  introTyping_ = StartCoroutine(AnimText(Text("65753")), pf::StopWhen::Destroyed);
+  introTyping_ = StartCoroutine(AnimText(Localized("65753")), pf::StopWhen::Destroyed);
 }
 
 void Event_Talk::End() {
@@ -250,7 +249,7 @@ pf::Routine Event_Talk::TypeLine(pf::Ref<pf::Text> target, std::string line) {
 void Event_Talk::AnimText_MR(pf::Ref<pf::Text> target, const char* textId) {
   if (target) target->SetText("");
   OneText.Stop();
-  std::string line = Text(textId);
+  std::string line = Localized(textId);
   DataManager* dm = DataManager::instance();
   if (dm)
     for (std::size_t at = line.find("43236"); at != std::string::npos;

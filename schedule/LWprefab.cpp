@@ -29,7 +29,6 @@ constexpr pf::Color kInk{0.2f, 0.16f, 0.12f, 1};
 constexpr pf::Color kOk{0.36f, 0.62f, 0.38f, 1};
 constexpr int kRelicIcons = 4;
 
-std::string Text(std::string_view id) { return ExtensionMethods::GetLocalizingText(id).value_or(std::string()); }
 
 std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -210,11 +209,11 @@ void LWprefab::LearnSetting(const DataManager::StartActionClass& entry, int) {
   SetActive(Box[2], false);
   SetActive(Box[1], false);
   SetActive(Box[0], true);
-  if (title) title->SetText(Text(row.ScheduleName));
+  if (title) title->SetText(Localized(row.ScheduleName));
   ShowNpc(Npc[0].Get(), row);
   if (Name[0]) Name[0]->SetText(NpcNameText(row));
   TypeThenAutoStart(Conversation[0].Get(), row.StartContext, NowScheduleStatus::Start);
-  if (btntxt[0]) btntxt[0]->SetText(Text("30114"));
+  if (btntxt[0]) btntxt[0]->SetText(Localized("30114"));
   if (play) {
     const std::string& data = row.ScheduleSkeletonData;
     for (int i = 0; i < 4; ++i) {
@@ -280,7 +279,7 @@ void LWprefab::PlayAnimation(const DataManager::StartActionClass& entry, bool ig
   }
 
   p.scheduleEnglishName = row.ScheduleEnglishName;
-  p.ScheduleNameLocalizing = Text(row.ScheduleName);
+  p.ScheduleNameLocalizing = Localized(row.ScheduleName);
   p.nowScheduleStartCount = ScheduleDay::LevelCounter(*dm, row);
   p.lastScheduleManageData = ScheduleDay::LevelRow(*dm, row, p.nowScheduleStartCount);
   p.scheduleItem = row.MixItemid;
@@ -336,7 +335,7 @@ void LWprefab::AskForMoney() {
         },
         playUnpaid);
   };
-  dialog->SetPopup(Text("167"), CompositeFormat::Format(Text("65750"), cost), Text("65628"), onOk, Text("30115"),
+  dialog->SetPopup(Localized("167"), CompositeFormat::Format(Localized("65750"), cost), Localized("65628"), onOk, Localized("30115"),
                    playUnpaid, true, false);
 }
 
@@ -357,7 +356,7 @@ double LWprefab::DayStep() {
   auto dayTitle = [&] {
     if (Name[1])
       Name[1]->SetText(
-          CompositeFormat::Format("<{0}> {1} {2}", p.ScheduleNameLocalizing, p.nowPlayCount, Text("30332")));
+          CompositeFormat::Format("<{0}> {1} {2}", p.ScheduleNameLocalizing, p.nowPlayCount, Localized("30332")));
   };
   const bool paidKind = ScheduleDay::IsPaidKind(row.ScheduleType);
 
@@ -486,7 +485,7 @@ void LWprefab::EndStep() {
       auto* popup = toast ? toast->GetComponent<AutoHideItemPopUp>() : nullptr;
       if (!popup) continue;
       std::string name;
-      if (auto item = dm->serverBaseItemClasses.Find(drops[k].first)) name = Text(item->name);
+      if (auto item = dm->serverBaseItemClasses.Find(drops[k].first)) name = Localized(item->name);
       popup->SetPopup("EVENT!", CompositeFormat::Format("{0}x{1}", name, drops[k].second), 0.7f, drops[k].first,
                       static_cast<float>(k), 100);
     }
@@ -499,7 +498,7 @@ void LWprefab::EndStep() {
       ScheduleDay::AddItem(*dm, p.scheduleItem, p.scheduleItemCount);
     }
   }
-  if (btntxt[1]) btntxt[1]->SetText(Text("30114"));
+  if (btntxt[1]) btntxt[1]->SetText(Localized("30114"));
   // The figure's track stops, not the skeleton: the next period sets its track going again.
   if (play) {
     if (auto current = play->GetCurrent(0)) current->timeScale = 0;
@@ -551,7 +550,7 @@ void LWprefab::effectScheduleResultPopup(const ScheduleDay::StatChanges& changes
                                       340.0f - 95.0f * static_cast<float>(shown / 2), 0};
     ++shown;
     const bool isBonus = std::ranges::any_of(bonus, [&](const auto& b) { return b.first == name; });
-    cell.SetValue(name, Text(name), value, scheduleTime,
+    cell.SetValue(name, Localized(name), value, scheduleTime,
                   isBonus ? ScheduleResult_Cell::_statEnum::Bonus : ScheduleResult_Cell::_statEnum::Normal);
   }
 }

@@ -34,7 +34,6 @@ struct Choice {
 };
 constexpr Choice kChoices[] = {{6, 10, 7, 8}, {17, 25, 18, 19}};
 
-std::string Text(std::string_view id) { return ExtensionMethods::GetLocalizingText(id).value_or(""); }
 
 pf::SpriteRef FromAtlas(std::shared_ptr<pf::SpriteAtlas> SpriteManager::*atlas, const std::string& name) {
   SpriteManager* sprites = SpriteManager::instance();
@@ -121,8 +120,8 @@ void MainEventManager::ChangeStatText(EventClass& targetEvent) {
     // More markers than changes is a table error: the extra lines keep their marker.
     if (k >= entries.size()) break;
     const auto& entry = entries[k++];
-    line.context = CompositeFormat::Format(Text("65287"), Text(entry.AbilityName), entry.AbilityCount,
-                                           Text(entry.Type == "ADD" ? "65330" : "65331"));
+    line.context = CompositeFormat::Format(Localized("65287"), Localized(entry.AbilityName), entry.AbilityCount,
+                                           Localized(entry.Type == "ADD" ? "65330" : "65331"));
   }
 }
 
@@ -188,9 +187,9 @@ void MainEventManager::setEventCustomAction(EventClass& targetEvent) {
                                                if (conversationSelectObject) conversationSelectObject->SetActive(true);
                                                GetEventAndReward(run, false, false);
                                                if (conversationSelectOKButtonText)
-                                                 conversationSelectOKButtonText->SetText(Text("65383"));
+                                                 conversationSelectOKButtonText->SetText(Localized("65383"));
                                                if (conversationSelectNOButtonText)
-                                                 conversationSelectNOButtonText->SetText(Text("65384"));
+                                                 conversationSelectNOButtonText->SetText(Localized("65384"));
                                                auto pick = [this](int followUp) {
                                                  DataManager* dm = DataManager::instance();
                                                  if (auto row = dm ? EventRow(*dm, followUp) : nullptr)
@@ -294,7 +293,7 @@ void MainEventManager::EventStart(std::shared_ptr<EventClass> targetEvent, int c
 void MainEventManager::SetSpeaker(const eventConversation& line) {
   DataManager* dm = DataManager::instance();
   if (line.contextType == kSystem) {
-    bottomTitleText->SetText(Text("167"));
+    bottomTitleText->SetText(Localized("167"));
   } else if (line.contextType == kSister) {
     bottomTitleText->SetText(dm ? dm->SisterName : "");
     pf::tween::ColorTo(*topSisterImage, kSpeaking, 1);
@@ -305,7 +304,7 @@ void MainEventManager::SetSpeaker(const eventConversation& line) {
       topNpcImage->sprite = FromAtlas(&SpriteManager::NPC_Atlas, npc->Image);
     }
     pf::tween::ColorTo(*topNpcImage, kSpeaking, 1);
-    bottomTitleText->SetText(npc ? Text(npc->Name) : std::string());
+    bottomTitleText->SetText(npc ? Localized(npc->Name) : std::string());
   }
 }
 
@@ -313,7 +312,7 @@ void MainEventManager::ShowTakeBox(const EventClass& targetEvent) {
   DataManager* dm = DataManager::instance();
   itemGameObject->SetActive(true);
   if (SoundManager* sound = SoundManager::instance()) sound->SetEventItemEffectSound();
-  itemTitleText->SetText(Text("43218"));
+  itemTitleText->SetText(Localized("43218"));
   for (const auto& row : targetEvent.takeItem) {
     std::shared_ptr<ServerBaseItemClass> owned;
     if (dm && row.itemId)
@@ -321,7 +320,7 @@ void MainEventManager::ShowTakeBox(const EventClass& targetEvent) {
         if (item && item->Id == *row.itemId) owned = item;
     if (!owned) continue;
     const int count = row.itemCount.value_or(0) == 9999 ? owned->itemCount : row.itemCount.value_or(0);
-    itemContext->SetText(CompositeFormat::Format("{0}X{1}", Text(owned->name), count));
+    itemContext->SetText(CompositeFormat::Format("{0}X{1}", Localized(owned->name), count));
     itemImage->sprite = FromAtlas(&SpriteManager::Icon_Atlas, owned->IconID);
   }
 }
@@ -330,13 +329,13 @@ void MainEventManager::ShowGiveBox(const EventClass& targetEvent) {
   DataManager* dm = DataManager::instance();
   itemGameObject->SetActive(true);
   if (SoundManager* sound = SoundManager::instance()) sound->SetEventItemEffectSound();
-  itemTitleText->SetText(Text("43219"));
+  itemTitleText->SetText(Localized("43219"));
   if (targetEvent.giveItem.empty() || !dm) return;
   const itemClass& row = targetEvent.giveItem.front();
   auto entry = row.itemId ? dm->serverBaseItemClasses.Find(*row.itemId) : nullptr;
   if (!entry) return;
   itemImage->sprite = FromAtlas(&SpriteManager::Icon_Atlas, entry->IconID);
-  itemContext->SetText(CompositeFormat::Format("{0}X{1}", Text(entry->name), row.itemCount.value_or(0)));
+  itemContext->SetText(CompositeFormat::Format("{0}X{1}", Localized(entry->name), row.itemCount.value_or(0)));
 }
 
 void MainEventManager::OnTap(std::function<void()> action) {

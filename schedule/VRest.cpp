@@ -23,7 +23,6 @@ constexpr pf::Color kBox{1, 1, 1, 0.92f};
 constexpr pf::Color kInk{0.2f, 0.16f, 0.12f, 1};
 constexpr pf::Color kOk{0.36f, 0.62f, 0.38f, 1};
 
-std::string Text(std::string_view id) { return ExtensionMethods::GetLocalizingText(id).value_or(std::string()); }
 
 pf::SpriteRef SpriteOf(std::shared_ptr<pf::SpriteAtlas> SpriteManager::*atlas, std::string_view name) {
   SpriteManager* sprites = SpriteManager::instance();
@@ -171,7 +170,7 @@ void VRest::StartSetting(const DataManager::StartActionClass& entry) {
   if (!dm || !entry.BalanceScheduleData) return;
   const auto& row = *entry.BalanceScheduleData;
   for (auto& caption : Btntxt)
-    if (caption) caption->SetText(Text("30114"));
+    if (caption) caption->SetText(Localized("30114"));
   PassDay();
   createDefaultSchedulePrefab();
   if (Name[0]) Name[0]->SetText(dm->SisterName);
@@ -430,7 +429,7 @@ void VRest::effectScheduleResultPopup(const ScheduleDay::StatChanges& changes) {
     cell.transform().localPosition = {(shown % 2 == 0) ? -262.0f : 262.0f,
                                       300.0f - 95.0f * static_cast<float>(shown / 2), 0};
     ++shown;
-    cell.SetValue(name, Text(name), value, Time, ScheduleResult_Cell::_statEnum::Normal);
+    cell.SetValue(name, Localized(name), value, Time, ScheduleResult_Cell::_statEnum::Normal);
   }
 }
 
