@@ -1,5 +1,6 @@
 // The learn/work and rest panels in a home scene: a month of three real periods played from the
 // planner's start button to the month end, and the money check's three ways.
+#include <map>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "platform/Scene.h"
 #include "schedule/LWprefab.h"
 #include "schedule/Schedule_.h"
+#include "schedule/ScheduleResult_Cell.h"
 #include "schedule/VRest.h"
 #include "server/ServerAPIController.h"
 #include "server/ServerManager.h"
@@ -187,6 +189,29 @@ TEST_F(PeriodPanels, ASkippedPeriodStillPassesItsDays) {
   w.RunUntil([&] { return dm.Day == 31; }, 200);
   EXPECT_EQ(dm.Month, 3);
   EXPECT_EQ(dm.Day, 31) << "10 skipped + 10 + 11 days of March";
+}
+
+// A rest day shows a row for each statistic it changed, under that statistic's own label and
+// with its own change.
+TEST_F(PeriodPanels, ARestDayShowsEachChangeUnderItsOwnLabel) {
+  w.Texts({{"Stress", "Stress"}, {"Health", "Health"}});
+  Plan({Schedule("요양", "Rest", "92007", 0, {Stat("Stress", -4, -4), Stat("Health", 2, 2)}),
+        Schedule("일하기", "Cafee", "92005", 0, {}), Schedule("일하기", "Cafee", "92005", 0, {})});
+  PlayPlan();
+  ASSERT_TRUE(w.RunUntil([&] { return pf::FindFirst<VRest>() != nullptr; }, 50));
+  VRest* rest = pf::FindFirst<VRest>();
+  std::map<std::string, std::pair<std::string, std::string>> rows;  // cell: label, change
+  ASSERT_TRUE(w.RunUntil(
+      [&] {
+        rows.clear();
+        for (auto& cell : rest->createEffectPrefab)
+          if (cell && cell->gameObject().activeSelf() && !cell->UPGRADE_STAT_VALUE->text().empty())
+            rows[cell->gameObject().name] = {cell->STAT_TITLE_TEXT->text(), cell->UPGRADE_STAT_VALUE->text()};
+        return !rows.empty();
+      },
+      100));
+  using Row = std::pair<std::string, std::string>;
+  EXPECT_EQ(rows, (std::map<std::string, Row>{{"Health", {"Health", "+2"}}, {"Stress", {"Stress", "-4"}}}));
 }
 
 // Each free-time day draws the pose first, then the place: with a seed whose two orders place
