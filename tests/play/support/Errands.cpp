@@ -17,6 +17,7 @@
 #include "town/NewOutShopPop.h"
 #include "town/Out_.h"
 #include "town/Pedding_.h"
+#include "play/support/Look.h"
 
 namespace play {
 
@@ -73,11 +74,11 @@ class Errands : public StepModule {
   bool OpenNext(Player& p) {
     BtnManager* menu = BtnManager::instance();
     if (!menu || !menu->Menu) return false;
-    Tutorial* tutorial = pf::FindFirst<Tutorial>(true);
+    Tutorial* tutorial = Look::First<Tutorial>(true);
     if (tutorial && tutorial->conversation >= 0 && tutorial->conversation < Tutorial::kSteps) return false;
     pf::GameObject* plan = menu->Menu->Find("MenuBar/일정");
-    if (!plan || !p.Tappable(*plan) || pf::FindFirst<Out_>() || pf::FindFirst<Pedding_>()) return false;
-    if (pf::GameObject* planner = pf::FindObject("Schedule"); planner && planner->activeInHierarchy()) return false;
+    if (!plan || !p.Tappable(*plan) || Look::First<Out_>() || Look::First<Pedding_>()) return false;
+    if (pf::GameObject* planner = Look::Find("Schedule"); planner && planner->activeInHierarchy()) return false;
     // In the first life one errand a month; the new life plays one month, and runs both of its.
     if (p.lives == 1 && monthTried_ == p.monthsPlayed) return false;
     auto open = [&](const char* button, Open screen, const std::string& what) {
@@ -130,14 +131,14 @@ class Errands : public StepModule {
   // back button; then the town. Where the purse is too short for the cheapest goods, the panel
   // is left and the errand tried again the next month.
   bool Street(Player& p) {
-    Out_* out = pf::FindFirst<Out_>();
+    Out_* out = Look::First<Out_>();
     if (!out) {
       open_ = Open::None;
       leaving_ = entered_ = listed_ = false;
       return false;
     }
     const auto shopIndex = static_cast<std::size_t>(shop_);
-    if (NewOutShopPop* pop = pf::FindFirst<NewOutShopPop>()) {
+    if (NewOutShopPop* pop = Look::First<NewOutShopPop>()) {
       if (!Usable(p, pop->itemBuybtn)) return Wait(p, "the trade dialog");
       return Press(p, pop->itemBuybtn, std::string(selling_ ? "sell" : "buy") + " in " + NameOf(out->Menu_btn[shopIndex]));
     }
@@ -222,12 +223,12 @@ class Errands : public StepModule {
 
   // The peddler: one purchase, the cheapest, then closed.
   bool Peddler(Player& p) {
-    Pedding_* peddler = pf::FindFirst<Pedding_>();
+    Pedding_* peddler = Look::First<Pedding_>();
     if (!peddler) {
       open_ = Open::None;
       return false;
     }
-    if (ShopPopup* popup = pf::FindFirst<ShopPopup>()) {
+    if (ShopPopup* popup = Look::First<ShopPopup>()) {
       pf::GameObject* ok = popup->gameObject().Find("Window/OK");
       if (!ok || !p.Tappable(*ok)) return Wait(p, "the peddler's dialog");
       peddlerDone_ = true;
@@ -250,7 +251,7 @@ class Errands : public StepModule {
 
   // The album: a second tab looked at, then closed.
   bool Album(Player& p) {
-    ItemCollection* album = pf::FindFirst<ItemCollection>();
+    ItemCollection* album = Look::First<ItemCollection>();
     if (!album || !album->gameObject().activeInHierarchy()) return Wait(p, "the album");
     waited_ = 0;
     if (!albumDone_) {

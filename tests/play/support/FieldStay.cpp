@@ -9,6 +9,7 @@
 #include "core/ExtensionMethods.h"
 #include "platform/GameObject.h"
 #include "platform/Ui.h"
+#include "play/support/Look.h"
 
 namespace play {
 
@@ -79,7 +80,7 @@ void FieldStay::Look(Player& p) {
     if (++bossFrames_ == 40) p.Shoot("battle: the boss banner");
     if (!bossEnded_) {
       const auto& sister = battle->_battlePlayerStat;
-      pf::GameObject* rewards = pf::FindObject("BattleRewardPopup");
+      pf::GameObject* rewards = Look::Find("BattleRewardPopup");
       if (rewards && rewards->activeInHierarchy()) {
         bossEnded_ = true;
         ++p.bossesBeaten;

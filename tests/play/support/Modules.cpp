@@ -30,6 +30,7 @@
 #include "platform/Scene.h"
 #include "platform/Ui.h"
 #include "play/support/FieldStay.h"
+#include "play/support/Look.h"
 #include "play/support/RelicsModule.h"
 #include "schedule/Cell_If.h"
 #include "schedule/Event_Talk.h"
@@ -63,13 +64,13 @@ namespace {
 constexpr pf::Vec2 kScreenMiddle{0, 0};
 
 bool ActiveNamed(std::string_view name) {
-  pf::GameObject* found = pf::FindObject(name);
+  pf::GameObject* found = Look::Find(name);
   return found && found->activeInHierarchy();
 }
 
 // The tutorial has begun and not reached its end (it hides itself while one of its chests opens).
 bool TutorialUnderway() {
-  Tutorial* tutorial = pf::FindFirst<Tutorial>(true);
+  Tutorial* tutorial = Look::First<Tutorial>(true);
   return tutorial && tutorial->conversation >= 0 && tutorial->conversation < Tutorial::kSteps;
 }
 
@@ -139,7 +140,7 @@ class PrologueModule : public StepModule {
   std::string_view Name() const override { return "prologue"; }
   bool Step(Player& p) override {
     if (p.Scene() != Prologue::kSceneName) return false;
-    auto* prologue = pf::FindFirst<Prologue>();
+    auto* prologue = Look::First<Prologue>();
     if (!prologue) return false;
     if (CommonPopupScript* dialog = p.TopDialog()) {
       // The gender question is the prologue's; a refused name's dialog is the dialog module's.
@@ -165,6 +166,7 @@ class PrologueModule : public StepModule {
     }
     p.Record("tap the prologue on");
     p.world().Tap(kScreenMiddle);
+    Look::Forget();
     return true;
   }
 
@@ -180,7 +182,7 @@ class ConversationModule : public StepModule {
  public:
   std::string_view Name() const override { return "conversation"; }
   bool Step(Player& p) override {
-    if (pf::GameObject* event = pf::FindObject("MainEvent"); event && event->activeInHierarchy()) {
+    if (pf::GameObject* event = Look::Find("MainEvent"); event && event->activeInHierarchy()) {
       if (pf::GameObject* select = event->Find("Select"); select && select->activeInHierarchy()) {
         const char* choice = p.Chance(0.5) ? "OK" : "NO";
         if (pf::GameObject* b = ChildButton(p, *select, choice)) return p.Tap(*b, std::string("event choice ") + choice);
@@ -189,10 +191,11 @@ class ConversationModule : public StepModule {
       if (pf::GameObject* b = ChildButton(p, *event, "Bottom")) return p.Tap(*b, "the event's line");
       return false;
     }
-    Event_Talk* talk = Event_Talk::instance();
+    Event_Talk* talk = Look::First<Event_Talk>();
     if (talk && talk->Event_check && !talk->_isPlayContext && talk->gameObject().activeInHierarchy()) {
       p.Record("tap the talk on");
       p.world().Tap(kScreenMiddle);
+      Look::Forget();
       return true;
     }
     return false;
@@ -213,11 +216,11 @@ class DayPopupModule : public StepModule {
         {"Premium_popup", "BackBtn"},
     }};
     for (const auto& [window, button] : kPopups) {
-      pf::GameObject* root = pf::FindObject(window);
+      pf::GameObject* root = Look::Find(window);
       if (!root || !root->activeInHierarchy()) continue;
       if (pf::GameObject* b = ChildButton(p, *root, button)) return p.Tap(*b, std::string(window) + "/" + button);
     }
-    if (pf::GameObject* notice = pf::FindObject("Notice"); notice && notice->activeInHierarchy())
+    if (pf::GameObject* notice = Look::Find("Notice"); notice && notice->activeInHierarchy())
       if (pf::GameObject* b = ChildButton(p, *notice, "OK")) return p.Tap(*b, "Notice/OK");
     return false;
   }
@@ -231,7 +234,7 @@ class PeriodModule : public StepModule {
   std::string_view Name() const override { return "period"; }
   bool Step(Player& p) override {
     for (const char* panel : {"Work", "LWork"}) {
-      pf::GameObject* root = pf::FindObject(panel);
+      pf::GameObject* root = Look::Find(panel);
       if (!root || !root->activeInHierarchy()) continue;
       if (pf::GameObject* b = ChildButton(p, *root, "OK")) return p.Tap(*b, std::string(panel) + "/OK");
     }
@@ -331,7 +334,7 @@ class AdventureModule : public StepModule {
   explicit AdventureModule(std::shared_ptr<FieldStay> stay) : stay_(std::move(stay)) {}
   std::string_view Name() const override { return "adventure"; }
   bool Step(Player& p) override {
-    if (pf::GameObject* buff = pf::FindObject("Buff"); buff && buff->activeInHierarchy())
+    if (pf::GameObject* buff = Look::Find("Buff"); buff && buff->activeInHierarchy())
       if (pf::GameObject* b = ChildButton(p, *buff, "Start")) return p.Tap(*b, "Buff/Start");
     ActionManager* field = ActionManager::instance();
     if (!field || !field->gameObject().activeInHierarchy()) {
@@ -358,7 +361,7 @@ class AdventureModule : public StepModule {
       injected_ = true;
     }
     // The rewards of a won fight, then the fight itself.
-    if (pf::GameObject* rewards = pf::FindObject("BattleRewardPopup"); rewards && rewards->activeInHierarchy()) {
+    if (pf::GameObject* rewards = Look::Find("BattleRewardPopup"); rewards && rewards->activeInHierarchy()) {
       stick_.value = {};
       if (pf::GameObject* ok = ChildButton(p, *rewards, "OK")) return p.Tap(*ok, "battle/rewards OK");
       return false;
@@ -508,7 +511,7 @@ class AdventureModule : public StepModule {
       return p.Tap(*close, std::string(what) + "/close");
     }
     if (opened_) return true;  // sliding in
-    pf::GameObject* open = pf::FindObject(button);
+    pf::GameObject* open = Look::Find(button);
     if (!open || !p.Reachable(*open)) return true;
     opened_ = true;
     return p.Tap(*open, "field/" + std::string(button));
@@ -699,6 +702,7 @@ class PlannerModule : public StepModule {
       // Out of view: roll the list and try again.
       p.Record("scroll the activities");
       p.world().Wheel({0, -400}, p.Chance(0.5) ? 3.f : -3.f);
+      Look::Forget();
     }
     return true;
   }
@@ -748,7 +752,7 @@ class StreetModule : public StepModule {
   bool Step(Player& p) override {
     if (p.Scene() == GoOutManager::kSceneName) return Town(p);
     if (p.Scene() != "mainScene" || Player::IsBusy()) return false;
-    Out_* out = pf::FindFirst<Out_>();
+    Out_* out = Look::First<Out_>();
     if (!out) {
       visiting_ = false;
       return false;
@@ -758,7 +762,7 @@ class StreetModule : public StepModule {
       done_ = false;
       traded_ = false;
     }
-    if (NewOutShopPop* pop = pf::FindFirst<NewOutShopPop>()) {
+    if (NewOutShopPop* pop = Look::First<NewOutShopPop>()) {
       if (!pop->itemBuybtn || !pop->itemBuybtn->interactable()) return false;  // the sale is on its way
       if (p.Chance(0.1) && pop->itemCancelbtn) return p.Tap(pop->itemCancelbtn->gameObject(), "street/cancel");
       traded_ = true;
@@ -959,11 +963,11 @@ class PeddlerModule : public StepModule {
   std::string_view Name() const override { return "peddler"; }
   bool Step(Player& p) override {
     if (p.Scene() != "mainScene" || Player::IsBusy()) return false;
-    if (ShopPopup* popup = pf::FindFirst<ShopPopup>(); popup && pf::FindFirst<Pedding_>()) {
+    if (ShopPopup* popup = Look::First<ShopPopup>(); popup && Look::First<Pedding_>()) {
       pf::GameObject* ok = popup->gameObject().Find("Window/OK");
       return ok && p.Tap(*ok, "peddler/OK");
     }
-    Pedding_* peddler = pf::FindFirst<Pedding_>();
+    Pedding_* peddler = Look::First<Pedding_>();
     if (!peddler) {
       bought_ = false;
       return false;
@@ -988,7 +992,7 @@ class InventoryModule : public StepModule {
   std::string_view Name() const override { return "inventory"; }
   bool Step(Player& p) override {
     if (p.Scene() != "mainScene" || Player::IsBusy()) return false;
-    Inventory_* bag = pf::FindFirst<Inventory_>();
+    Inventory_* bag = Look::First<Inventory_>();
     if (!bag) {
       pressed_ = 0;
       return false;
@@ -1023,7 +1027,7 @@ class TutorialModule : public StepModule {
   std::string_view Name() const override { return "tutorial"; }
   bool Step(Player& p) override {
     if (p.Scene() != "mainScene") return false;
-    Tutorial* tutorial = pf::FindFirst<Tutorial>();
+    Tutorial* tutorial = Look::First<Tutorial>();
     if (!tutorial || !tutorial->tutorialText) return false;
     const std::string shown = tutorial->tutorialText->text();
     if (shown == ExtensionMethods::GetLocalizingText("65665").value_or("\x01")) return false;
@@ -1048,7 +1052,7 @@ class ChestModule : public StepModule {
   std::string_view Name() const override { return "chest"; }
   bool Step(Player& p) override {
     // The home's and the cash shop's chests are apart: whichever is opening.
-    for (Chest* chest : pf::FindAll<Chest>()) {
+    for (Chest* chest : Look::All<Chest>()) {
       // Not through the tutorial's box, which stays up for a moment over its chests.
       if (!chest->btn || !p.Reachable(chest->btn->gameObject())) continue;
       return p.Tap(chest->btn->gameObject(), "the chest");
@@ -1195,7 +1199,7 @@ class CurrencyModule : public StepModule {
     const std::string step = plan_.front();
     // A purchase runs through the store and the server, and its banner plays, before the page is free.
     if (++waits_ > (step == "settle" ? 1200 : 120)) p.Fail("the currency step " + step + " cannot be taken");
-    CashShop* shop = pf::FindFirst<CashShop>();
+    CashShop* shop = Look::First<CashShop>();
     auto done = [&](bool tapped) {
       plan_.erase(plan_.begin());
       waits_ = 0;
@@ -1233,7 +1237,7 @@ class CurrencyModule : public StepModule {
       return done(false);
     }
     if (step == "packageOK") {
-      if (ShopPopup* popup = pf::FindFirst<ShopPopup>()) {
+      if (ShopPopup* popup = Look::First<ShopPopup>()) {
         pf::GameObject* ok = popup->gameObject().Find("Window/OK");
         return ok && p.Reachable(*ok) && done(p.Tap(*ok, "shop/package OK"));
       }
@@ -1241,11 +1245,11 @@ class CurrencyModule : public StepModule {
     }
     if (step == "settle") {
       const bool banner = shop && shop->Complete_BG && shop->Complete_BG->activeSelf();
-      if (Player::IsBusy() || banner || pf::FindFirst<ShopPopup>()) return false;
+      if (Player::IsBusy() || banner || Look::First<ShopPopup>()) return false;
       return done(false);
     }
     if (step == "item") {
-      if (ShopPopup* popup = pf::FindFirst<ShopPopup>()) {
+      if (ShopPopup* popup = Look::First<ShopPopup>()) {
         pf::GameObject* ok = popup->gameObject().Find("Window/OK");
         return ok && done(p.Tap(*ok, "shop/item OK"));
       }
@@ -1266,7 +1270,7 @@ class CurrencyModule : public StepModule {
       if (shop->Complete_BG && shop->Complete_BG->activeSelf()) return false;  // the banner first
       return p.Reachable(shop->BackBtn->gameObject()) && done(p.Tap(shop->BackBtn->gameObject(), "shop/Back"));
     }
-    PlayerBuffStatus* buffs = pf::FindFirst<PlayerBuffStatus>();
+    PlayerBuffStatus* buffs = Look::First<PlayerBuffStatus>();
     if (step == "rows") {
       if (!buffs) return done(false);
       if (buffs->CellList.front()->gameObject().activeSelf()) {
@@ -1306,7 +1310,7 @@ class EndingModule : public StepModule {
   std::string_view Name() const override { return "ending"; }
   bool Step(Player& p) override {
     if (p.Scene() != EndingManager::kSceneName) return false;
-    auto* manager = pf::FindFirst<EndingManager>();
+    auto* manager = Look::First<EndingManager>();
     if (!manager || manager->shownEndings.empty()) return false;
     if (p.endingSeen.empty()) {
       const auto& id = manager->shownEndings.back();
@@ -1320,7 +1324,7 @@ class EndingModule : public StepModule {
       skipsSeen_.clear();
     }
     std::vector<pf::GameObject*> next, others;
-    for (pf::Button* b : pf::FindAll<pf::Button>(false)) {
+    for (pf::Button* b : Look::All<pf::Button>(false)) {
       if (!p.Tappable(b->gameObject())) continue;
       // The lines' tap targets and system boxes are all named NEXT...
       (b->gameObject().name.find("NEXT") != std::string::npos ? next : others).push_back(&b->gameObject());
@@ -1380,7 +1384,7 @@ class FestivalModule : public StepModule {
       }
       return p.Tap(*button, festival ? "the festival planner" : "the month's planner");
     }
-    Festival_* panel = Festival_::instance();
+    Festival_* panel = Look::First<Festival_>();
     if (!panel || !panel->gameObject().activeInHierarchy()) return false;
     if (CommonPopupScript* dialog = p.TopDialog()) {
       // The champion's dialog closes the panel.
@@ -1414,7 +1418,7 @@ class FestivalModule : public StepModule {
 
  private:
   static bool EventShown() {
-    pf::GameObject* event = pf::FindObject("MainEvent");
+    pf::GameObject* event = Look::Find("MainEvent");
     return event && event->activeInHierarchy();
   }
   int playedLife_ = 0;

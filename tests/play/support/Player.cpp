@@ -15,6 +15,7 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/Ui.h"
+#include "play/support/Look.h"
 #include "play/support/Modules.h"
 #include "play/support/Shots.h"
 #include "server/ServerManager.h"
@@ -62,6 +63,7 @@ Player::Player(PlayOptions options) : options_(options), rng_(options.seed) {
 }
 
 Player::~Player() {
+  Look::Forget();
   game_.reset();
   device_.reset();
   if (oldSink_) pf::debuglog::SetSink(*oldSink_);
@@ -71,8 +73,10 @@ Player::~Player() {
 
 void Player::StartGame() {
   if (!device_) device_ = std::make_unique<Device>();
+  Look::Forget();  // a new world, perhaps at the old one's address
   game_ = std::make_unique<PlayWorld>(*device_, rng_());
   game_->Boot();
+  Look::Forget();
   InstallObserver();
   Record("boot");
 }
@@ -94,6 +98,7 @@ void Player::RestartGame() {
   Record("close the game (" + std::to_string(year) + "/" + std::to_string(month) + ", gold " + std::to_string(gold) +
          ", the server keeps " + (stored ? (*stored)["GOLD"].dump() : std::string("nothing")) + ")");
   game_.reset();
+  Look::Forget();
   if (options_.nearIllness) RaiseStressOnTheServer();
   // Whatever the modules had begun (a screen half gone through) went with the old game.
   modules_ = DefaultModules();
@@ -179,6 +184,7 @@ void Player::Step() {
   }
   game_->Frame();
   ++framesRun_;
+  Look::Forget();  // a frame ran or the player acted
   if (game_->transport().InFlight() > 0) {
     // The answer comes on the server's own thread, in real time; frames go on meanwhile, as
     // the phone's do, but the stuck count waits for it.
@@ -212,6 +218,7 @@ bool Player::Tap(pf::GameObject& button, std::string_view what) {
   Record("tap " + std::string(what) + (pressed ? "" : " (missed)"));
   game_->transport().Poll();
   ++framesRun_;
+  Look::Forget();  // a frame ran or the player acted
   return pressed;
 }
 
@@ -223,7 +230,7 @@ bool Player::TapName(std::string_view name) {
 }
 
 bool Player::TapText(std::string_view text) {
-  for (pf::Button* button : pf::FindAll<pf::Button>(false)) {
+  for (pf::Button* button : Look::All<pf::Button>(false)) {
     auto labels = button->gameObject().GetComponentsInChildren<pf::Text>(false);
     if (std::ranges::any_of(labels, [&](pf::Text* t) { return t->text() == text; }) && Tappable(button->gameObject()))
       return Tap(button->gameObject(), "\"" + std::string(text) + "\"");
@@ -236,6 +243,7 @@ void Player::Back() {
   Record("back key");
   world().HoldBack(1);
   ++framesRun_;
+  Look::Forget();  // a frame ran or the player acted
 }
 
 bool Player::Type(pf::GameObject& field, const std::string& text) {
@@ -243,13 +251,16 @@ bool Player::Type(pf::GameObject& field, const std::string& text) {
   // The world's typing takes a path; the field's own is built from its parents.
   std::string path = field.name;
   for (pf::Transform* p = field.transform().parent(); p; p = p->parent()) path = p->gameObject().name + "/" + path;
-  return world().Type(path, text);
+  const bool typed = world().Type(path, text);
+  Look::Forget();
+  return typed;
 }
 
 void Player::Frames(int n) {
   for (int i = 0; i < n; ++i) {
     game_->Frame();
     ++framesRun_;
+    Look::Forget();  // a frame ran or the player acted
   }
 }
 
@@ -258,6 +269,7 @@ void Player::WaitIdle(int maxFrames) {
     if (game_->transport().InFlight() == 0 && !IsBusy()) return;
     game_->Frame();
     ++framesRun_;
+    Look::Forget();  // a frame ran or the player acted
     // Answers of a real server arrive in real time.
     if (game_->transport().InFlight() > 0) std::this_thread::sleep_for(std::chrono::microseconds(50));
   }
@@ -274,7 +286,7 @@ CommonPopupScript* Player::TopDialog() {
   // Asked by many modules each frame: the scene is searched once per frame (a tap moves the
   // frame count on, so what it opens or closes is seen).
   if (topDialogFrame_ != framesRun_) {
-    auto dialogs = pf::FindAll<CommonPopupScript>(false);
+    auto dialogs = Look::All<CommonPopupScript>(false);
     topDialog_ = dialogs.empty() ? nullptr : &dialogs.back()->gameObject();
     topDialogFrame_ = framesRun_;
   }
@@ -283,7 +295,7 @@ CommonPopupScript* Player::TopDialog() {
 
 std::vector<pf::GameObject*> Player::Active(std::string_view name) {
   std::vector<pf::GameObject*> out;
-  for (pf::Button* button : pf::FindAll<pf::Button>(false))
+  for (pf::Button* button : Look::All<pf::Button>(false))
     if (button->gameObject().name == name) out.push_back(&button->gameObject());
   return out;
 }
@@ -390,7 +402,7 @@ void Player::CheckAfterStep() {
       lastMonthSeen_ = dm->Month;
     }
   }
-  if (Buff_* buff = pf::FindFirst<Buff_>(); buff && buff->gameObject().activeInHierarchy() && !InPlannedAdventure())
+  if (Buff_* buff = Look::First<Buff_>(); buff && buff->gameObject().activeInHierarchy() && !InPlannedAdventure())
     Fail("the buff screen is open outside a planned adventure period");
   if (world().app().quitRequested) Fail("the game quit");
   CheckNewLife();

@@ -13,6 +13,7 @@
 #include "shop/Chest.h"
 #include "shop/ShopPopup.h"
 #include "story/Tutorial.h"
+#include "play/support/Look.h"
 
 namespace play {
 
@@ -72,7 +73,7 @@ class RelicWorkshopModule : public StepModule {
  private:
   bool Begin(Player& p) {
     if (done_ || !p.careful || p.lives != 1 || p.monthsPlayed < 2 || Player::IsBusy()) return false;
-    Tutorial* tutorial = pf::FindFirst<Tutorial>(true);
+    Tutorial* tutorial = Look::First<Tutorial>(true);
     if (tutorial && tutorial->conversation >= 0 && tutorial->conversation < Tutorial::kSteps) return false;
     pf::GameObject* plan = MenuEntry("MenuBar/일정");
     if (!plan || !p.Tappable(*plan)) return false;
@@ -105,13 +106,13 @@ class RelicWorkshopModule : public StepModule {
   bool Leave(Player& p) {
     if (Player::IsBusy()) return true;
     // A purchase popup left open goes with the back key.
-    if (pf::FindFirst<ShopPopup>()) {
+    if (Look::First<ShopPopup>()) {
       if (waits_ % 30 == 1) p.Back();
       return true;
     }
-    if (CashShop* shop = pf::FindFirst<CashShop>(); shop && shop->IsShown())
+    if (CashShop* shop = Look::First<CashShop>(); shop && shop->IsShown())
       return p.Reachable(shop->BackBtn->gameObject()) && p.Tap(shop->BackBtn->gameObject(), "shop/Back (workshop left)");
-    if (Relics_* relics = pf::FindFirst<Relics_>(); relics && relics->IsShown()) {
+    if (Relics_* relics = Look::First<Relics_>(); relics && relics->IsShown()) {
       pf::Ref<pf::Button> close = relics->specialItemUpgradeDisplayClass.closeBtn;
       if (Shown(relics->specialItemUpgradeDisplayClass.popupObject))
         return p.Reachable(close->gameObject()) && p.Tap(close->gameObject(), "relics/Close (workshop left)");
@@ -122,7 +123,7 @@ class RelicWorkshopModule : public StepModule {
 
   // The purchase popup's OK, once it shows.
   bool TapPopupOK(Player& p, const std::string& what) {
-    ShopPopup* popup = pf::FindFirst<ShopPopup>();
+    ShopPopup* popup = Look::First<ShopPopup>();
     pf::GameObject* ok = popup ? popup->gameObject().Find("Window/OK") : nullptr;
     return ok && p.Reachable(*ok) && Done(p.Tap(*ok, what));
   }
@@ -133,12 +134,13 @@ class RelicWorkshopModule : public StepModule {
       if (!button || !p.Reachable(*button)) continue;
       const pf::Rect r = pf::ui::EffectiveRect(*button);
       p.world().Wheel({r.x + r.w / 2, r.y + r.h / 2}, notches);
+      Look::Forget();
       return;
     }
   }
 
   bool InShop(Player& p, DataManager& dm, const std::string& step) {
-    CashShop* shop = pf::FindFirst<CashShop>();
+    CashShop* shop = Look::First<CashShop>();
     if (!shop || !shop->gameObject().activeInHierarchy()) return false;
     if (step == "packageTab") {
       pf::GameObject* tab = shop->gameObject().Find("Tabs/Tab1");
@@ -164,7 +166,7 @@ class RelicWorkshopModule : public StepModule {
     if (step == "packageOK") return TapPopupOK(p, "shop/furniture set package OK");
     if (step == "settle") {
       // Granted by the server's answer to the store's receipt, then the banner plays.
-      if (Player::IsBusy() || Shown(shop->Complete_BG) || pf::FindFirst<ShopPopup>() || Held(dm, 519) == 0) return true;
+      if (Player::IsBusy() || Shown(shop->Complete_BG) || Look::First<ShopPopup>() || Held(dm, 519) == 0) return true;
       p.Record("shop: the furniture set package granted");
       return Done(true);
     }
@@ -233,7 +235,7 @@ class RelicWorkshopModule : public StepModule {
     }
     if (step == "itemOK") return TapPopupOK(p, "shop/the ruby-priced item OK");
     if (step == "itemSettle") {
-      if (Player::IsBusy() || pf::FindFirst<ShopPopup>() || dm.Cash >= rubiesBefore_) return true;
+      if (Player::IsBusy() || Look::First<ShopPopup>() || dm.Cash >= rubiesBefore_) return true;
       p.Record("shop: the ruby-priced item bought");
       return Done(true);
     }
@@ -242,7 +244,7 @@ class RelicWorkshopModule : public StepModule {
   }
 
   bool OnRelics(Player& p, DataManager& dm, const std::string& step) {
-    Relics_* relics = pf::FindFirst<Relics_>();
+    Relics_* relics = Look::First<Relics_>();
     // The screen is the workshop's while it runs: nothing else closes it.
     if (!relics || !relics->IsShown() || Player::IsBusy()) return relics && relics->IsShown();
     auto& detail = relics->specialItemUpgradeDisplayClass;
