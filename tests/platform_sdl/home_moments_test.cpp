@@ -27,12 +27,12 @@
 #include "server/ServerAPIController.h"
 #include "server/ServerManager.h"
 #include "shop/RewardedAdManager.h"
+#include "home/support/MonthRun.h"
 #include "support/GameWorld.h"
 #include "support/Replies.h"
 
 #ifdef TAVIX_HAVE_WINDOW
-#include "platform/sdl/SdlBackend.h"
-#include "platform_sdl/support/VirtualDisplay.h"
+#include "platform_sdl/support/ShotWindow.h"
 #endif
 
 namespace {
@@ -40,56 +40,28 @@ namespace {
 namespace fs = std::filesystem;
 using Row = DataManager::balanceScheduleData;
 
-std::shared_ptr<Row> Schedule(const char* kind, const char* english, const char* name, const char* animation) {
-  auto row = std::make_shared<Row>();
-  row->ScheduleType = kind;
-  row->ScheduleEnglishName = english;
-  row->ScheduleName = name;
-  row->IconImg = english;
-  row->ScheduleSuccessAnimationName = animation;
-  row->ScheduleFailAnimationName = "learn_fail";
-  row->ScheduleSkeletonData = "schedule_1";
-  auto level = std::make_shared<DataManager::ScheduleManageData>();
-  level->REQUIRE_COUNT = 0;
-  level->LEARNING_MONEY = 0;
-  row->ScheduleManageData = {level};
-  return row;
-}
-
-// The window that draws a headless world's frame, when TAVIX_SHOT_DIR asks for pictures.
+// Draws a headless world's frame with a caption over its top, when TAVIX_SHOT_DIR asks for
+// pictures.
 class Camera {
  public:
   Camera() {
+#ifdef TAVIX_HAVE_WINDOW
     const char* folder = std::getenv("TAVIX_SHOT_DIR");
     if (!folder || !*folder) return;
-#ifdef TAVIX_HAVE_WINDOW
-    display_ = std::make_unique<pf::testing::VirtualDisplay>();
-    if (!display_->ok()) return;
-    setenv("DISPLAY", display_->name().c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    pf::sdl::SdlSettings settings;
-    settings.language = "us";
-    settings.resourceFolder = fs::path(TAVIX_SOURCE_DIR) / "resources";
-    settings.hidden = true;
-    window_ = std::make_unique<pf::sdl::SdlBackend>(settings);
+    window_ = std::make_unique<pf::testing::ShotWindow>("us");
     folder_ = folder;
     fs::create_directories(folder_);
 #endif
   }
-  ~Camera() {
-    window_.reset();
-    display_.reset();
-  }
-  // Draws the world's frame with `caption` over its top.
   void Shot(pf::Engine& engine, const std::string& name, const std::string& caption) {
 #ifdef TAVIX_HAVE_WINDOW
-    if (!window_) return;
+    if (!window_ || !window_->ok()) return;
     pf::GameObject& holder = engine.scenes().GetActiveScene().Create("Caption");
     holder.AddComponent<pf::Canvas>().sortingOrder = 1000;
     pf::GameObject& band =
         pf::ui::Image(holder, "Band", pf::ui::At({0, -860}, {1080, 150}), pf::Color{0, 0, 0, 0.75f}).gameObject();
     pf::ui::Label(band, "Text", pf::ui::At({0, 0}, {1040, 140}), pf::ui::TextStyle{30, {1, 1, 0.6f, 1}}, caption);
-    EXPECT_TRUE(window_->SaveScreenshot(engine, folder_ / (name + ".png"))) << name;
+    EXPECT_TRUE(window_->Save(engine, folder_ / (name + ".png"))) << name;
     holder.Destroy();
 #else
     (void)engine, (void)name, (void)caption;
@@ -98,10 +70,7 @@ class Camera {
 
  private:
 #ifdef TAVIX_HAVE_WINDOW
-  std::unique_ptr<pf::testing::VirtualDisplay> display_;
-  std::unique_ptr<pf::sdl::SdlBackend> window_;
-#else
-  std::unique_ptr<int> display_, window_;
+  std::unique_ptr<pf::testing::ShotWindow> window_;
 #endif
   fs::path folder_;
 };
@@ -110,20 +79,13 @@ class Camera {
 struct Home {
   tavix::test::GameWorld w{{.scene = "TitleScene"}};
   DataManager& dm = *w.dm;
-  std::vector<std::shared_ptr<Row>> plan = {Schedule("배우기", "Theology", "92001", "learn_success"),
-                                            Schedule("일하기", "Cafee", "92005", "work_success"),
-                                            Schedule("배우기", "Theology", "92001", "learn_success")};
+  std::vector<std::shared_ptr<Row>> plan = {
+      tavix::test::PlannerRow("배우기", "Theology", "92001", 0, {}, "learn_success"),
+      tavix::test::PlannerRow("일하기", "Cafee", "92005", 0, {}, "work_success"),
+      tavix::test::PlannerRow("배우기", "Theology", "92001", 0, {}, "learn_success")};
 
   Home() {
-    w.scenes().DontDestroyOnLoad(dm.gameObject());
-    w.scenes().DontDestroyOnLoad(w.sound->gameObject());
-    w.scenes().GetActiveScene().Create("MainManager").AddComponent<MainManager>();
-    ServerAPIController::SetBaseUrl("https://game.test");
-    ServerManager::Instance()->_isCompleteFirstTalk = true;
-    w.scenes().AddScene(std::string(GameManger::kSceneName), [](pf::Scene& scene) {
-      GameManger::BuildScene(scene);
-      BuildHomeMonthCycle(scene);
-    });
+    tavix::test::PrepareMonthRun(w);
     dm.Year = 1230;
     dm.Age = 13;
     dm.Month = 2;

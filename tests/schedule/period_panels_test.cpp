@@ -1,10 +1,10 @@
 // The learn/work and rest panels in a home scene: a month of three real periods played from the
 // planner's start button to the month end, and the money check's three ways.
-#include <map>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 
 #include <fstream>
 
@@ -25,6 +25,7 @@
 #include "schedule/VRest.h"
 #include "server/ServerAPIController.h"
 #include "server/ServerManager.h"
+#include "home/support/MonthRun.h"
 #include "support/GameWorld.h"
 
 namespace {
@@ -41,24 +42,7 @@ std::shared_ptr<DataManager::ScheduleCoreData> Stat(const char* name, int lo, in
 
 std::shared_ptr<Row> Schedule(const char* kind, const char* english, const char* name, int money,
                               std::vector<std::shared_ptr<DataManager::ScheduleCoreData>> stats) {
-  auto row = std::make_shared<Row>();
-  row->ScheduleType = kind;
-  row->ScheduleEnglishName = english;
-  row->ScheduleName = name;
-  row->IconImg = english;
-  row->ScheduleSuccessAnimationName = "learn_success";
-  row->ScheduleFailAnimationName = "learn_fail";
-  row->ScheduleSkeletonData = "schedule_1";
-  auto level = std::make_shared<DataManager::ScheduleManageData>();
-  level->REQUIRE_COUNT = 0;
-  level->LEARNING_MONEY = money;
-  level->SchedulePlayerStat = std::move(stats);
-  auto counter = std::make_shared<DataManager::ScheduleClassData>();
-  counter->Class_NAME = english;
-  counter->Num = 1;
-  level->scheduleClasse = {counter};
-  row->ScheduleManageData = {level};
-  return row;
+  return tavix::test::PlannerRow(kind, english, name, money, std::move(stats));
 }
 
 // A fake rewarded-video service: grants, or reports the video closed, as told.
@@ -88,16 +72,8 @@ class PeriodPanels : public ::testing::Test {
   FakeAds ads;
 
   void SetUp() override {
-    w.scenes().DontDestroyOnLoad(dm.gameObject());
-    w.scenes().DontDestroyOnLoad(w.sound->gameObject());
-    main = &w.scenes().GetActiveScene().Create("MainManager").AddComponent<MainManager>();
+    main = &tavix::test::PrepareMonthRun(w);
     w.ads().onInterstitial = [this] { monthEnded = true; };
-    ServerAPIController::SetBaseUrl("https://game.test");
-    ServerManager::Instance()->_isCompleteFirstTalk = true;  // no first-day introduction over the panels
-    w.scenes().AddScene(std::string(GameManger::kSceneName), [](pf::Scene& scene) {
-      GameManger::BuildScene(scene);
-      BuildHomeMonthCycle(scene);
-    });
     dm.Year = 1230;
     dm.Age = 13;
     dm.Month = 2;
