@@ -15,7 +15,7 @@ void Register(pf::Resources& resources) {
 std::vector<std::string> Zones(const pf::Resources& resources) {
   std::vector<std::string> zones;
   for (auto [name, text] : EmbeddedFieldMaps()) {
-    std::string zone(name.substr(3));  // "map13" -> "13"
+    std::string zone = ZoneOf(name);
     if (resources.TextAsset(FieldMapPath(zone))) zones.push_back(std::move(zone));
   }
   return zones;

@@ -6,6 +6,7 @@
 #include "adventure/BattleInventory_.h"
 #include "adventure/BattleManager.h"
 #include "adventure/FieldEvents.h"
+#include "adventure/FieldMaps.h"
 #include "adventure/PlayerControllerScript.h"
 #include "core/AutoHidePopUp.h"
 #include "core/CommonPopupScript.h"
@@ -227,7 +228,7 @@ void ZoneTeleporter::OnEnter(pf::BoxCollider2D& other) {
 // ---- the field's side -------------------------------------------------------------------------
 
 void ActionManager::AttachFieldObjects(MapData& map, std::vector<FieldObject*>& objects) {
-  const std::string zone = map.map_name.starts_with("map") ? map.map_name.substr(3) : map.map_name;
+  const std::string zone = FieldMaps::ZoneOf(map.map_name);
   for (FieldObject* o : objects) {
     if (!o || !o->collider) continue;
     if (o->data.kind == FieldMap::kCampZone) o->gameObject().AddComponent<CampZoneScript>().Bind(*o);
@@ -345,8 +346,7 @@ pf::Routine ActionManager::CampAnimation(bool pitch) {
 }
 
 void ActionManager::TeleportAlertPopup(std::string_view TargetMapName) {
-  std::string_view number = TargetMapName;
-  if (number.starts_with("map")) number.remove_prefix(3);
+  const std::string number = FieldMaps::ZoneOf(TargetMapName);
   int target = 0;
   std::from_chars(number.data(), number.data() + number.size(), target);
   teleportTarget_ = target;
