@@ -24,7 +24,6 @@ constexpr int kFirstTipTitle = 51059;
 constexpr int kLastYear = 1233;
 constexpr int kLastMonth = 12;
 
-
 // Texts write a line break as a backslash and "n".
 std::string WithBreaks(std::string text) {
   for (std::size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at + 1))

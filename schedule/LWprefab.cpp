@@ -74,15 +74,15 @@ void LWprefab::BuildWidgets() {
   const ui::TextStyle body{40, kInk, false, pf::TextAnchor::UpperLeft};
   const ui::TextStyle heading{48, kInk, true};
   const ui::TextStyle button{44, pf::Color{1, 1, 1, 1}, true};
-  // The teacher's or employer's portrait; a period whose row names none shows the placeholder.
-  const ui::ImageLook kNpcLook{{1, 1, 1, 1}, {}, false};
+  // The portrait and the item are pictures; a period whose row names none shows the placeholder.
+  const ui::ImageLook kPicture{{1, 1, 1, 1}, {}, false};
 
   // Start box: the teacher or employer and the period's opening words.
   pf::GameObject& start = BoxNode(panel, "StartBox");
   lw.Box[0] = &start;
   ui::Image(start, "Frame", ui::At({0, -300}, {1000, 700}), kBox);
   lw.title = &ui::Label(start, "Title", ui::At({0, 700}, {900, 90}), {60, kInk, true});
-  lw.Npc[0] = &ui::StandsFor(ui::Image(start, "Npc", ui::At({0, 300}, {600, 600}), kNpcLook), "Npc");
+  lw.Npc[0] = &ui::StandsFor(ui::Image(start, "Npc", ui::At({0, 300}, {600, 600}), kPicture), "Npc");
   lw.Name[0] = &ui::Label(start, "Name", ui::At({0, -20}, {900, 70}), heading);
   lw.Conversation[0] = &ui::Label(start, "Conversation", ui::At({0, -300}, {900, 380}), body);
   ui::ButtonNode startOk = ui::Button(start, "OK", ui::At({0, -560}, {360, 120}), kOk, button);
@@ -117,12 +117,12 @@ void LWprefab::BuildWidgets() {
   pf::GameObject& end = BoxNode(panel, "EndBox");
   lw.Box[2] = &end;
   ui::Image(end, "Frame", ui::At({0, -300}, {1000, 700}), kBox);
-  lw.Npc[1] = &ui::StandsFor(ui::Image(end, "Npc", ui::At({0, 300}, {600, 600}), kNpcLook), "Npc");
+  lw.Npc[1] = &ui::StandsFor(ui::Image(end, "Npc", ui::At({0, 300}, {600, 600}), kPicture), "Npc");
   lw.Name[2] = &ui::Label(end, "Name", ui::At({0, -20}, {900, 70}), heading);
   lw.Conversation[2] = &ui::Label(end, "Conversation", ui::At({0, -300}, {900, 380}), body);
   pf::GameObject& badge = ui::Image(end, "Item", ui::At({380, 300}, {160, 160}), kBox).gameObject();
   lw.Itemobj = &badge;
-  lw.Item = &ui::StandsFor(ui::Image(badge, "Icon", ui::At({0, 0}, {140, 140}), ui::ImageLook{{1, 1, 1, 1}, {}, false}), "Item");
+  lw.Item = &ui::StandsFor(ui::Image(badge, "Icon", ui::At({0, 0}, {140, 140}), kPicture), "Item");
   ui::ButtonNode endOk = ui::Button(end, "OK", ui::At({0, -560}, {360, 120}), kOk, button);
   lw.btntxt[1] = &endOk.label;
   ui::OnClick(endOk.button, &lw, &LWprefab::EndSetting);

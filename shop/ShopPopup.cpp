@@ -9,6 +9,7 @@
 #include "core/SoundManager.h"
 #include "items/InventoryPopup.h"
 #include "platform/Engine.h"
+#include "platform/Placeholder.h"
 #include "shop/ShopKit.h"
 
 namespace {
@@ -79,7 +80,7 @@ pf::GameObject& ShopPopup::Build(pf::GameObject& parent) {
   popup.okGameObject = &ok.gameObject();
   popup.okButtonText = &ok.label;
   // The buy button's picture says "buy" where a package leaves its label empty.
-  ok.gameObject().GetComponent<pf::Image>()->sprite = std::make_shared<const pf::Sprite>(pf::Sprite{"Btn_Buy"});
+  ui::StandsFor(*ok.gameObject().GetComponent<pf::Image>(), "Btn_Buy");
   ui::OnClick(ok.button, &popup, &ShopPopup::OnOKButton);
   ui::ButtonNode no = ui::Button(window, "Cancel", ui::At({-190, -450}, {320, 110}), kCancel, {38, kLight, true});
   popup.closeGameObject = &no.gameObject();
