@@ -7,19 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include "core/ExtensionMethods.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 
 namespace {
-
-struct ServerLog {
-  pf::HttpClient* client = nullptr;
-  std::function<std::string()> logUrl;
-};
-
-ServerLog& Server() {
-  static ServerLog server;
-  return server;
-}
 
 int Channel(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
@@ -51,19 +42,19 @@ std::string Logger::GetFormatString(std::optional<std::string_view> format, cons
   return CompositeFormat::Format(*format, list);
 }
 
-void Logger::SetServerLog(pf::HttpClient* client, std::function<std::string()> logUrl) {
-  Server() = {client, std::move(logUrl)};
+void Logger::ServerLogger(std::optional<std::string_view> message) {
+  if (!pf::Engine::HasCurrent()) return;
+  if (pf::ErrorReports* reports = pf::Engine::Current().errorReports()) reports->Report(message);
 }
 
-void Logger::ServerLogger(std::optional<std::string_view> message) {
-  const ServerLog& server = Server();
-  if (!server.client || !server.logUrl) return;
+void ServerLog::Report(std::optional<std::string_view> message) {
+  if (!client_ || !logUrl_) return;
   pf::HttpRequest request;
-  request.url = server.logUrl();
+  request.url = logUrl_();
   if (request.url.empty()) return;
   request.method = "POST";
   request.headers = {{"content-type", "application/json; charset=utf-8"}};
   request.body = ServerLogBody(message);
   request.timeoutSeconds = 30;
-  server.client->Send(std::move(request), [](pf::HttpResponse) {});
+  client_->Send(std::move(request), [](pf::HttpResponse) {});
 }

@@ -11,6 +11,7 @@
 #include "core/CompositeFormat.h"
 #include "platform/Http.h"
 #include "platform/Math.h"
+#include "platform/services/ErrorReports.h"
 
 enum class LogLevel { Debug, Info, Warning, Error };
 
@@ -52,12 +53,23 @@ class Logger {
   template <class... Args>
   static void LogError(std::string_view, const Args&...) {}
 
-  // Posts {"logType":"ZENDRI_GAME_ERROR_LOG","logMessage":...} to the log endpoint and returns;
-  // the reply is dropped, an undelivered report is lost. Main thread.
+  // Hands the report to the running engine's error reports (the server client's ServerLog);
+  // with no engine or none set, the report is dropped. Main thread.
   static void ServerLogger(std::optional<std::string_view> message);
-  // The client and the endpoint's full URL; with either missing ServerLogger sends nothing.
-  static void SetServerLog(pf::HttpClient* client, std::function<std::string()> logUrl);
 
  private:
   static void Write(std::string_view text);
+};
+
+// Posts {"logType":"ZENDRI_GAME_ERROR_LOG","logMessage":...} to the log endpoint and returns; the
+// reply is dropped. With no client or an empty endpoint nothing is sent.
+class ServerLog : public pf::ErrorReports {
+ public:
+  ServerLog(pf::HttpClient* client, std::function<std::string()> logUrl)
+      : client_(client), logUrl_(std::move(logUrl)) {}
+  void Report(std::optional<std::string_view> message) override;
+
+ private:
+  pf::HttpClient* client_;
+  std::function<std::string()> logUrl_;
 };

@@ -30,6 +30,7 @@
 #include "platform/Services.h"
 #include "platform/Skeleton.h"
 #include "platform/services/AdService.h"
+#include "platform/services/ErrorReports.h"
 #include "platform/services/OfferWallService.h"
 #include "platform/TaskFrames.h"
 #include "platform/services/InviteLinks.h"
@@ -120,6 +121,9 @@ class Engine {
   OfferWallService& offerWall() { return services_.offerWall ? *services_.offerWall : desktopOfferWall_; }
   InviteLinks& inviteLinks();
   ScreenCapture& capture() { return services_.capture ? *services_.capture : recordedCapture_; }
+  // The game's error reports: set by whoever can deliver them, cleared by it before it goes.
+  ErrorReports* errorReports() const { return errorReports_; }
+  void SetErrorReports(ErrorReports* reports) { errorReports_ = reports; }
   Random& random() { return random_; }
   Backend& backend() { return backend_; }
   Services& services() { return services_; }
@@ -191,6 +195,7 @@ class Engine {
   DesktopAdService desktopAds_;
   DesktopOfferWallService desktopOfferWall_;
   RecordingScreenCapture recordedCapture_;
+  ErrorReports* errorReports_ = nullptr;
 
   MainQueue mainQueue_;
   MainQueue inlineWork_;  // worker jobs while there are no worker threads

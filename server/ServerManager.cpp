@@ -24,27 +24,25 @@ namespace {
 constexpr const char* kJsonContentType = "application/json; charset=utf-8";
 constexpr const char* kFormContentType = "application/x-www-form-urlencoded";
 
-// The server client whose HTTP client the server log uses, so only its own end unhooks it.
-ServerManager* loggerOwner = nullptr;
-
 pf::HttpClient* EngineHttp() { return pf::Engine::HasCurrent() ? pf::Engine::Current().services().http : nullptr; }
 
 }  // namespace
 
-ServerManager::ServerManager() : http_(&EngineHttp) {}
+ServerManager::ServerManager()
+    : http_(&EngineHttp), serverLog_(&http_, [] { return ServerAPIController::LOG_SYSTEM(); }) {}
 
-ServerManager::~ServerManager() {
-  if (loggerOwner == this) {
-    Logger::SetServerLog(nullptr, nullptr);
-    loggerOwner = nullptr;
-  }
+ServerManager::~ServerManager() { UnhookServerLog(); }
+
+// Only its own end unhooks the reports: a later server client may have taken them over.
+void ServerManager::UnhookServerLog() {
+  if (pf::Engine::HasCurrent() && pf::Engine::Current().errorReports() == &serverLog_)
+    pf::Engine::Current().SetErrorReports(nullptr);
 }
 
 void ServerManager::Awake() {
   pf::Engine::Current().scenes().DontDestroyOnLoad(gameObject());
   // No writer setting is needed for reference loops: records are values and trees.
-  Logger::SetServerLog(&http_, [] { return ServerAPIController::LOG_SYSTEM(); });
-  loggerOwner = this;
+  pf::Engine::Current().SetErrorReports(&serverLog_);
   WireLoader();
   WireEquipmentSave();
   OnTitleCreated();
@@ -106,12 +104,7 @@ pf::Task<> ServerManager::BalanceDataSetting(std::string zipDirectory, std::stri
 
 void ServerManager::ReinCarnateGetServerData() { balanceDataSetting_->Reload(); }
 
-void ServerManager::OnDestroy() {
-  if (loggerOwner == this) {
-    Logger::SetServerLog(nullptr, nullptr);
-    loggerOwner = nullptr;
-  }
-}
+void ServerManager::OnDestroy() { UnhookServerLog(); }
 
 // ---- request building ----
 

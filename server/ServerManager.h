@@ -28,6 +28,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Logger.h"
 #include "core/ServerCommonRsp.h"
 #include "core/Singleton.h"
 #include "core/records/PlayerRecords.h"
@@ -481,5 +482,8 @@ class ServerManager : public LazySingleton<ServerManager> {
   };
 
   ServerHttpClient http_;
+  // The game's error reports go through the same client (its timeout and session token).
+  ServerLog serverLog_;
+  void UnhookServerLog();
   std::unique_ptr<::BalanceDataSetting> balanceDataSetting_ = std::make_unique<::BalanceDataSetting>();
 };

@@ -3,18 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "platform/Log.h"
+#include "support/GameWorld.h"
 
 namespace {
 
 class ServerLoggerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Logger::SetServerLog(&http, [this] { return url; });
-  }
-  void TearDown() override { Logger::SetServerLog(nullptr, nullptr); }
-
   pf::RecordingHttpClient http;
   std::string url = "https://game.example/v1/server/LOG_SYSTEM";
+  ServerLog log{&http, [this] { return url; }};
 };
 
 TEST_F(ServerLoggerTest, PostsTheReportWithItsExactBody) {
@@ -30,7 +27,7 @@ TEST_F(ServerLoggerTest, PostsTheReportWithItsExactBody) {
   };
   for (const auto& [message, body] : cases) {
     http.requests.clear();
-    Logger::ServerLogger(message);
+    log.Report(message);
     ASSERT_EQ(http.requests.size(), 1u);
     const auto& r = http.requests[0];
     EXPECT_EQ(r.body, body);
@@ -45,9 +42,9 @@ TEST_F(ServerLoggerTest, PostsTheReportWithItsExactBody) {
 }
 
 TEST_F(ServerLoggerTest, ReportsInFlightDoNotInteract) {
-  Logger::ServerLogger("first");
+  log.Report("first");
   url = "https://other.example/v1/server/LOG_SYSTEM";  // the base URL can change between reports
-  Logger::ServerLogger("second");
+  log.Report("second");
   ASSERT_EQ(http.requests.size(), 2u);
   EXPECT_NE(http.requests[0].body, http.requests[1].body);
   EXPECT_EQ(http.requests[1].url, url);
@@ -61,12 +58,25 @@ TEST_F(ServerLoggerTest, ReportsInFlightDoNotInteract) {
 
 TEST_F(ServerLoggerTest, NothingIsSentWithoutAClientOrAnEndpoint) {
   url.clear();
-  Logger::ServerLogger("x");
-  Logger::SetServerLog(&http, nullptr);
-  Logger::ServerLogger("x");
-  Logger::SetServerLog(nullptr, [] { return std::string("https://game.example/v1/server/LOG_SYSTEM"); });
-  Logger::ServerLogger("x");
+  log.Report("x");
+  ServerLog(&http, nullptr).Report("x");
+  ServerLog(nullptr, [] { return std::string("https://game.example/v1/server/LOG_SYSTEM"); }).Report("x");
   EXPECT_TRUE(http.requests.empty());
+}
+
+// The reports belong to the running engine: a world's log never reaches the next world's.
+TEST_F(ServerLoggerTest, ReportsGoToTheRunningEnginesLogOnly) {
+  Logger::ServerLogger("no engine");
+  {
+    tavix::test::GameWorld world{{.gameState = false, .sound = false, .canvas = false}};
+    Logger::ServerLogger("none set");
+    world.engine().SetErrorReports(&log);
+    Logger::ServerLogger("first world");
+  }
+  tavix::test::GameWorld next{{.gameState = false, .sound = false, .canvas = false}};
+  Logger::ServerLogger("second world");
+  ASSERT_EQ(http.requests.size(), 1u);
+  EXPECT_NE(http.requests[0].body.find("first world"), std::string::npos);
 }
 
 TEST_F(ServerLoggerTest, LevelCallsGoNowhere) {

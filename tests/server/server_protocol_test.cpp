@@ -152,6 +152,22 @@ TEST_F(ServerProtocolTest, EveryRequestCarriesTheTimeoutAndTheTokenWhenSet) {
   EXPECT_EQ(ServerManager::Instance()->RequestTimeout(), 1.5);
 }
 
+// A server client that goes takes its error reports with it, but not a later client's.
+TEST_F(ServerProtocolTest, AServerClientUnhooksOnlyItsOwnErrorReports) {
+  ASSERT_NE(world.engine().errorReports(), nullptr);
+  pf::GameObject& other = world.engine().scenes().CreateHiddenPersistent("second client");
+  other.AddComponent<ServerManager>();  // its Awake takes the reports over
+  pf::ErrorReports* second = world.engine().errorReports();
+  server->gameObject().Destroy();
+  world.Frames(1);
+  EXPECT_EQ(world.engine().errorReports(), second);
+  other.Destroy();
+  world.Frames(1);
+  EXPECT_EQ(world.engine().errorReports(), nullptr);
+  Logger::ServerLogger("after both");
+  EXPECT_TRUE(world.http().requests.empty());
+}
+
 TEST_F(ServerProtocolTest, WithoutAnHttpClientARequestFailsAsNoResponse) {
   world.engine().services().http = nullptr;
   std::optional<ServerCommonRsp> got;
