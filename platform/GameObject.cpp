@@ -139,9 +139,11 @@ void Transform::SetSiblingIndex(int index) {
   if (!list || list->empty()) return;
   int from = GetSiblingIndex();
   index = std::clamp(index, 0, static_cast<int>(list->size()) - 1);
+  if (from == index) return;
   auto item = std::move((*list)[from]);
   list->erase(list->begin() + from);
   list->insert(list->begin() + index, std::move(item));
+  GameObject::HierarchyChanged();  // the tree order changed
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
@@ -258,6 +260,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> c) {
   Component& ref = *c;
   ref.gameObject_ = this;
   components_.push_back(std::move(c));
+  HierarchyChanged();  // what a search of the tree finds
   Engine& engine = Engine::Current();
   engine.Register(ref);
   if (!activeInHierarchy() || pendingDestroy_) return ref;
@@ -303,6 +306,7 @@ void GameObject::Adopt(std::unique_ptr<GameObject> child, int index) {
 void GameObject::Destroy() {
   if (pendingDestroy_) return;
   pendingDestroy_ = true;
+  HierarchyChanged();  // searches skip it from now
   Engine::Current().QueueDestroy(*this);
 }
 

@@ -120,6 +120,10 @@ class GameObject : public Object {
 
   // Destroyed at the end of the frame with its children and components; idempotent.
   void Destroy();
+  // Moves on whenever an object anywhere is made, destroyed, moved in the tree or (de)activated,
+  // or gains or (dis)ables a component: a search of the tree may keep its answer while it stays.
+  // Renaming does not move it.
+  static std::uint64_t HierarchyEpoch() { return hierarchyEpoch_.load(std::memory_order_relaxed); }
   bool pendingDestroy() const { return pendingDestroy_; }
 
  private:

@@ -18,9 +18,9 @@ bool Usable(const ScrollRect& s) { return s.isActiveAndEnabled() && !ui::BeingDe
 // The topmost graphic under the point, unless it belongs to a window on its way out: that one
 // covers what lies behind it and takes the pointer itself.
 GameObject* TopHit(Vec2 p) {
-  std::vector<GameObject*> hits = ui::Raycast(p);
-  if (hits.empty() || ui::BeingDestroyed(*hits.front())) return nullptr;
-  return hits.front();
+  GameObject* top = ui::RaycastTop(p);
+  if (!top || ui::BeingDestroyed(*top)) return nullptr;
+  return top;
 }
 
 void SlideTo(Slider& s, Vec2 p) {

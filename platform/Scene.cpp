@@ -39,6 +39,7 @@ std::unique_ptr<GameObject> Scene::RemoveRoot(GameObject& o) {
   if (it == roots_.end()) return nullptr;
   auto out = std::move(*it);
   roots_.erase(it);
+  GameObject::HierarchyChanged();
   return out;
 }
 

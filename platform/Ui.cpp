@@ -119,30 +119,40 @@ Rect ScrollRect::ViewRect() const {
   return v->transform().WorldRect();
 }
 
+// The group's rect is the same for every cell, so it is measured once: asking each cell's
+// anchored position of the tree was most of a frame with a long list open.
 void GridLayoutGroup::LateUpdate() {
+  const Rect group = transform().LocalRect();
   int i = 0;
   const int columns = std::max(1, constraintCount);
-  for (GameObject* child : gameObject().CopyChildren()) {
+  for (auto& owned : gameObject().children()) {
+    GameObject* child = owned.get();
     if (!child->activeSelf()) continue;
     Transform& t = child->transform();
     // The cell keeps its pivot: its children are placed from it.
     t.anchorMin = t.anchorMax = {0, 1};
     t.sizeDelta = cellSize;
     const Vec2 corner{(i % columns) * (cellSize.x + spacing.x), -(i / columns) * (cellSize.y + spacing.y)};
-    t.SetAnchoredPosition({corner.x + t.pivot.x * cellSize.x, corner.y - (1 - t.pivot.y) * cellSize.y});
+    // The top-left anchor's point in the group, as SetAnchoredPosition finds it.
+    t.localPosition.x = group.x + corner.x + t.pivot.x * cellSize.x;
+    t.localPosition.y = group.y + group.h + corner.y - (1 - t.pivot.y) * cellSize.y;
     ++i;
   }
 }
 
 void VerticalLayoutGroup::LateUpdate() {
+  const Rect group = transform().LocalRect();
   float y = 0;
-  for (GameObject* child : gameObject().CopyChildren()) {
+  for (auto& owned : gameObject().children()) {
+    GameObject* child = owned.get();
     if (!child->activeSelf()) continue;
     Transform& t = child->transform();
     t.anchorMin = {0, 1};
     t.anchorMax = {1, 1};
     if (t.sizeDelta.y <= 0) t.sizeDelta.y = 100;
-    t.SetAnchoredPosition({0, -y - (1 - t.pivot.y) * t.sizeDelta.y});
+    // The anchors span the top edge: the pivot's point on it, as SetAnchoredPosition finds it.
+    t.localPosition.x = group.x + group.w * t.pivot.x;
+    t.localPosition.y = group.y + group.h - y - (1 - t.pivot.y) * t.sizeDelta.y;
     y += t.sizeDelta.y + spacing;
   }
 }
@@ -204,17 +214,20 @@ struct Drawable {
   std::size_t order;
 };
 
-void CollectDrawables(GameObject& o, std::vector<Drawable>& out) {
+// `sorting` is the order of the canvas above (Canvas::SortingOrderOf, carried down the tree
+// instead of asked again for every graphic).
+void CollectDrawables(GameObject& o, int sorting, std::vector<Drawable>& out) {
   if (!o.activeSelf()) return;
-  if (o.GetComponent<Graphic>()) out.push_back({&o, Canvas::SortingOrderOf(o), out.size()});
-  for (auto& c : o.children()) CollectDrawables(*c, out);
+  if (auto* c = o.GetComponent<Canvas>(); c && (c->overrideSorting || !o.parent())) sorting = c->sortingOrder;
+  if (o.GetComponent<Graphic>()) out.push_back({&o, sorting, out.size()});
+  for (auto& c : o.children()) CollectDrawables(*c, sorting, out);
 }
 }  // namespace
 
 std::vector<GameObject*> DrawOrder() {
   std::vector<Drawable> all;
   for (Scene* s : Engine::Current().scenes().SearchOrder())
-    for (auto& r : s->roots()) CollectDrawables(*r, all);
+    for (auto& r : s->roots()) CollectDrawables(*r, 0, all);
   std::stable_sort(all.begin(), all.end(), [](const Drawable& a, const Drawable& b) { return a.sorting < b.sorting; });
   std::vector<GameObject*> out;
   out.reserve(all.size());
@@ -241,8 +254,10 @@ Rect EffectiveRect(const GameObject& o) {
   return r;
 }
 
-std::vector<GameObject*> Raycast(Vec2 p) {
-  std::vector<GameObject*> hits;
+namespace {
+// Calls `hit` with each graphic under the point, topmost first, until it returns true.
+template <class F>
+void VisitHits(Vec2 p, F&& hit) {
   auto order = DrawOrder();
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     GameObject* o = *it;
@@ -255,9 +270,27 @@ std::vector<GameObject*> Raycast(Vec2 p) {
       if (auto* sr = q->GetComponent<ScrollRect>(); sr && q != o && !sr->ViewRect().Contains(p)) blocked = true;
     }
     if (blocked) continue;
-    if (EffectiveRect(*o).Contains(p)) hits.push_back(o);
+    if (EffectiveRect(*o).Contains(p) && hit(o)) return;
   }
+}
+}  // namespace
+
+std::vector<GameObject*> Raycast(Vec2 p) {
+  std::vector<GameObject*> hits;
+  VisitHits(p, [&](GameObject* o) {
+    hits.push_back(o);
+    return false;
+  });
   return hits;
+}
+
+GameObject* RaycastTop(Vec2 p) {
+  GameObject* top = nullptr;
+  VisitHits(p, [&](GameObject* o) {
+    top = o;
+    return true;
+  });
+  return top;
 }
 
 }  // namespace ui

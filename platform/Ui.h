@@ -183,6 +183,8 @@ Rect EffectiveRect(const GameObject& o);
 // Widgets under a canvas point, topmost first (active, raycast targets only; content of a
 // scroll view only inside its view rect). A window destroyed this frame is still among them.
 std::vector<GameObject*> Raycast(Vec2 canvasPoint);
+// The topmost of those, or none: the search stops at it.
+GameObject* RaycastTop(Vec2 canvasPoint);
 // Every drawable object in drawing order, bottom first; what is destroyed this frame is drawn
 // until the end-of-frame flush.
 std::vector<GameObject*> DrawOrder();

@@ -60,7 +60,7 @@ bool FieldStay::Step(Player& p, ActionManager& field, pf::Vec2& stick) {
 }
 
 void FieldStay::Look(Player& p) {
-  ActionManager* field = ActionManager::instance();
+  ActionManager* field = play::Look::First<ActionManager>();
   if (!field || !field->gameObject().activeInHierarchy()) {
     // Home again after the days ran out: the home scene as the month goes on.
     if (std::exchange(homeAfterTimeUp_, false)) p.Shoot("home: back after the days ran out");

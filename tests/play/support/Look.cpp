@@ -1,5 +1,6 @@
 #include "play/support/Look.h"
 
+#include <string>
 #include <unordered_map>
 
 #include "platform/Engine.h"
@@ -9,11 +10,13 @@ namespace {
 
 struct Seen {
   const pf::Engine* engine = nullptr;
-  bool fresh = false;
+  std::uint64_t epoch = 0;
+  bool checked = false;  // the epoch was compared since the last Forget
   bool named = false;
   std::vector<pf::GameObject*> objects;
-  // The first of each name; the names are the objects' own, unchanged until the next Forget.
-  std::unordered_map<std::string_view, pf::GameObject*> byName;
+  // The first of each name as it was when looked at.
+  std::unordered_map<std::string, pf::GameObject*> byName;
+  std::unordered_map<std::type_index, std::vector<void*>> byKind;
 };
 
 Seen& Current() {
@@ -21,36 +24,61 @@ Seen& Current() {
   return seen;
 }
 
-Seen& Fresh() {
-  Seen& seen = Current();
-  const pf::Engine* engine = &pf::Engine::Current();
-  if (seen.fresh && seen.engine == engine) return seen;
-  seen.engine = engine;
+void Rebuild(Seen& seen) {
   seen.objects.clear();
   pf::VisitObjects(false, [&](pf::GameObject& o) {
     seen.objects.push_back(&o);
     return false;
   });
   seen.named = false;
-  seen.fresh = true;
+  seen.byKind.clear();
+}
+
+Seen& Fresh() {
+  Seen& seen = Current();
+  if (seen.checked) return seen;
+  const pf::Engine* engine = &pf::Engine::Current();
+  const std::uint64_t epoch = pf::GameObject::HierarchyEpoch();
+  if (seen.engine != engine || seen.epoch != epoch) {
+    seen.engine = engine;
+    seen.epoch = epoch;
+    Rebuild(seen);
+  }
+  seen.checked = true;
   return seen;
+}
+
+void Name(Seen& seen) {
+  seen.byName.clear();
+  for (pf::GameObject* o : seen.objects) seen.byName.try_emplace(o->name, o);
+  seen.named = true;
 }
 
 }  // namespace
 
-void Look::Forget() { Current().fresh = false; }
+void Look::Forget() { Current().checked = false; }
 
 pf::GameObject* Look::Find(std::string_view name) {
   Seen& seen = Fresh();
-  if (!seen.named) {
-    seen.byName.clear();
-    for (pf::GameObject* o : seen.objects) seen.byName.try_emplace(o->name, o);
-    seen.named = true;
+  if (!seen.named) Name(seen);
+  auto it = seen.byName.find(std::string(name));
+  if (it != seen.byName.end() && it->second->name != name) {
+    Name(seen);  // renamed since
+    it = seen.byName.find(std::string(name));
   }
-  auto it = seen.byName.find(name);
   return it == seen.byName.end() ? nullptr : it->second;
 }
 
 const std::vector<pf::GameObject*>& Look::Objects() { return Fresh().objects; }
+
+std::vector<void*>* Look::Kept(std::type_index kind) {
+  Seen& seen = Fresh();
+  auto it = seen.byKind.find(kind);
+  return it == seen.byKind.end() ? nullptr : &it->second;
+}
+
+std::vector<void*>& Look::Keep(std::type_index kind, std::vector<void*> found) {
+  return Current().byKind[kind] = std::move(found);
+}
 
 }  // namespace play

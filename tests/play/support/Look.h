@@ -1,11 +1,12 @@
 #pragma once
-// What the screen holds, looked up once between the player's actions. The modules ask for
-// objects by name and by kind many times a frame; a walk of the whole tree for each question was
-// most of a life's time. The player forgets the look before every frame and every action, so a
-// question after a tap sees what the tap changed. The game's own searches are never served from
-// here.
+// What the screen holds, looked up once while the tree stays as it is. The modules ask for
+// objects by name and by kind many times a frame, and most frames change nothing in the tree:
+// a walk of the whole tree for each question was most of a life's time. The look is kept until
+// the engine's hierarchy epoch moves (an object made, destroyed, moved, (de)activated, a
+// component added or (dis)abled); a name found is checked against the object's own, as renaming
+// does not move the epoch. The game's own searches are never served from here.
 #include <string_view>
-#include <typeinfo>
+#include <typeindex>
 #include <vector>
 
 #include "platform/GameObject.h"
@@ -15,7 +16,8 @@ namespace play {
 
 class Look {
  public:
-  // The tree may have changed (a frame ran, the player acted).
+  // The tree may have changed (a frame ran, the player acted, a new world): the next question
+  // looks again if the engine says it did.
   static void Forget();
   // As pf::FindObject: the first active object of that name in tree order.
   static pf::GameObject* Find(std::string_view name);
@@ -23,22 +25,31 @@ class Look {
   template <class T>
   static std::vector<T*> All(bool includeInactive = false) {
     if (includeInactive) return pf::FindAll<T>(true);
+    std::vector<void*>* kept = Kept(typeid(T));
+    if (!kept) {
+      std::vector<void*> out;
+      for (pf::GameObject* o : Objects())
+        for (T* t : o->GetComponents<T>()) out.push_back(t);
+      kept = &Keep(typeid(T), std::move(out));
+    }
     std::vector<T*> out;
-    for (pf::GameObject* o : Objects())
-      for (T* t : o->GetComponents<T>()) out.push_back(t);
+    out.reserve(kept->size());
+    for (void* t : *kept) out.push_back(static_cast<T*>(t));
     return out;
   }
   template <class T>
   static T* First(bool includeInactive = false) {
     if (includeInactive) return pf::FindFirst<T>(true);
-    for (pf::GameObject* o : Objects())
-      if (T* t = o->GetComponent<T>()) return t;
-    return nullptr;
+    auto all = All<T>(false);
+    return all.empty() ? nullptr : all.front();
   }
 
  private:
-  // The active objects in tree order, gathered once after each Forget.
+  // The active objects in tree order.
   static const std::vector<pf::GameObject*>& Objects();
+  // The components of one kind found in this look, if asked already.
+  static std::vector<void*>* Kept(std::type_index kind);
+  static std::vector<void*>& Keep(std::type_index kind, std::vector<void*> found);
 };
 
 }  // namespace play

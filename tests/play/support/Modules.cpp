@@ -75,16 +75,21 @@ bool TutorialUnderway() {
 }
 
 // An active child button of `parent` with that name that a tap would press.
-pf::GameObject* ChildButton(Player& player, pf::GameObject& parent, std::string_view name) {
-  for (pf::Button* b : parent.GetComponentsInChildren<pf::Button>(false))
-    if (b->gameObject().name == name && player.Tappable(b->gameObject())) return &b->gameObject();
-  return nullptr;
-}
-
 bool Under(pf::GameObject& object, pf::GameObject* ancestor) {
   for (pf::Transform* t = object.transform().parent(); t && ancestor; t = t->parent())
     if (&t->gameObject() == ancestor) return true;
   return false;
+}
+
+// From the look's buttons (in tree order, as the parent's own search gives them), so the many
+// questions a frame walk no subtree.
+pf::GameObject* ChildButton(Player& player, pf::GameObject& parent, std::string_view name) {
+  if (!parent.activeInHierarchy()) return nullptr;
+  for (pf::Button* b : Look::All<pf::Button>(false)) {
+    pf::GameObject& o = b->gameObject();
+    if (o.name == name && (&o == &parent || Under(o, &parent)) && player.Tappable(o)) return &o;
+  }
+  return nullptr;
 }
 
 std::string TextOf(const pf::Ref<pf::Text>& text) { return text ? text->text() : std::string(); }
@@ -266,23 +271,14 @@ class FieldPaths {
     const int start = Cell(from), goal = Nearest(to);
     if (start < 0 || goal < 0) return std::nullopt;
     if (start == goal) return to;
-    // Breadth first from the goal, so the start's step leads along a shortest way.
-    std::vector<int> dist(open_.size(), -1);
-    std::deque<int> queue{goal};
-    dist[static_cast<std::size_t>(goal)] = 0;
-    while (!queue.empty()) {
-      const int at = queue.front();
-      queue.pop_front();
-      for (int n : Neighbours(at))
-        if (dist[static_cast<std::size_t>(n)] < 0) {
-          dist[static_cast<std::size_t>(n)] = dist[static_cast<std::size_t>(at)] + 1;
-          queue.push_back(n);
-        }
-    }
+    const std::vector<int>& dist = DistancesTo(goal);
     int best = -1;
-    for (int n : Neighbours(start))
+    Steps around = Neighbours(start);
+    for (int k = 0; k < around.count; ++k) {
+      const int n = around.cells[k];
       if (dist[static_cast<std::size_t>(n)] >= 0 && (best < 0 || dist[static_cast<std::size_t>(n)] < dist[static_cast<std::size_t>(best)]))
         best = n;
+    }
     if (best < 0) return std::nullopt;
     return Center(best % w_, best / w_);
   }
@@ -296,6 +292,12 @@ class FieldPaths {
     return j * w_ + i;
   }
   int Nearest(pf::Vec2 p) const {
+    if (nearestAsked_ && nearestAsked_->x == p.x && nearestAsked_->y == p.y) return nearest_;
+    nearestAsked_ = p;
+    nearest_ = NearestOpen(p);
+    return nearest_;
+  }
+  int NearestOpen(pf::Vec2 p) const {
     int best = -1;
     float bestDistance = 0;
     for (int j = 0; j < h_; ++j)
@@ -307,19 +309,49 @@ class FieldPaths {
       }
     return best;
   }
-  std::vector<int> Neighbours(int at) const {
-    std::vector<int> out;
+  struct Steps {
+    std::array<int, 4> cells{};
+    int count = 0;
+  };
+  Steps Neighbours(int at) const {
+    Steps out;
     const int i = at % w_, j = at / w_;
     const std::array<std::pair<int, int>, 4> steps{{{1, 0}, {-1, 0}, {0, 1}, {0, -1}}};
     for (auto [di, dj] : steps) {
       const int ni = i + di, nj = j + dj;
-      if (ni >= 0 && nj >= 0 && ni < w_ && nj < h_ && open_[Index(ni, nj)]) out.push_back(nj * w_ + ni);
+      if (ni >= 0 && nj >= 0 && ni < w_ && nj < h_ && open_[Index(ni, nj)]) out.cells[out.count++] = nj * w_ + ni;
     }
     return out;
+  }
+  // Steps to the goal from every cell, breadth first from the goal so a step along falling
+  // distances is a shortest way; kept while the walk heads for the same goal.
+  const std::vector<int>& DistancesTo(int goal) const {
+    if (goal == distGoal_) return dist_;
+    distGoal_ = goal;
+    dist_.assign(open_.size(), -1);
+    std::deque<int> queue{goal};
+    dist_[static_cast<std::size_t>(goal)] = 0;
+    while (!queue.empty()) {
+      const int at = queue.front();
+      queue.pop_front();
+      Steps next = Neighbours(at);
+      for (int k = 0; k < next.count; ++k) {
+        const int n = next.cells[k];
+        if (dist_[static_cast<std::size_t>(n)] < 0) {
+          dist_[static_cast<std::size_t>(n)] = dist_[static_cast<std::size_t>(at)] + 1;
+          queue.push_back(n);
+        }
+      }
+    }
+    return dist_;
   }
   int w_, h_;
   float left_, bottom_;
   std::vector<bool> open_;
+  mutable int distGoal_ = -1;
+  mutable std::optional<pf::Vec2> nearestAsked_;
+  mutable int nearest_ = -1;
+  mutable std::vector<int> dist_;
 };
 
 // The adventure: the buff screen's start, then the field: a walk with the stick until a monster
@@ -336,7 +368,7 @@ class AdventureModule : public StepModule {
   bool Step(Player& p) override {
     if (pf::GameObject* buff = Look::Find("Buff"); buff && buff->activeInHierarchy())
       if (pf::GameObject* b = ChildButton(p, *buff, "Start")) return p.Tap(*b, "Buff/Start");
-    ActionManager* field = ActionManager::instance();
+    ActionManager* field = Look::First<ActionManager>();
     if (!field || !field->gameObject().activeInHierarchy()) {
       if (injected_) pf::Engine::Current().moveInput().Inject(nullptr);
       injected_ = false;
@@ -640,7 +672,7 @@ class PlannerModule : public StepModule {
  public:
   std::string_view Name() const override { return "planner"; }
   bool Step(Player& p) override {
-    Schedule_* planner = Schedule_::instance();
+    Schedule_* planner = Look::First<Schedule_>();  // the game's accessor walks the tree while there is none
     if (!planner || !planner->gameObject().activeInHierarchy() || Player::IsBusy()) return false;
     if (planner->FullScheduleBox && planner->FullScheduleBox->activeInHierarchy()) {
       // Now and then a person changes their mind about a period.

@@ -114,6 +114,27 @@ int PlayTransport::Count(std::string_view path) const {
   return n;
 }
 
+// ---- the storage ----
+
+// The count goes down once the game's callback (which posts to the main queue) has run.
+void PlayStorage::GetMetadata(const std::string& objectName, MetadataDone done) {
+  ++pending_;
+  inner_.GetMetadata(objectName, [this, done = std::move(done)](pf::StorageMetadataResult result) {
+    done(std::move(result));
+    --pending_;
+  });
+}
+
+void PlayStorage::GetFile(const std::string& objectName, std::filesystem::path destination, Progress progress,
+                          DownloadDone done) {
+  ++pending_;
+  inner_.GetFile(objectName, std::move(destination), std::move(progress),
+                 [this, done = std::move(done)](pf::StorageDownloadResult result) {
+                   done(std::move(result));
+                   --pending_;
+                 });
+}
+
 // ---- the device ----
 
 Device::Device() {
@@ -205,7 +226,7 @@ void PlayWorld::Boot() {
   transport_ = std::make_unique<PlayTransport>(*curl_, engine);
   engine.services().http = transport_.get();
   config_ = std::make_unique<pf::DesktopRemoteConfig>(device_.Folder() / "settings.json", post);
-  storage_ = std::make_unique<pf::HttpCloudStorage>(device_.ServerUrl() + "/storage");
+  storage_ = std::make_unique<PlayStorage>(device_.ServerUrl() + "/storage");
   games_ = std::make_unique<pf::DesktopGameServices>(post);
   CloudServices cloud;
   cloud.remoteConfig = config_.get();

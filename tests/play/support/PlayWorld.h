@@ -86,6 +86,21 @@ class PlayTransport : public pf::HttpClient {
   std::vector<Held> held_;
 };
 
+// The storage the archive comes from, counting the requests whose answer has not been handed to
+// the game yet: the player waits for them as for the server's, so a slow machine plays the same.
+class PlayStorage : public pf::CloudStorage {
+ public:
+  explicit PlayStorage(std::string bucketUrl) : inner_(std::move(bucketUrl)) {}
+  void GetMetadata(const std::string& objectName, MetadataDone done) override;
+  void GetFile(const std::string& objectName, std::filesystem::path destination, Progress progress,
+               DownloadDone done) override;
+  bool AnswersOnTheWay() const { return pending_.load() > 0; }
+
+ private:
+  std::atomic<int> pending_{0};
+  pf::HttpCloudStorage inner_;  // last: its thread ends before the count goes
+};
+
 // The phone and the server: what survives a restart of the game.
 class Device {
  public:
@@ -116,6 +131,8 @@ class PlayWorld {
 
   pf::testing::HeadlessWorld& world() { return *world_; }
   PlayTransport& transport() { return *transport_; }
+  // A reply of the server or the storage is on its way to the main queue.
+  bool AnswersOnTheWay() const { return transport_->AnswersOnTheWay() || storage_->AnswersOnTheWay(); }
   Device& device() { return device_; }
 
  private:
@@ -125,7 +142,7 @@ class PlayWorld {
   std::unique_ptr<pf::CurlHttpClient> curl_;
   std::unique_ptr<PlayTransport> transport_;
   std::unique_ptr<pf::DesktopRemoteConfig> config_;
-  std::unique_ptr<pf::HttpCloudStorage> storage_;
+  std::unique_ptr<PlayStorage> storage_;
   std::unique_ptr<pf::DesktopGameServices> games_;
   pf::PushMessaging push_;
   pf::DynamicLinks links_;

@@ -145,10 +145,21 @@ void Player::PlayLife() {
         !IsBusy() && !TopDialog())
       return;
     if (restartMonth_ >= 0 && !restarted_ && monthsPlayed >= restartMonth_ && Scene() == "mainScene" && !IsBusy() &&
-        game_->transport().InFlight() == 0 && !TopDialog() && lives == 1) {
+        game_->transport().InFlight() == 0 && !TopDialog() && lives == 1 && MonthSaved()) {
       RestartGame();
     }
   }
+}
+
+// The game saves at the month's end only: closed between its periods, once the calendar has
+// turned and before the total result's save, it rightly resumes at the month before. The
+// restart is taken once the month in hand is the server's (or its save failed, which the
+// restart's own check allows for).
+bool Player::MonthSaved() {
+  if (lastSaveFailed_) return true;
+  const DataManager* dm = DataManager::instance();
+  const auto stored = device_->StoredState();
+  return dm && stored && (*stored)["MONTH"] == dm->Month && (*stored)["YEAR"] == dm->Year;
 }
 
 // The README's way to a player near the illness ending, done on the server's database while
@@ -178,7 +189,7 @@ void Player::Step() {
   // then plays the same way however busy the machine is. A late answer (a fault) still waits
   // its game seconds with the frames going on, as the phone's do.
   const auto asked = std::chrono::steady_clock::now();
-  while (game_->transport().AnswersOnTheWay()) {
+  while (game_->AnswersOnTheWay()) {
     if (std::chrono::steady_clock::now() - asked > std::chrono::seconds(15)) Fail("a request stays unanswered for 15 s");
     std::this_thread::sleep_for(std::chrono::microseconds(20));
   }

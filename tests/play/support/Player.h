@@ -163,6 +163,7 @@ class Player {
 
  private:
   void StartGame();
+  bool MonthSaved();
   void RestartGame();
   void Step();
   void CheckAfterStep();
