@@ -119,6 +119,43 @@ TEST(ObjectTree, FindsByNamePathTagAndType) {
   EXPECT_EQ(ok.Path(), "Canvas/Panel/OK");
 }
 
+// A search may keep its answer while the epoch stays: every change of what a search of the
+// tree finds moves it on, and a change of placement or name does not.
+TEST(ObjectTree, TheHierarchyEpochMovesOnEveryChangeASearchWouldSee) {
+  HeadlessWorld w;
+  w.NewScene("Test");
+  auto& root = w.CreateCanvas();
+  auto& a = root.CreateChild("a");
+  auto& b = root.CreateChild("b");
+  auto& loose = w.scenes().GetActiveScene().Create("loose");
+  const std::pair<const char*, std::function<void()>> moves[] = {
+      {"a child made", [&] { a.CreateChild("c"); }},
+      {"a component added", [&] { b.AddComponent<Probe>(); }},
+      {"a component disabled", [&] { b.GetComponent<Probe>()->SetEnabled(false); }},
+      {"an object hidden", [&] { a.SetActive(false); }},
+      {"a sibling moved", [&] { b.transform().SetAsFirstSibling(); }},
+      {"a parent changed", [&] { b.transform().SetParent(&a.transform()); }},
+      {"a root taken out", [&] { b.transform().SetParent(nullptr); }},
+      {"an object destroyed", [&] { loose.Destroy(); }},
+  };
+  for (const auto& [what, change] : moves) {
+    const std::uint64_t before = pf::GameObject::HierarchyEpoch();
+    change();
+    EXPECT_NE(pf::GameObject::HierarchyEpoch(), before) << what;
+  }
+  const std::pair<const char*, std::function<void()>> stays[] = {
+      {"renamed", [&] { a.name = "renamed"; }},
+      {"moved on the screen", [&] { a.transform().SetAnchoredPosition({10, 20}); }},
+      {"put where it is", [&] { a.transform().SetSiblingIndex(a.transform().GetSiblingIndex()); }},
+      {"shown when shown", [&] { root.SetActive(true); }},
+  };
+  for (const auto& [what, change] : stays) {
+    const std::uint64_t before = pf::GameObject::HierarchyEpoch();
+    change();
+    EXPECT_EQ(pf::GameObject::HierarchyEpoch(), before) << what;
+  }
+}
+
 TEST(ObjectTree, ReparentingKeepsTheWorldPlacement) {
   HeadlessWorld w;
   w.NewScene("Test");
