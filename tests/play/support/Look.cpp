@@ -14,9 +14,13 @@ struct Seen {
   bool checked = false;  // the epoch was compared since the last Forget
   bool named = false;
   std::vector<pf::GameObject*> objects;
-  // The first of each name as it was when looked at.
-  std::unordered_map<std::string, pf::GameObject*> byName;
-  std::unordered_map<std::type_index, std::vector<void*>> byKind;
+  // The first of each name as it was when looked at; asked by view, without a copy.
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view v) const { return std::hash<std::string_view>{}(v); }
+  };
+  std::unordered_map<std::string, pf::GameObject*, NameHash, std::equal_to<>> byName;
+  std::uint64_t generation = 0;
 };
 
 Seen& Current() {
@@ -31,7 +35,7 @@ void Rebuild(Seen& seen) {
     return false;
   });
   seen.named = false;
-  seen.byKind.clear();
+  ++seen.generation;
 }
 
 Seen& Fresh() {
@@ -61,24 +65,16 @@ void Look::Forget() { Current().checked = false; }
 pf::GameObject* Look::Find(std::string_view name) {
   Seen& seen = Fresh();
   if (!seen.named) Name(seen);
-  auto it = seen.byName.find(std::string(name));
+  auto it = seen.byName.find(name);
   if (it != seen.byName.end() && it->second->name != name) {
     Name(seen);  // renamed since
-    it = seen.byName.find(std::string(name));
+    it = seen.byName.find(name);
   }
   return it == seen.byName.end() ? nullptr : it->second;
 }
 
 const std::vector<pf::GameObject*>& Look::Objects() { return Fresh().objects; }
 
-std::vector<void*>* Look::Kept(std::type_index kind) {
-  Seen& seen = Fresh();
-  auto it = seen.byKind.find(kind);
-  return it == seen.byKind.end() ? nullptr : &it->second;
-}
-
-std::vector<void*>& Look::Keep(std::type_index kind, std::vector<void*> found) {
-  return Current().byKind[kind] = std::move(found);
-}
+std::uint64_t Look::Generation() { return Fresh().generation; }
 
 }  // namespace play

@@ -6,7 +6,7 @@
 // component added or (dis)abled); a name found is checked against the object's own, as renaming
 // does not move the epoch. The game's own searches are never served from here.
 #include <string_view>
-#include <typeindex>
+#include <cstdint>
 #include <vector>
 
 #include "platform/GameObject.h"
@@ -25,17 +25,16 @@ class Look {
   template <class T>
   static std::vector<T*> All(bool includeInactive = false) {
     if (includeInactive) return pf::FindAll<T>(true);
-    std::vector<void*>* kept = Kept(typeid(T));
-    if (!kept) {
-      std::vector<void*> out;
+    // Each kind keeps what it found in the look it was asked in.
+    static std::uint64_t keptIn = 0;
+    static std::vector<T*> kept;
+    if (const std::uint64_t look = Generation(); keptIn != look) {
+      kept.clear();
       for (pf::GameObject* o : Objects())
-        for (T* t : o->GetComponents<T>()) out.push_back(t);
-      kept = &Keep(typeid(T), std::move(out));
+        for (T* t : o->GetComponents<T>()) kept.push_back(t);
+      keptIn = look;
     }
-    std::vector<T*> out;
-    out.reserve(kept->size());
-    for (void* t : *kept) out.push_back(static_cast<T*>(t));
-    return out;
+    return kept;
   }
   template <class T>
   static T* First(bool includeInactive = false) {
@@ -47,9 +46,8 @@ class Look {
  private:
   // The active objects in tree order.
   static const std::vector<pf::GameObject*>& Objects();
-  // The components of one kind found in this look, if asked already.
-  static std::vector<void*>* Kept(std::type_index kind);
-  static std::vector<void*>& Keep(std::type_index kind, std::vector<void*> found);
+  // Which look this is: it changes whenever the objects are gathered again.
+  static std::uint64_t Generation();
 };
 
 }  // namespace play

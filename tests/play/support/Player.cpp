@@ -188,9 +188,11 @@ void Player::Step() {
   // The server's replies are waited for before the frame, as if it answered at once: a seed
   // then plays the same way however busy the machine is. A late answer (a fault) still waits
   // its game seconds with the frames going on, as the phone's do.
-  const auto asked = std::chrono::steady_clock::now();
+  std::optional<std::chrono::steady_clock::time_point> asked;
   while (game_->AnswersOnTheWay()) {
-    if (std::chrono::steady_clock::now() - asked > std::chrono::seconds(15)) Fail("a request stays unanswered for 15 s");
+    const auto now = std::chrono::steady_clock::now();
+    if (!asked) asked = now;
+    if (now - *asked > std::chrono::seconds(15)) Fail("a request stays unanswered for 15 s");
     std::this_thread::sleep_for(std::chrono::microseconds(20));
   }
   game_->Frame();
