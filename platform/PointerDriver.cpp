@@ -36,6 +36,7 @@ PointerEvents* HandlerOf(const Ref<GameObject>& o) { return o ? o->GetComponent<
 
 void PointerDriver::Dispatch(const Input& input) {
   clicked_.clear();
+  pressHit_.valid = false;
   for (const PointerEvent& e : input.pointerEvents()) {
     switch (e.kind) {
       case PointerEvent::Kind::Down:
@@ -88,7 +89,8 @@ void PointerDriver::Down(Vec2 p) {
   InputField* field = nullptr;
   ScrollRect* scroll = nullptr;
   bool widgetSeen = false;
-  for (GameObject* o = TopHit(p); o; o = o->parent()) {
+  GameObject* top = TopHit(p);
+  for (GameObject* o = top; o; o = o->parent()) {
     bool handles = o->GetComponent<PointerEvents>() != nullptr;
     if (!target && (handles || o->GetComponent<Button>())) target = o;
     if (!dragTarget && handles) dragTarget = o;
@@ -107,6 +109,9 @@ void PointerDriver::Down(Vec2 p) {
   press_ = Press{true, false, p, p, Ref<GameObject>(target), Ref<GameObject>(dragTarget)};
   slider_ = Ref<Slider>(slider);
   scroll_ = Ref<ScrollRect>(scroll);
+  // Whether game code runs below: an edit ended, a press handler, a slider moved.
+  const bool quiet = !(field != focus_.Get() && focus_.Get()) && !HandlerOf(press_.target) && !slider;
+  pressHit_ = {quiet, p, GameObject::HierarchyEpoch(), Ref<GameObject>(top)};
   if (field != focus_.Get()) {
     Unfocus();
     focus_ = Ref<InputField>(field);
@@ -121,6 +126,7 @@ void PointerDriver::Move(Vec2 p) {
   PointerEventData data{p, {}};
   if (!press_.dragging) {
     if (Length(p - press_.start) < Engine::kDragThreshold) return;
+    pressHit_.valid = false;  // drag handlers run
     // Past the threshold the press is a drag: it no longer clicks when it lifts.
     press_.dragging = true;
     if (auto* pe = HandlerOf(press_.dragTarget)) pe->onBeginDrag.Invoke(data);
@@ -137,7 +143,9 @@ void PointerDriver::Up(Vec2 p) {
   // Where it lifts counts as the last move.
   if (p != press_.last) Move(p);
   GameObject* target = nullptr;
-  for (GameObject* o = TopHit(p); o && !target; o = o->parent())
+  const bool same = pressHit_.valid && pressHit_.at == p && pressHit_.epoch == GameObject::HierarchyEpoch();
+  pressHit_.valid = false;
+  for (GameObject* o = same ? pressHit_.top.Get() : TopHit(p); o && !target; o = o->parent())
     if (o->GetComponent<PointerEvents>() || o->GetComponent<Button>()) target = o;
   Press ended = std::move(press_);
   press_ = Press{};
@@ -159,6 +167,7 @@ void PointerDriver::Wheel(Vec2 p, float notches) {
   ScrollRect* sr = nullptr;
   for (GameObject* o = TopHit(p); o && !sr; o = o->parent()) sr = o->GetComponent<ScrollRect>();
   if (!sr || !Usable(*sr)) return;
+  pressHit_.valid = false;
   // Rolling up shows what lies above: the content moves down.
   Vec2 delta = sr->vertical ? Vec2{0, -notches * kWheelStep} : Vec2{notches * kWheelStep, 0};
   sr->ScrollBy(delta);

@@ -53,6 +53,14 @@ class PointerDriver {
   Ref<ScrollRect> scroll_;
   Ref<InputField> focus_;
   std::vector<std::weak_ptr<const void>> clicked_;
+  // A tap's press and lift come in one frame at one point: when the press ran no game code and
+  // the tree stayed, the lift's hit is the press's, and the screen is not searched twice.
+  struct PressHit {
+    bool valid = false;
+    Vec2 at;
+    std::uint64_t epoch = 0;
+    Ref<GameObject> top;
+  } pressHit_;
 };
 
 }  // namespace pf
