@@ -65,6 +65,32 @@ TEST_F(WidgetInput, ASliderFollowsTheDragAcrossItsWidthAndStopsAtItsEnds) {
   EXPECT_EQ(slider.value(), 3.f) << "a locked slider ignores the pointer";
 }
 
+// A tap's press and lift in one frame: the lift asks the screen again when the press ran game
+// code, so a button its press moved away (the tree unchanged) takes no click.
+TEST_F(WidgetInput, ATapsLiftSeesWhatItsPressChanged) {
+  auto& button = Widget(*canvas, "Go", {100, 100, 200, 80});
+  auto& press = button.AddComponent<pf::Button>();
+  int clicks = 0;
+  press.onClick.AddListener([&] { ++clicks; });
+  auto& events = button.AddComponent<pf::PointerEvents>();
+  const struct {
+    const char* what;
+    bool movesAway;
+    int clicks;
+  } cases[] = {{"a quiet press", false, 1}, {"a press that moves the button", true, 0}};
+  for (const auto& c : cases) {
+    clicks = 0;
+    button.transform().SetAnchoredPosition({100, 100});
+    if (c.movesAway) events.onPointerDown.AddListener([&](const pf::PointerEventData&) {
+      button.transform().SetAnchoredPosition({600, 600});
+    });
+    input().QueuePointer({PointerEvent::Kind::Down, {150, 140}});
+    input().QueuePointer({PointerEvent::Kind::Up, {150, 140}});
+    w.Frames(1);
+    EXPECT_EQ(clicks, c.clicks) << c.what;
+  }
+}
+
 TEST_F(WidgetInput, AScrollViewMovesWithTheWheelAndTheDragButStaysInRange) {
   auto& view = Widget(*canvas, "List", {0, 0, 600, 400});
   auto& content = view.CreateChild("Content");
