@@ -149,7 +149,8 @@ void Scheduler::TickEndOfFrame(std::int64_t frame) {
 }
 
 void Scheduler::ResumeReady(const std::function<bool(RoutineState&)>& ready) {
-  auto snapshot = states_;
+  auto snapshot = std::move(passList_);
+  snapshot.assign(states_.begin(), states_.end());
   for (auto& top : snapshot) {
     // The innermost running child is the one that waits; its parents wait on it.
     RoutineState* s = top.get();
@@ -171,6 +172,8 @@ void Scheduler::ResumeReady(const std::function<bool(RoutineState&)>& ready) {
     }
   }
   Compact();
+  snapshot.clear();  // after the compaction, as the routines' last owners go
+  passList_ = std::move(snapshot);
 }
 
 void Scheduler::Kill(RoutineState& state) {

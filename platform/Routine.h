@@ -258,6 +258,9 @@ class Scheduler {
   void Compact();
 
   std::vector<std::shared_ptr<RoutineState>> states_;  // top-level routines, in start order
+  // The list a pass walks, kept between passes so a frame allocates none (a nested pass, should
+  // a routine cause one, takes its own).
+  std::vector<std::shared_ptr<RoutineState>> passList_;
   std::vector<RoutineState*> runningStack_;
   std::int64_t now_ = 0, real_ = 0, frame_ = 0;
 };
