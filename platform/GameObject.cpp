@@ -27,20 +27,26 @@ Rect Transform::LocalRect() const {
 }
 
 namespace {
-// Where the anchors put this rect's pivot in the parent's space, relative to the parent's pivot.
-Vec2 AnchorReference(const Transform& t) {
-  const Transform* p = t.parent();
-  if (!p) return {};
-  Rect pr = p->LocalRect();
+// Where the anchors put this rect's pivot in the parent's rect `pr`, relative to the parent's pivot.
+Vec2 AnchorReference(const Transform& t, const Rect& pr) {
   Vec2 anchor = t.anchorMin + Scale(t.anchorMax - t.anchorMin, t.pivot);
   return {pr.x + pr.w * anchor.x, pr.y + pr.h * anchor.y};
+}
+Vec2 AnchorReference(const Transform& t) {
+  const Transform* p = t.parent();
+  return p ? AnchorReference(t, p->LocalRect()) : Vec2{};
 }
 }  // namespace
 
 Vec2 Transform::anchoredPosition() const { return localPosition.xy() - AnchorReference(*this); }
 
 void Transform::SetAnchoredPosition(Vec2 p) {
-  Vec2 local = AnchorReference(*this) + p;
+  const Transform* up = parent();
+  SetAnchoredPosition(p, up ? up->LocalRect() : Rect{});
+}
+
+void Transform::SetAnchoredPosition(Vec2 p, const Rect& parentRect) {
+  Vec2 local = AnchorReference(*this, parentRect) + p;
   localPosition.x = local.x;
   localPosition.y = local.y;
 }

@@ -52,6 +52,8 @@ class Transform {
   Rect LocalRect() const;
   Vec2 anchoredPosition() const;
   void SetAnchoredPosition(Vec2 p);
+  // The same with the parent's LocalRect already measured (a layout placing many children).
+  void SetAnchoredPosition(Vec2 p, const Rect& parentRect);
   // Both corners relative to the anchors (offsetMin, offsetMax); (0, 0), (0, 0) with stretched
   // anchors fills the parent.
   void SetOffsets(Vec2 offsetMin, Vec2 offsetMax);

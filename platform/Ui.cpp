@@ -133,9 +133,7 @@ void GridLayoutGroup::LateUpdate() {
     t.anchorMin = t.anchorMax = {0, 1};
     t.sizeDelta = cellSize;
     const Vec2 corner{(i % columns) * (cellSize.x + spacing.x), -(i / columns) * (cellSize.y + spacing.y)};
-    // The top-left anchor's point in the group, as SetAnchoredPosition finds it.
-    t.localPosition.x = group.x + corner.x + t.pivot.x * cellSize.x;
-    t.localPosition.y = group.y + group.h + corner.y - (1 - t.pivot.y) * cellSize.y;
+    t.SetAnchoredPosition({corner.x + t.pivot.x * cellSize.x, corner.y - (1 - t.pivot.y) * cellSize.y}, group);
     ++i;
   }
 }
@@ -150,9 +148,7 @@ void VerticalLayoutGroup::LateUpdate() {
     t.anchorMin = {0, 1};
     t.anchorMax = {1, 1};
     if (t.sizeDelta.y <= 0) t.sizeDelta.y = 100;
-    // The anchors span the top edge: the pivot's point on it, as SetAnchoredPosition finds it.
-    t.localPosition.x = group.x + group.w * t.pivot.x;
-    t.localPosition.y = group.y + group.h - y - (1 - t.pivot.y) * t.sizeDelta.y;
+    t.SetAnchoredPosition({0, -y - (1 - t.pivot.y) * t.sizeDelta.y}, group);
     y += t.sizeDelta.y + spacing;
   }
 }

@@ -128,31 +128,28 @@ TEST(ObjectTree, TheHierarchyEpochMovesOnEveryChangeASearchWouldSee) {
   auto& a = root.CreateChild("a");
   auto& b = root.CreateChild("b");
   auto& loose = w.scenes().GetActiveScene().Create("loose");
-  const std::pair<const char*, std::function<void()>> moves[] = {
-      {"a child made", [&] { a.CreateChild("c"); }},
-      {"a component added", [&] { b.AddComponent<Probe>(); }},
-      {"a component disabled", [&] { b.GetComponent<Probe>()->SetEnabled(false); }},
-      {"an object hidden", [&] { a.SetActive(false); }},
-      {"a sibling moved", [&] { b.transform().SetAsFirstSibling(); }},
-      {"a parent changed", [&] { b.transform().SetParent(&a.transform()); }},
-      {"a root taken out", [&] { b.transform().SetParent(nullptr); }},
-      {"an object destroyed", [&] { loose.Destroy(); }},
+  const struct {
+    const char* what;
+    std::function<void()> change;
+    bool moves;
+  } cases[] = {
+      {"a child made", [&] { a.CreateChild("c"); }, true},
+      {"a component added", [&] { b.AddComponent<Probe>(); }, true},
+      {"a component disabled", [&] { b.GetComponent<Probe>()->SetEnabled(false); }, true},
+      {"an object hidden", [&] { a.SetActive(false); }, true},
+      {"a sibling moved", [&] { b.transform().SetAsFirstSibling(); }, true},
+      {"a parent changed", [&] { b.transform().SetParent(&a.transform()); }, true},
+      {"a root taken out", [&] { b.transform().SetParent(nullptr); }, true},
+      {"an object destroyed", [&] { loose.Destroy(); }, true},
+      {"renamed", [&] { a.name = "renamed"; }, false},
+      {"moved on the screen", [&] { a.transform().SetAnchoredPosition({10, 20}); }, false},
+      {"put where it is", [&] { a.transform().SetSiblingIndex(a.transform().GetSiblingIndex()); }, false},
+      {"shown when shown", [&] { root.SetActive(true); }, false},
   };
-  for (const auto& [what, change] : moves) {
+  for (const auto& c : cases) {
     const std::uint64_t before = pf::GameObject::HierarchyEpoch();
-    change();
-    EXPECT_NE(pf::GameObject::HierarchyEpoch(), before) << what;
-  }
-  const std::pair<const char*, std::function<void()>> stays[] = {
-      {"renamed", [&] { a.name = "renamed"; }},
-      {"moved on the screen", [&] { a.transform().SetAnchoredPosition({10, 20}); }},
-      {"put where it is", [&] { a.transform().SetSiblingIndex(a.transform().GetSiblingIndex()); }},
-      {"shown when shown", [&] { root.SetActive(true); }},
-  };
-  for (const auto& [what, change] : stays) {
-    const std::uint64_t before = pf::GameObject::HierarchyEpoch();
-    change();
-    EXPECT_EQ(pf::GameObject::HierarchyEpoch(), before) << what;
+    c.change();
+    EXPECT_EQ(pf::GameObject::HierarchyEpoch() != before, c.moves) << c.what;
   }
 }
 

@@ -25,7 +25,24 @@ class Look {
   template <class T>
   static std::vector<T*> All(bool includeInactive = false) {
     if (includeInactive) return pf::FindAll<T>(true);
-    // Each kind keeps what it found in the look it was asked in.
+    return Kept<T>();
+  }
+  template <class T>
+  static T* First(bool includeInactive = false) {
+    if (includeInactive) return pf::FindFirst<T>(true);
+    const std::vector<T*>& kept = Kept<T>();
+    return kept.empty() ? nullptr : kept.front();
+  }
+
+ private:
+  // The active objects in tree order.
+  static const std::vector<pf::GameObject*>& Objects();
+  // Which look this is: it changes whenever the objects are gathered again.
+  static std::uint64_t Generation();
+  // The active components of a kind in tree order; each kind keeps what it found in the look it
+  // was asked in.
+  template <class T>
+  static const std::vector<T*>& Kept() {
     static std::uint64_t keptIn = 0;
     static std::vector<T*> kept;
     if (const std::uint64_t look = Generation(); keptIn != look) {
@@ -36,18 +53,6 @@ class Look {
     }
     return kept;
   }
-  template <class T>
-  static T* First(bool includeInactive = false) {
-    if (includeInactive) return pf::FindFirst<T>(true);
-    auto all = All<T>(false);
-    return all.empty() ? nullptr : all.front();
-  }
-
- private:
-  // The active objects in tree order.
-  static const std::vector<pf::GameObject*>& Objects();
-  // Which look this is: it changes whenever the objects are gathered again.
-  static std::uint64_t Generation();
 };
 
 }  // namespace play
