@@ -1,6 +1,7 @@
 #include "platform/GameObject.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -62,17 +63,24 @@ void Transform::StretchToParent() {
   SetOffsets({0, 0}, {0, 0});
 }
 
-Vec3 Transform::lossyScale() const {
-  Vec3 s = localScale;
-  for (const Transform* p = parent(); p; p = p->parent()) s = Scale(s, p->localScale);
-  return s;
+Transform::Pose Transform::Under(const Pose& parentPose) const {
+  return {parentPose.position + Scale(localPosition, parentPose.scale), Scale(localScale, parentPose.scale)};
 }
 
-Vec3 Transform::position() const {
-  const Transform* p = parent();
-  if (!p) return localPosition;
-  return p->position() + Scale(localPosition, p->lossyScale());
+Transform::Pose Transform::worldPose() const {
+  // Each level's pose is needed by the one below it: the chain is walked once, root first.
+  std::array<const Transform*, 32> chain;
+  std::size_t depth = 0;
+  const Transform* top = this;
+  for (; top && depth < chain.size(); top = top->parent()) chain[depth++] = top;
+  Pose pose = top ? top->worldPose() : Pose{};  // deeper than the buffer: the rest first
+  while (depth > 0) pose = chain[--depth]->Under(pose);
+  return pose;
 }
+
+Vec3 Transform::lossyScale() const { return worldPose().scale; }
+
+Vec3 Transform::position() const { return worldPose().position; }
 
 void Transform::SetPosition(Vec3 world) {
   const Transform* p = parent();
@@ -80,15 +88,17 @@ void Transform::SetPosition(Vec3 world) {
     localPosition = world;
     return;
   }
-  Vec3 s = p->lossyScale();
-  Vec3 d = world - p->position();
+  const Pose up = p->worldPose();
+  Vec3 s = up.scale;
+  Vec3 d = world - up.position;
   localPosition = {s.x != 0 ? d.x / s.x : 0, s.y != 0 ? d.y / s.y : 0, s.z != 0 ? d.z / s.z : 0};
 }
 
 Rect Transform::WorldRect() const {
   Rect local = LocalRect();
-  Vec3 s = lossyScale();
-  Vec3 p = position();
+  const Pose pose = worldPose();
+  const Vec3 s = pose.scale;
+  const Vec3 p = pose.position;
   Rect r{p.x + local.x * s.x, p.y + local.y * s.y, local.w * s.x, local.h * s.y};
   if (r.w < 0) {
     r.x += r.w;
@@ -106,8 +116,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (np == owner_.parent_) return;
   for (GameObject* o = np; o; o = o->parent_)
     if (o == &owner_) return;  // never under itself
-  Vec3 world = position();
-  Vec3 scale = lossyScale();
+  const Pose pose = worldPose();
+  Vec3 world = pose.position;
+  Vec3 scale = pose.scale;
   bool wasActive = owner_.activeInHierarchy();
   auto self = owner_.Detach();
   if (np) {

@@ -62,6 +62,14 @@ class Transform {
   Vec3 position() const;  // world position of the pivot
   void SetPosition(Vec3 world);
   Vec3 lossyScale() const;
+  // Both at once, in one walk up the tree; `Under(parentPose)` is this transform's pose given
+  // its parent's, for callers that place many children of one parent.
+  struct Pose {
+    Vec3 position;
+    Vec3 scale{1, 1, 1};
+  };
+  Pose worldPose() const;
+  Pose Under(const Pose& parentPose) const;
   // The rect in world (canvas) units, for drawing and hit tests; rotation is not applied.
   Rect WorldRect() const;
 

@@ -7,8 +7,9 @@ namespace pf {
 
 Rect BoxCollider::WorldBounds() const {
   if (size.x == 0 && size.y == 0) return transform().WorldRect();
-  const Vec3 centre = transform().position();
-  const Vec3 scale = transform().lossyScale();
+  const Transform::Pose pose = transform().worldPose();
+  const Vec3 centre = pose.position;
+  const Vec3 scale = pose.scale;
   const float w = size.x * scale.x, h = size.y * scale.y;
   return Rect{centre.x - w / 2, centre.y - h / 2, w, h};
 }

@@ -12,18 +12,13 @@ namespace pf {
 namespace {
 constexpr float kToMetres = 1 / PhysicsWorld2D::kUnitsPerMetre;
 
-Vec2 WorldScale(const BoxCollider2D& c) {
-  Vec3 s = c.transform().lossyScale();
-  return {std::abs(s.x), std::abs(s.y)};
+Vec2 Abs(Vec3 s) { return {std::abs(s.x), std::abs(s.y)}; }
+Vec2 WorldScale(const BoxCollider2D& c) { return Abs(c.transform().lossyScale()); }
+Vec2 OffsetOf(const BoxCollider2D& c, Vec2 worldScale) { return {c.offset.x * worldScale.x, c.offset.y * worldScale.y}; }
+Vec2 PivotOf(const BoxCollider2D& c, const Transform::Pose& pose) {
+  return Vec2{pose.position.x, pose.position.y} + OffsetOf(c, Abs(pose.scale));
 }
-Vec2 OffsetOf(const BoxCollider2D& c) {
-  Vec2 s = WorldScale(c);
-  return {c.offset.x * s.x, c.offset.y * s.y};
-}
-Vec2 PivotOf(const BoxCollider2D& c) {
-  Vec3 p = c.transform().position();
-  return Vec2{p.x, p.y} + OffsetOf(c);
-}
+Vec2 PivotOf(const BoxCollider2D& c) { return PivotOf(c, c.transform().worldPose()); }
 b2Vec2 Metres(Vec2 v) { return {v.x * kToMetres, v.y * kToMetres}; }
 }  // namespace
 
@@ -110,9 +105,18 @@ void PhysicsWorld2D::Remove(BoxCollider2D& c) {
 }
 
 void PhysicsWorld2D::Step() {
+  // A map's walls share a parent: its pose is found once for the run of them.
+  const Transform* lastParent = nullptr;
+  Transform::Pose parentPose;
   for (BoxCollider2D* c : colliders_) {
     if (c->size != c->builtSize_ || c->isTrigger != c->builtTrigger_ || c->offset != c->builtOffset_) MakeFixture(*c);
-    const Vec2 p = PivotOf(*c);
+    const Transform& t = c->transform();
+    const Transform* parent = t.parent();
+    if (parent != lastParent) {
+      lastParent = parent;
+      parentPose = parent ? parent->worldPose() : Transform::Pose{};
+    }
+    const Vec2 p = PivotOf(*c, t.Under(parentPose));
     if (p == c->syncedPosition_) continue;  // walls rarely move: no broad-phase work for them
     c->syncedPosition_ = p;
     c->body_->SetTransform(Metres(p), 0);
@@ -140,9 +144,9 @@ void PhysicsWorld2D::Step() {
     if (frozen & Rigidbody2D::FreezePosition) c->body_->SetTransform(Metres(p), 0);
     c->body_->SetLinearVelocity({0, 0});
     if (p == c->syncedPosition_) continue;
-    Vec3 world = c->transform().position();
-    const Vec2 offset = OffsetOf(*c);
-    c->transform().SetPosition({p.x - offset.x, p.y - offset.y, world.z});
+    const Transform::Pose pose = c->transform().worldPose();
+    const Vec2 offset = OffsetOf(*c, Abs(pose.scale));
+    c->transform().SetPosition({p.x - offset.x, p.y - offset.y, pose.position.z});
     c->syncedPosition_ = PivotOf(*c);
   }
   DispatchEvents();

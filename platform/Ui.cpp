@@ -241,8 +241,9 @@ Rect EffectiveRect(const GameObject& o) {
   const Transform& t = o.transform();
   const Vec2 size = t.RectSize();
   if (size.x != 0 || size.y != 0) return t.WorldRect();
-  const Vec3 s = t.lossyScale();
-  const Vec3 p = t.position();
+  const Transform::Pose pose = t.worldPose();
+  const Vec3 s = pose.scale;
+  const Vec3 p = pose.position;
   const Vec2 d = kDefaultWidgetSize;
   Rect r{p.x - t.pivot.x * d.x * s.x, p.y - t.pivot.y * d.y * s.y, d.x * s.x, d.y * s.y};
   if (r.w < 0) r = {r.x + r.w, r.y, -r.w, r.h};
