@@ -8,6 +8,7 @@
 
 #include "platform/Camera.h"
 #include "platform/Log.h"
+#include "platform/Ui.h"
 
 namespace pf {
 namespace {
@@ -157,6 +158,11 @@ void Engine::RunStarts() {
   startsSize_ = unstarted_.size();
 }
 
+
+ui::DrawOrderMemo& Engine::drawOrderMemo() {
+  if (!drawOrderMemo_) drawOrderMemo_ = std::make_unique<ui::DrawOrderMemo>();
+  return *drawOrderMemo_;
+}
 
 void Engine::DispatchPointer() { pointer_.Dispatch(input_); }
 

@@ -39,6 +39,10 @@
 
 namespace pf {
 
+namespace ui {
+struct DrawOrderMemo;
+}
+
 class PreferenceStore;
 class HttpClient;
 class Engine;
@@ -148,6 +152,8 @@ class Engine {
   void QueueDestroy(GameObject& o);
   bool constructing() const { return constructionDepth_ > 0; }
   void Defer(Component& c) { deferred_.push_back(Ref<Component>(&c)); }
+  // The UI's last draw order and what it was built from (ui::DrawOrder).
+  ui::DrawOrderMemo& drawOrderMemo();
   // Destroys everything marked so far (the end-of-frame flush; scene loads call it early).
   void FlushPendingDestroys();
 
@@ -196,6 +202,7 @@ class Engine {
   DesktopOfferWallService desktopOfferWall_;
   RecordingScreenCapture recordedCapture_;
   ErrorReports* errorReports_ = nullptr;
+  std::unique_ptr<ui::DrawOrderMemo> drawOrderMemo_;
 
   MainQueue mainQueue_;
   MainQueue inlineWork_;  // worker jobs while there are no worker threads

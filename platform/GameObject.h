@@ -182,6 +182,8 @@ class Component : public Object {
   void SetEnabled(bool e);
   bool isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
   bool awakened() const { return awakeCalled_; }
+  // Destroyed, and kept on its object only until the end-of-frame flush.
+  bool destroyed() const { return destroyed_; }
 
   // Runs the routine at once up to its first wait. It stops when this object is hidden or
   // destroyed (or only when destroyed, with StopWhen::Destroyed). Refused while inactive.

@@ -19,6 +19,8 @@ Vec2 PivotOf(const BoxCollider2D& c, const Transform::Pose& pose) {
   return Vec2{pose.position.x, pose.position.y} + OffsetOf(c, Abs(pose.scale));
 }
 Vec2 PivotOf(const BoxCollider2D& c) { return PivotOf(c, c.transform().worldPose()); }
+// A change, and the step after it, where the touches it made are reported.
+constexpr int kSettleSteps = 2;
 b2Vec2 Metres(Vec2 v) { return {v.x * kToMetres, v.y * kToMetres}; }
 }  // namespace
 
@@ -92,12 +94,14 @@ void PhysicsWorld2D::MakeFixture(BoxCollider2D& c) {
   c.builtOffset_ = c.offset;
   c.builtScale_ = scale;
   c.builtTrigger_ = c.isTrigger;
+  unsettled_ = kSettleSteps;
 }
 
 void PhysicsWorld2D::Remove(BoxCollider2D& c) {
   if (!c.body_) return;
   b2Body* body = std::exchange(c.body_, nullptr);
   c.world_ = nullptr;
+  unsettled_ = kSettleSteps;
   std::erase(colliders_, &c);
   std::erase(moving_, &c);
   world_->DestroyBody(body);  // touching triggers report their exit
@@ -120,6 +124,7 @@ void PhysicsWorld2D::Step() {
     if (p == c->syncedPosition_) continue;  // walls rarely move: no broad-phase work for them
     c->syncedPosition_ = p;
     c->body_->SetTransform(Metres(p), 0);
+    unsettled_ = kSettleSteps;
   }
   for (BoxCollider2D* c : moving_) {
     Rigidbody2D* rb = c->GetComponent<Rigidbody2D>();
@@ -129,9 +134,13 @@ void PhysicsWorld2D::Step() {
       if (rb->constraints & Rigidbody2D::FreezePositionY) v.y = 0;
       rb->move_ = {};
     }
+    if (v != Vec2{}) unsettled_ = kSettleSteps;
     c->body_->SetLinearVelocity(Metres(v));
     c->body_->SetAwake(true);
   }
+  if (unsettled_ == 0) return;
+  --unsettled_;
+  ++stepsTaken_;
   world_->Step(kStepSeconds, 8, 3);
   for (BoxCollider2D* c : moving_) {
     Rigidbody2D* rb = c->GetComponent<Rigidbody2D>();
@@ -144,6 +153,7 @@ void PhysicsWorld2D::Step() {
     if (frozen & Rigidbody2D::FreezePosition) c->body_->SetTransform(Metres(p), 0);
     c->body_->SetLinearVelocity({0, 0});
     if (p == c->syncedPosition_) continue;
+    unsettled_ = kSettleSteps;  // pushed out of a wall, say: it may go on being pushed
     const Transform::Pose pose = c->transform().worldPose();
     const Vec2 offset = OffsetOf(*c, Abs(pose.scale));
     c->transform().SetPosition({p.x - offset.x, p.y - offset.y, pose.position.z});

@@ -87,9 +87,12 @@ class PhysicsWorld2D {
   PhysicsWorld2D& operator=(const PhysicsWorld2D&) = delete;
 
   // One fixed step: colliders follow moved transforms, bodies move, transforms follow bodies,
-  // then the trigger signals of the step.
+  // then the trigger signals of the step. A world at rest (nothing moved, added or removed in
+  // this step or the one before) is not stepped: it would find nothing new.
   void Step();
   std::size_t colliderCount() const { return colliders_.size(); }
+  // Steps the world was actually stepped (those at rest are not counted).
+  std::uint64_t stepsTaken() const { return stepsTaken_; }
 
  private:
   friend class BoxCollider2D;
@@ -105,6 +108,10 @@ class PhysicsWorld2D {
   std::vector<BoxCollider2D*> colliders_;
   std::vector<BoxCollider2D*> moving_;
   bool dispatching_ = false;
+  // Steps still to take before the world is at rest: a change is stepped, and the step after
+  // it reports the touches where things came to be.
+  int unsettled_ = 0;
+  std::uint64_t stepsTaken_ = 0;
 };
 
 }  // namespace pf

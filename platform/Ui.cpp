@@ -212,23 +212,41 @@ struct Drawable {
 
 // `sorting` is the order of the canvas above (Canvas::SortingOrderOf, carried down the tree
 // instead of asked again for every graphic).
-void CollectDrawables(GameObject& o, int sorting, std::vector<Drawable>& out) {
+void CollectDrawables(GameObject& o, int sorting, std::vector<Drawable>& out,
+                      std::vector<DrawOrderMemo::CanvasSorting>& canvases) {
   if (!o.activeSelf()) return;
-  if (auto* c = o.GetComponent<Canvas>(); c && (c->overrideSorting || !o.parent())) sorting = c->sortingOrder;
+  if (auto* c = o.GetComponent<Canvas>()) {
+    canvases.push_back({c, c->overrideSorting, c->sortingOrder});
+    if (c->overrideSorting || !o.parent()) sorting = c->sortingOrder;
+  }
   if (o.GetComponent<Graphic>()) out.push_back({&o, sorting, out.size()});
-  for (auto& c : o.children()) CollectDrawables(*c, sorting, out);
+  for (auto& c : o.children()) CollectDrawables(*c, sorting, out, canvases);
+}
+
+bool StillHolds(const DrawOrderMemo& memo, const std::vector<Scene*>& scenes) {
+  if (memo.epoch != GameObject::HierarchyEpoch() || memo.scenes != scenes) return false;
+  // Canvases come and go only with the tree; their sorting is a plain field.
+  return std::ranges::all_of(memo.canvases, [](const DrawOrderMemo::CanvasSorting& c) {
+    return c.canvas->overrideSorting == c.overrideSorting && c.canvas->sortingOrder == c.sortingOrder;
+  });
 }
 }  // namespace
 
-std::vector<GameObject*> DrawOrder() {
+const std::vector<GameObject*>& DrawOrder() {
+  DrawOrderMemo& memo = Engine::Current().drawOrderMemo();
+  std::vector<Scene*> scenes = Engine::Current().scenes().SearchOrder();
+  if (StillHolds(memo, scenes)) return memo.order;
   std::vector<Drawable> all;
-  for (Scene* s : Engine::Current().scenes().SearchOrder())
-    for (auto& r : s->roots()) CollectDrawables(*r, 0, all);
+  memo.canvases.clear();
+  for (Scene* s : scenes)
+    for (auto& r : s->roots()) CollectDrawables(*r, 0, all, memo.canvases);
   std::stable_sort(all.begin(), all.end(), [](const Drawable& a, const Drawable& b) { return a.sorting < b.sorting; });
-  std::vector<GameObject*> out;
-  out.reserve(all.size());
-  for (auto& d : all) out.push_back(d.object);
-  return out;
+  memo.order.clear();
+  memo.order.reserve(all.size());
+  for (auto& d : all) memo.order.push_back(d.object);
+  memo.epoch = GameObject::HierarchyEpoch();
+  memo.scenes = std::move(scenes);
+  return memo.order;
 }
 
 bool BeingDestroyed(const GameObject& o) {
@@ -255,7 +273,8 @@ namespace {
 // Calls `hit` with each graphic under the point, topmost first, until it returns true.
 template <class F>
 void VisitHits(Vec2 p, F&& hit) {
-  auto order = DrawOrder();
+  // Held by reference: both callers' `hit` only note the object.
+  const std::vector<GameObject*>& order = DrawOrder();
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     GameObject* o = *it;
     auto* g = o->GetComponent<Graphic>();

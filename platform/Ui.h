@@ -1,6 +1,7 @@
 #pragma once
 // Widgets as models: the state a renderer draws and a pointer hits. Geometry comes from the
 // object's transform (rect part); drawing order is canvas sorting order, then tree order.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -186,8 +187,22 @@ std::vector<GameObject*> Raycast(Vec2 canvasPoint);
 // The topmost of those, or none: the search stops at it.
 GameObject* RaycastTop(Vec2 canvasPoint);
 // Every drawable object in drawing order, bottom first; what is destroyed this frame is drawn
-// until the end-of-frame flush.
-std::vector<GameObject*> DrawOrder();
+// until the end-of-frame flush. Kept by the engine until the tree, the scenes' order or a
+// canvas's sorting changes.
+const std::vector<GameObject*>& DrawOrder();
+
+// What the last draw order was built from, so that the next one is built only when it changed.
+struct DrawOrderMemo {
+  struct CanvasSorting {
+    const Canvas* canvas;
+    bool overrideSorting;
+    int sortingOrder;
+  };
+  std::uint64_t epoch = 0;
+  std::vector<Scene*> scenes;
+  std::vector<CanvasSorting> canvases;
+  std::vector<GameObject*> order;
+};
 // Marked for destroy, itself or an object above it.
 bool BeingDestroyed(const GameObject& o);
 }  // namespace ui

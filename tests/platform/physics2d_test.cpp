@@ -2,6 +2,10 @@
 // axes stay put, FixedUpdate runs at the fixed rate; and the walking input devices.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <string_view>
+
 #include "platform/Engine.h"
 #include "platform/Physics2D.h"
 #include "platform/testing/HeadlessWorld.h"
@@ -116,6 +120,50 @@ TEST_F(Physics2D, AMovedTransformTakesItsBodyAlong) {
   Mover& m = Body({-100, 0}, {4, 0});
   world.Advance(1);
   EXPECT_GT(m.transform().position().x, 100.f) << "the wall is no longer in the way";
+}
+
+// A world at rest is not stepped; each change wakes it long enough to report what it made.
+TEST_F(Physics2D, AWorldAtRestIsNotSteppedYetMissesNoChange) {
+  Mover& m = Body({0, 0}, {0, 0});
+  world.Advance(0.5);
+  const pf::PhysicsWorld2D& physics = world.engine().physics2d();
+  const std::uint64_t resting = physics.stepsTaken();
+  world.Advance(1);
+  EXPECT_EQ(physics.stepsTaken(), resting) << "nothing moved";
+
+  struct Case {
+    const char* change;
+    std::function<void(BoxCollider2D& zone)> make;
+  };
+  int enters = 0;
+  const Case cases[] = {
+      {"a trigger made where the body rests", [](BoxCollider2D&) {}},
+      {"a trigger moved under the body", [](BoxCollider2D& zone) { zone.transform().localPosition = {0, 0, 0}; }},
+      {"a trigger grown over the body", [](BoxCollider2D& zone) { zone.size = {400, 40}; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    const bool made = std::string_view(c.change).starts_with("a trigger made");
+    BoxCollider2D& zone = Box("Zone", made ? pf::Vec2{0, 0} : pf::Vec2{150, 0}, {40, 40}, true);
+    zone.onTriggerEnter.AddListener([&](BoxCollider2D&) { ++enters; });
+    world.Advance(0.5);
+    enters = 0;
+    if (!made) c.make(zone);
+    if (made) {
+      zone.gameObject().SetActive(false);
+      world.Advance(0.5);
+      zone.gameObject().SetActive(true);
+    }
+    world.Advance(0.5);
+    EXPECT_EQ(enters, 1);
+    zone.gameObject().Destroy();
+    world.Advance(0.5);
+  }
+
+  // A body left inside a wall is pushed out however long that takes, at rest or not.
+  Box("Wall", {0, 0}, {200, 40}, false);
+  world.Advance(3);
+  EXPECT_GT(std::abs(m.transform().position().y), 31.4f) << "out of the wall, to where it rests against it";
 }
 
 TEST(MoveInput, KeysDragsAndInjectedDevices) {

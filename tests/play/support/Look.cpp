@@ -14,12 +14,9 @@ struct Seen {
   bool checked = false;  // the epoch was compared since the last Forget
   bool named = false;
   std::vector<pf::GameObject*> objects;
+  std::vector<pf::Component*> components;
   // The first of each name as it was when looked at; asked by view, without a copy.
-  struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view v) const { return std::hash<std::string_view>{}(v); }
-  };
-  std::unordered_map<std::string, pf::GameObject*, NameHash, std::equal_to<>> byName;
+  std::unordered_map<std::string, pf::GameObject*, Look::NameHash, std::equal_to<>> byName;
   std::uint64_t generation = 0;
 };
 
@@ -30,8 +27,11 @@ Seen& Current() {
 
 void Rebuild(Seen& seen) {
   seen.objects.clear();
+  seen.components.clear();
   pf::VisitObjects(false, [&](pf::GameObject& o) {
     seen.objects.push_back(&o);
+    for (const auto& c : o.components())
+      if (!c->destroyed()) seen.components.push_back(c.get());
     return false;
   });
   seen.named = false;
@@ -74,6 +74,8 @@ pf::GameObject* Look::Find(std::string_view name) {
 }
 
 const std::vector<pf::GameObject*>& Look::Objects() { return Fresh().objects; }
+
+const std::vector<pf::Component*>& Look::Components() { return Fresh().components; }
 
 std::uint64_t Look::Generation() { return Fresh().generation; }
 

@@ -5,8 +5,10 @@
 // the engine's hierarchy epoch moves (an object made, destroyed, moved, (de)activated, a
 // component added or (dis)abled); a name found is checked against the object's own, as renaming
 // does not move the epoch. The game's own searches are never served from here.
-#include <string_view>
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/GameObject.h"
@@ -21,10 +23,10 @@ class Look {
   static void Forget();
   // As pf::FindObject: the first active object of that name in tree order.
   static pf::GameObject* Find(std::string_view name);
-  // As pf::FindAll and pf::FindFirst; inactive objects are asked of the scene itself.
+  // As pf::FindAll and pf::FindFirst over the active objects; inactive ones are asked of the
+  // scene itself. The list is the look's own: it holds until the next question after a change.
   template <class T>
-  static std::vector<T*> All(bool includeInactive = false) {
-    if (includeInactive) return pf::FindAll<T>(true);
+  static const std::vector<T*>& All() {
     return Kept<T>();
   }
   template <class T>
@@ -33,10 +35,30 @@ class Look {
     const std::vector<T*>& kept = Kept<T>();
     return kept.empty() ? nullptr : kept.front();
   }
+  // All<T> on objects of that name, in tree order. Names are as they were when looked at:
+  // callers check an object's name before they use it.
+  template <class T>
+  static const std::vector<T*>& Named(std::string_view name) {
+    static std::uint64_t keptIn = 0;
+    static std::unordered_map<std::string, std::vector<T*>, NameHash, std::equal_to<>> byName;
+    if (const std::uint64_t look = Generation(); keptIn != look) {
+      byName.clear();
+      for (T* t : Kept<T>()) byName[t->gameObject().name].push_back(t);
+      keptIn = look;
+    }
+    static const std::vector<T*> none;
+    auto it = byName.find(name);
+    return it == byName.end() ? none : it->second;
+  }
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view v) const { return std::hash<std::string_view>{}(v); }
+  };
 
  private:
-  // The active objects in tree order.
+  // The active objects in tree order, and their live components in the same order.
   static const std::vector<pf::GameObject*>& Objects();
+  static const std::vector<pf::Component*>& Components();
   // Which look this is: it changes whenever the objects are gathered again.
   static std::uint64_t Generation();
   // The active components of a kind in tree order; each kind keeps what it found in the look it
@@ -47,8 +69,8 @@ class Look {
     static std::vector<T*> kept;
     if (const std::uint64_t look = Generation(); keptIn != look) {
       kept.clear();
-      for (pf::GameObject* o : Objects())
-        for (T* t : o->GetComponents<T>()) kept.push_back(t);
+      for (pf::Component* c : Components())
+        if (T* t = pf::detail::CastComponent<T>(c)) kept.push_back(t);
       keptIn = look;
     }
     return kept;

@@ -81,11 +81,11 @@ bool Under(pf::GameObject& object, pf::GameObject* ancestor) {
   return false;
 }
 
-// From the look's buttons (in tree order, as the parent's own search gives them), so the many
-// questions a frame walk no subtree.
+// From the look's buttons of that name (in tree order, as the parent's own search gives them),
+// so the many questions a frame walk no subtree.
 pf::GameObject* ChildButton(Player& player, pf::GameObject& parent, std::string_view name) {
   if (!parent.activeInHierarchy()) return nullptr;
-  for (pf::Button* b : Look::All<pf::Button>(false)) {
+  for (pf::Button* b : Look::Named<pf::Button>(name)) {
     pf::GameObject& o = b->gameObject();
     if (o.name == name && (&o == &parent || Under(o, &parent)) && player.Tappable(o)) return &o;
   }
@@ -1356,7 +1356,7 @@ class EndingModule : public StepModule {
       skipsSeen_.clear();
     }
     std::vector<pf::GameObject*> next, others;
-    for (pf::Button* b : Look::All<pf::Button>(false)) {
+    for (pf::Button* b : Look::All<pf::Button>()) {
       if (!p.Tappable(b->gameObject())) continue;
       // The lines' tap targets and system boxes are all named NEXT...
       (b->gameObject().name.find("NEXT") != std::string::npos ? next : others).push_back(&b->gameObject());

@@ -243,7 +243,7 @@ bool Player::TapName(std::string_view name) {
 }
 
 bool Player::TapText(std::string_view text) {
-  for (pf::Button* button : Look::All<pf::Button>(false)) {
+  for (pf::Button* button : Look::All<pf::Button>()) {
     auto labels = button->gameObject().GetComponentsInChildren<pf::Text>(false);
     if (std::ranges::any_of(labels, [&](pf::Text* t) { return t->text() == text; }) && Tappable(button->gameObject()))
       return Tap(button->gameObject(), "\"" + std::string(text) + "\"");
@@ -299,7 +299,7 @@ CommonPopupScript* Player::TopDialog() {
   // Asked by many modules each frame: the scene is searched once per frame (a tap moves the
   // frame count on, so what it opens or closes is seen).
   if (topDialogFrame_ != framesRun_) {
-    auto dialogs = Look::All<CommonPopupScript>(false);
+    const auto& dialogs = Look::All<CommonPopupScript>();
     topDialog_ = dialogs.empty() ? nullptr : &dialogs.back()->gameObject();
     topDialogFrame_ = framesRun_;
   }
@@ -308,7 +308,7 @@ CommonPopupScript* Player::TopDialog() {
 
 std::vector<pf::GameObject*> Player::Active(std::string_view name) {
   std::vector<pf::GameObject*> out;
-  for (pf::Button* button : Look::All<pf::Button>(false))
+  for (pf::Button* button : Look::Named<pf::Button>(name))
     if (button->gameObject().name == name) out.push_back(&button->gameObject());
   return out;
 }
