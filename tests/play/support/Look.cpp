@@ -1,7 +1,6 @@
 #include "play/support/Look.h"
 
 #include <string>
-#include <unordered_map>
 
 #include "platform/Engine.h"
 
@@ -15,8 +14,13 @@ struct Seen {
   bool named = false;
   std::vector<pf::GameObject*> objects;
   std::vector<pf::Component*> components;
-  // The first of each name as it was when looked at; asked by view, without a copy.
-  std::unordered_map<std::string, pf::GameObject*, Look::NameHash, std::equal_to<>> byName;
+  // The first object of each name as it was when looked at: an open table of name hashes,
+  // rebuilt without allocating while the tree keeps its size; asked by view, without a copy.
+  struct Slot {
+    std::size_t hash = 0;
+    pf::GameObject* object = nullptr;
+  };
+  std::vector<Slot> byName;
   std::uint64_t generation = 0;
 };
 
@@ -52,9 +56,30 @@ Seen& Fresh() {
   return seen;
 }
 
+std::size_t HashOf(std::string_view name) { return std::hash<std::string_view>{}(name); }
+
+// Where `name` is in the table, or the empty slot where it would go. `renamed`: on the way, an
+// object entered under this name's hash is called something else now.
+Seen::Slot& SlotOf(Seen& seen, std::string_view name, std::size_t hash, bool* renamed = nullptr) {
+  const std::size_t mask = seen.byName.size() - 1;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    Seen::Slot& slot = seen.byName[i];
+    if (!slot.object) return slot;
+    if (slot.hash != hash) continue;
+    if (slot.object->name == name) return slot;
+    if (renamed) *renamed = true;
+  }
+}
+
 void Name(Seen& seen) {
-  seen.byName.clear();
-  for (pf::GameObject* o : seen.objects) seen.byName.try_emplace(o->name, o);
+  std::size_t size = 16;
+  while (size < seen.objects.size() * 2) size *= 2;  // at most half full
+  seen.byName.assign(size, {});
+  for (pf::GameObject* o : seen.objects) {
+    const std::size_t hash = HashOf(o->name);
+    Seen::Slot& slot = SlotOf(seen, o->name, hash);
+    if (!slot.object) slot = {hash, o};  // the first of its name stays
+  }
   seen.named = true;
 }
 
@@ -65,12 +90,16 @@ void Look::Forget() { Current().checked = false; }
 pf::GameObject* Look::Find(std::string_view name) {
   Seen& seen = Fresh();
   if (!seen.named) Name(seen);
-  auto it = seen.byName.find(name);
-  if (it != seen.byName.end() && it->second->name != name) {
-    Name(seen);  // renamed since
-    it = seen.byName.find(name);
+  // Names are compared as they are now: a renamed object is no longer found by its old name,
+  // and one renamed to this name since is found once the table is built again.
+  const std::size_t hash = HashOf(name);
+  bool renamed = false;
+  pf::GameObject* found = SlotOf(seen, name, hash, &renamed).object;
+  if (renamed) {
+    Name(seen);
+    found = SlotOf(seen, name, hash).object;
   }
-  return it == seen.byName.end() ? nullptr : it->second;
+  return found;
 }
 
 const std::vector<pf::GameObject*>& Look::Objects() { return Fresh().objects; }
