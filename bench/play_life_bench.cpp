@@ -8,7 +8,7 @@
 namespace {
 
 void WholeLife(benchmark::State& state) {
-  int months = 0;
+  int months = 0, adventures = 0;
   for (auto _ : state) {
     play::PlayOptions options;
     options.seed = 2;  // a careful life that reaches the time limit
@@ -21,8 +21,12 @@ void WholeLife(benchmark::State& state) {
       return;
     }
     months += player.monthsPlayed;
+    adventures += player.adventures;
   }
   state.counters["months_per_s"] = benchmark::Counter(months, benchmark::Counter::kIsRate);
+  // Lives of one seed differ a little (real-time waits), and their adventures take most of
+  // their frames: shown beside the rate to explain it.
+  state.counters["adventures_per_life"] = benchmark::Counter(adventures, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(WholeLife)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

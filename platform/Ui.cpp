@@ -279,14 +279,15 @@ void VisitHits(Vec2 p, F&& hit) {
     GameObject* o = *it;
     auto* g = o->GetComponent<Graphic>();
     if (!g || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
+    // The rect first: most graphics are elsewhere, and the walk up the parents costs more.
+    if (!EffectiveRect(*o).Contains(p)) continue;
     bool blocked = false;
     for (const GameObject* q = o; q && !blocked; q = q->parent()) {
       if (auto* cg = q->GetComponent<CanvasGroup>(); cg && !cg->blocksRaycasts) blocked = true;
       // Content scrolled out of its view is hidden, so it takes no taps either.
       if (auto* sr = q->GetComponent<ScrollRect>(); sr && q != o && !sr->ViewRect().Contains(p)) blocked = true;
     }
-    if (blocked) continue;
-    if (EffectiveRect(*o).Contains(p) && hit(o)) return;
+    if (!blocked && hit(o)) return;
   }
 }
 }  // namespace
