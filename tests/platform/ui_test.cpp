@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "platform/testing/HeadlessWorld.h"
 
 namespace {
@@ -125,6 +128,37 @@ TEST_F(UiFixture, ATapHitsTheTopmostWidgetOnly) {
   cover.AddComponent<pf::Image>();
   w.Tap({150, 150});
   EXPECT_EQ(hits.size(), 2u) << "the full-screen image swallows the tap";
+}
+
+// The draw order is kept between frames: a canvas's sorting, a plain field, still re-orders it.
+TEST_F(UiFixture, ACanvasSortingChangeAloneReordersWhatATapReaches) {
+  std::string hit;
+  auto& lowCanvas = w.scenes().GetActiveScene().Create("Low");
+  auto& low = lowCanvas.AddComponent<pf::Canvas>();
+  low.sortingOrder = 1;
+  auto& highCanvas = w.scenes().GetActiveScene().Create("High");
+  auto& high = highCanvas.AddComponent<pf::Canvas>();
+  high.sortingOrder = 2;
+  MakeButton(lowCanvas, "A", {0, 0, 300, 300}).onClick.AddListener([&] { hit = "low"; });
+  MakeButton(highCanvas, "B", {0, 0, 300, 300}).onClick.AddListener([&] { hit = "high"; });
+  w.Frames(1);
+  w.Tap({150, 150});
+  EXPECT_EQ(hit, "high");
+  struct Case {
+    const char* change;
+    std::function<void()> make;
+    const char* reached;
+  };
+  const Case cases[] = {
+      {"the lower canvas sorts above", [&] { low.sortingOrder = 3; }, "low"},
+      {"the other one sorts above again", [&] { high.sortingOrder = 4; }, "high"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    c.make();
+    w.Tap({150, 150});
+    EXPECT_EQ(hit, c.reached);
+  }
 }
 
 // Widgets laid out by code may have no size; they take taps in the default box they are
