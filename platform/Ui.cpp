@@ -223,8 +223,8 @@ void CollectDrawables(GameObject& o, int sorting, std::vector<Drawable>& out,
   for (auto& c : o.children()) CollectDrawables(*c, sorting, out, canvases);
 }
 
-bool StillHolds(const DrawOrderMemo& memo, const std::vector<Scene*>& scenes) {
-  if (memo.epoch != GameObject::HierarchyEpoch() || memo.scenes != scenes) return false;
+bool StillHolds(const DrawOrderMemo& memo) {
+  if (memo.epoch != GameObject::HierarchyEpoch()) return false;
   // Canvases come and go only with the tree; their sorting is a plain field.
   return std::ranges::all_of(memo.canvases, [](const DrawOrderMemo::CanvasSorting& c) {
     return c.canvas->overrideSorting == c.overrideSorting && c.canvas->sortingOrder == c.sortingOrder;
@@ -234,18 +234,16 @@ bool StillHolds(const DrawOrderMemo& memo, const std::vector<Scene*>& scenes) {
 
 const std::vector<GameObject*>& DrawOrder() {
   DrawOrderMemo& memo = Engine::Current().drawOrderMemo();
-  std::vector<Scene*> scenes = Engine::Current().scenes().SearchOrder();
-  if (StillHolds(memo, scenes)) return memo.order;
+  if (StillHolds(memo)) return memo.order;
   std::vector<Drawable> all;
   memo.canvases.clear();
-  for (Scene* s : scenes)
+  for (Scene* s : Engine::Current().scenes().SearchOrder())
     for (auto& r : s->roots()) CollectDrawables(*r, 0, all, memo.canvases);
   std::stable_sort(all.begin(), all.end(), [](const Drawable& a, const Drawable& b) { return a.sorting < b.sorting; });
   memo.order.clear();
   memo.order.reserve(all.size());
   for (auto& d : all) memo.order.push_back(d.object);
   memo.epoch = GameObject::HierarchyEpoch();
-  memo.scenes = std::move(scenes);
   return memo.order;
 }
 

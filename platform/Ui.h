@@ -187,8 +187,8 @@ std::vector<GameObject*> Raycast(Vec2 canvasPoint);
 // The topmost of those, or none: the search stops at it.
 GameObject* RaycastTop(Vec2 canvasPoint);
 // Every drawable object in drawing order, bottom first; what is destroyed this frame is drawn
-// until the end-of-frame flush. Kept by the engine until the tree, the scenes' order or a
-// canvas's sorting changes.
+// until the end-of-frame flush. Kept by the engine until the tree or a canvas's sorting changes
+// (a scene comes and goes with its objects, which moves the tree's epoch).
 const std::vector<GameObject*>& DrawOrder();
 
 // What the last draw order was built from, so that the next one is built only when it changed.
@@ -199,7 +199,6 @@ struct DrawOrderMemo {
     int sortingOrder;
   };
   std::uint64_t epoch = 0;
-  std::vector<Scene*> scenes;
   std::vector<CanvasSorting> canvases;
   std::vector<GameObject*> order;
 };

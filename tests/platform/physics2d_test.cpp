@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <functional>
-#include <string_view>
 
 #include "platform/Engine.h"
 #include "platform/Physics2D.h"
@@ -133,27 +132,28 @@ TEST_F(Physics2D, AWorldAtRestIsNotSteppedYetMissesNoChange) {
 
   struct Case {
     const char* change;
+    pf::Vec2 madeAt;  // where the trigger is made, a while before the change
     std::function<void(BoxCollider2D& zone)> make;
   };
   int enters = 0;
   const Case cases[] = {
-      {"a trigger made where the body rests", [](BoxCollider2D&) {}},
-      {"a trigger moved under the body", [](BoxCollider2D& zone) { zone.transform().localPosition = {0, 0, 0}; }},
-      {"a trigger grown over the body", [](BoxCollider2D& zone) { zone.size = {400, 40}; }},
+      {"a trigger enabled again where the body rests", {0, 0},
+       [&](BoxCollider2D& zone) {
+         zone.gameObject().SetActive(false);
+         world.Advance(0.5);
+         zone.gameObject().SetActive(true);
+       }},
+      {"a trigger moved under the body", {150, 0},
+       [](BoxCollider2D& zone) { zone.transform().localPosition = {0, 0, 0}; }},
+      {"a trigger grown over the body", {150, 0}, [](BoxCollider2D& zone) { zone.size = {400, 40}; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.change);
-    const bool made = std::string_view(c.change).starts_with("a trigger made");
-    BoxCollider2D& zone = Box("Zone", made ? pf::Vec2{0, 0} : pf::Vec2{150, 0}, {40, 40}, true);
+    BoxCollider2D& zone = Box("Zone", c.madeAt, {40, 40}, true);
     zone.onTriggerEnter.AddListener([&](BoxCollider2D&) { ++enters; });
     world.Advance(0.5);
     enters = 0;
-    if (!made) c.make(zone);
-    if (made) {
-      zone.gameObject().SetActive(false);
-      world.Advance(0.5);
-      zone.gameObject().SetActive(true);
-    }
+    c.make(zone);
     world.Advance(0.5);
     EXPECT_EQ(enters, 1);
     zone.gameObject().Destroy();

@@ -23,8 +23,8 @@ class Look {
   static void Forget();
   // As pf::FindObject: the first active object of that name in tree order.
   static pf::GameObject* Find(std::string_view name);
-  // As pf::FindAll and pf::FindFirst over the active objects; inactive ones are asked of the
-  // scene itself. The list is the look's own: it holds until the next question after a change.
+  // As pf::FindAll and pf::FindFirst over the active objects (First with inactive ones asks the
+  // scene itself). The list is the look's own: it holds until the next question after a change.
   template <class T>
   static const std::vector<T*>& All() {
     return Kept<T>();
