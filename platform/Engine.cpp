@@ -59,7 +59,11 @@ bool Engine::quitting() const { return (services_.app && services_.app->QuitRequ
 
 void Engine::Register(Component& c) {
   components_.push_back(&c);
-  unstarted_.push_back(&c);
+  c.serial_ = ++serials_;
+}
+
+void Engine::NoteEnabled(Component& c) {
+  if (!c.startCalled_) startable_.push_back(&c);
 }
 
 void Engine::QueueDestroy(GameObject& o) { destroyQueue_.push_back(Ref<GameObject>(&o)); }
@@ -75,10 +79,7 @@ void Engine::EndConstruction() {
       c->awakeCalled_ = true;
       c->Awake();
     }
-    if (c->enabled_ && !c->enabledCalled_ && !c->destroyed_ && c->gameObject().activeInHierarchy()) {
-      c->enabledCalled_ = true;
-      c->OnEnable();
-    }
+    if (c->enabled_ && !c->enabledCalled_ && !c->destroyed_ && c->gameObject().activeInHierarchy()) c->Enable();
   }
 }
 
@@ -117,7 +118,7 @@ void Engine::FlushPendingDestroys() {
     for (GameObject* o : roots) o->Teardown();
     for (GameObject* o : roots) o->MarkDead();
     // Forget the components before their memory goes.
-    for (auto* list : {&components_, &unstarted_, &updaters_, &lateUpdaters_, &fixedUpdaters_})
+    for (auto* list : {&components_, &startable_, &updaters_, &lateUpdaters_, &fixedUpdaters_})
       for (Component*& c : *list)
         if (c && c->Life().expired()) {
           c = nullptr;
@@ -126,38 +127,49 @@ void Engine::FlushPendingDestroys() {
     for (GameObject* o : roots) auto freed = o->Detach();
   }
   if (erased)
-    for (auto* list : {&components_, &unstarted_, &updaters_, &lateUpdaters_, &fixedUpdaters_}) std::erase(*list, nullptr);
+    for (auto* list : {&components_, &startable_, &updaters_, &lateUpdaters_, &fixedUpdaters_}) std::erase(*list, nullptr);
 }
 
 void Engine::RunStarts() {
-  const std::uint64_t epoch = GameObject::hierarchyEpoch_.load(std::memory_order_relaxed);
-  if (epoch == startsEpoch_ && unstarted_.size() == startsSize_) return;
-  // Components added by a Start wait for the next frame.
-  const std::size_t n = unstarted_.size();
-  bool startedAny = false;
-  for (std::size_t i = 0; i < n && i < unstarted_.size(); ++i) {
-    Component* c = unstarted_[i];
-    if (!c || c->startCalled_) {
-      unstarted_[i] = nullptr;
-      startedAny = true;
+  // Only what was enabled since can have become startable: most frames there is none, however
+  // many hidden screens wait unstarted.
+  if (startable_.empty()) return;
+  // In the order they were registered; those registered from here on wait for the next frame.
+  const std::uint64_t limit = serials_;
+  const auto bySerial = [](const Component* a, const Component* b) { return a->serial_ < b->serial_; };
+  auto& batch = startBatch_;
+  batch.swap(startable_);
+  std::erase(batch, nullptr);
+  std::ranges::sort(batch, bySerial);
+  batch.erase(std::unique(batch.begin(), batch.end()), batch.end());
+  for (std::size_t i = 0; i < batch.size(); ++i) {
+    Component* c = batch[i];
+    if (c->startCalled_) continue;
+    if (c->serial_ > limit || c->destroyed_ || !c->awakeCalled_ || !c->isActiveAndEnabled()) {
+      if (c->enabledCalled_ && !c->destroyed_) startable_.push_back(c);  // may start later
       continue;
     }
-    if (c->destroyed_ || !c->awakeCalled_ || !c->isActiveAndEnabled()) continue;
     c->startCalled_ = true;
-    unstarted_[i] = nullptr;
-    startedAny = true;
     // Updated from this frame on, in the order they started.
     updaters_.push_back(c);
     lateUpdaters_.push_back(c);
     fixedUpdaters_.push_back(c);
     c->Start();
+    // What that Start enabled further on in the order starts in this pass too; what comes
+    // before it waits for the next.
+    const std::uint64_t at = c->serial_;
+    auto later = std::ranges::stable_partition(startable_, [&](const Component* e) {
+                   return !e || e->serial_ <= at || e->serial_ > limit || e->startCalled_;
+                 }).begin();
+    if (later != startable_.end()) {
+      batch.insert(batch.end(), later, startable_.end());
+      startable_.erase(later, startable_.end());
+      std::sort(batch.begin() + static_cast<std::ptrdiff_t>(i) + 1, batch.end(), bySerial);
+      batch.erase(std::unique(batch.begin() + static_cast<std::ptrdiff_t>(i) + 1, batch.end()), batch.end());
+    }
   }
-  if (startedAny) std::erase(unstarted_, nullptr);
-  // A Start may itself change the hierarchy: then the next frame looks again.
-  startsEpoch_ = startedAny ? 0 : epoch;
-  startsSize_ = unstarted_.size();
+  batch.clear();
 }
-
 
 ui::DrawOrderMemo& Engine::drawOrderMemo() {
   if (!drawOrderMemo_) drawOrderMemo_ = std::make_unique<ui::DrawOrderMemo>();

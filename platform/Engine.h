@@ -149,6 +149,8 @@ class Engine {
 
   // ---- used by the object tree ----
   void Register(Component& c);
+  // OnEnable is about to run: the component may start at the next start pass.
+  void NoteEnabled(Component& c);
   void QueueDestroy(GameObject& o);
   bool constructing() const { return constructionDepth_ > 0; }
   void Defer(Component& c) { deferred_.push_back(Ref<Component>(&c)); }
@@ -182,14 +184,12 @@ class Engine {
   PhysicsWorld2D physics2d_;
 
   std::vector<Component*> components_;  // awake order; null once destroyed
-  std::vector<Component*> unstarted_;   // registered, Start not yet run; null once destroyed
+  // Enabled and not started yet (null once destroyed); the pass's own list.
+  std::vector<Component*> startable_, startBatch_;
+  std::uint64_t serials_ = 0;
   // Those with their own Update / LateUpdate (so far as known): the phases walk only these.
   std::vector<Component*> updaters_, lateUpdaters_, fixedUpdaters_;
   std::int64_t fixedAccumulatorMicros_ = 0;
-  // The hierarchy epoch and list size at the last pass over the unstarted ones: nothing can have
-  // become startable while both stay.
-  std::uint64_t startsEpoch_ = 0;
-  std::size_t startsSize_ = 0;
   std::vector<Ref<Component>> deferred_;
   std::vector<Ref<GameObject>> destroyQueue_;
   int constructionDepth_ = 0;

@@ -258,10 +258,7 @@ void GameObject::PropagateActive(bool becameActive) {
           c->awakeCalled_ = true;
           c->Awake();
         }
-        if (c->enabled_ && !c->enabledCalled_ && activeInHierarchy()) {
-          c->enabledCalled_ = true;
-          c->OnEnable();
-        }
+        if (c->enabled_ && !c->enabledCalled_ && activeInHierarchy()) c->Enable();
       } else if (c->enabledCalled_) {
         c->enabledCalled_ = false;
         c->OnDisable();
@@ -287,10 +284,7 @@ Component& GameObject::Attach(std::unique_ptr<Component> c) {
   }
   ref.awakeCalled_ = true;
   ref.Awake();
-  if (ref.enabled_ && !ref.enabledCalled_ && activeInHierarchy() && !ref.destroyed_) {
-    ref.enabledCalled_ = true;
-    ref.OnEnable();
-  }
+  if (ref.enabled_ && !ref.enabledCalled_ && activeInHierarchy() && !ref.destroyed_) ref.Enable();
   return ref;
 }
 
@@ -353,6 +347,12 @@ void GameObject::MarkDead() {
 
 // ---- Component -------------------------------------------------------------------------------
 
+void Component::Enable() {
+  enabledCalled_ = true;
+  Engine::Current().NoteEnabled(*this);
+  OnEnable();
+}
+
 void Component::SetEnabled(bool e) {
   if (enabled_ == e) return;
   enabled_ = e;
@@ -363,10 +363,7 @@ void Component::SetEnabled(bool e) {
       awakeCalled_ = true;
       Awake();
     }
-    if (!enabledCalled_) {
-      enabledCalled_ = true;
-      OnEnable();
-    }
+    if (!enabledCalled_) Enable();
   } else if (enabledCalled_) {
     enabledCalled_ = false;
     OnDisable();

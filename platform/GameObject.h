@@ -211,7 +211,10 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class Engine;
+  // OnEnable, with the engine told it may start.
+  void Enable();
   GameObject* gameObject_ = nullptr;
+  std::uint64_t serial_ = 0;  // registration order: Starts run in it
   bool enabled_ = true;
   bool awakeCalled_ = false;
   bool startCalled_ = false;

@@ -145,15 +145,29 @@ void Scheduler::Tick(std::int64_t nowMicros, std::int64_t realMicros, std::int64
 
 void Scheduler::TickEndOfFrame(std::int64_t frame) {
   frame_ = frame;
+  // Most frames nothing waits for their end: the pass (whose only other work, stopping the
+  // routines of gone owners, the next frame's pass does before anything resumes) is skipped.
+  if (std::ranges::none_of(states_, [](const std::shared_ptr<RoutineState>& top) {
+        const RoutineState* s = top.get();
+        while (s->child) s = s->child.get();
+        return s->wait.kind == RoutineWait::Kind::EndOfFrame;
+      }))
+    return;
   ResumeReady([](RoutineState& s) { return s.wait.kind == RoutineWait::Kind::EndOfFrame; });
 }
 
-void Scheduler::ResumeReady(const std::function<bool(RoutineState&)>& ready) {
-  auto snapshot = std::move(passList_);
-  snapshot.assign(states_.begin(), states_.end());
-  for (auto& top : snapshot) {
+template <class IsReady>
+void Scheduler::ResumeReady(const IsReady& ready) {
+  // Walked by plain pointer: the routines it holds stay in `states_` until the outermost pass
+  // compacts, and a StopAll meanwhile parks them in `retired_`. Routines started during the
+  // pass wait for the next one.
+  std::vector<RoutineState*> snapshot = std::move(passList_);
+  snapshot.clear();
+  for (const auto& top : states_) snapshot.push_back(top.get());
+  ++passDepth_;
+  for (RoutineState* top : snapshot) {
     // The innermost running child is the one that waits; its parents wait on it.
-    RoutineState* s = top.get();
+    RoutineState* s = top;
     while (s->child) s = s->child.get();
     if (top->done || top->stopRequested) continue;
     if (OwnerGone(*top)) {
@@ -171,8 +185,12 @@ void Scheduler::ResumeReady(const std::function<bool(RoutineState&)>& ready) {
       Resume(*s);
     }
   }
-  Compact();
-  snapshot.clear();  // after the compaction, as the routines' last owners go
+  --passDepth_;
+  if (passDepth_ == 0) {
+    Compact();
+    retired_.clear();  // after the compaction, as the routines' last owners go
+  }
+  snapshot.clear();
   passList_ = std::move(snapshot);
 }
 
@@ -195,6 +213,8 @@ void Scheduler::StopAll() {
   auto all = std::exchange(states_, {});
   for (auto& top : all)
     if (!top->done) Kill(*top);
+  // A pass still walking them lets them go when it ends.
+  if (passDepth_ > 0) retired_.insert(retired_.end(), all.begin(), all.end());
 }
 
 void Scheduler::Stop(RoutineState& state) {

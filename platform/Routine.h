@@ -251,7 +251,8 @@ class Scheduler {
   std::shared_ptr<RoutineState> Adopt(Routine::Handle h, Ref<Object> owner, GameObject* ownerObject, bool hasOwner,
                                       StopWhen when);
   void Resume(RoutineState& state);
-  void ResumeReady(const std::function<bool(RoutineState&)>& ready);
+  template <class IsReady>
+  void ResumeReady(const IsReady& ready);
   bool Ready(RoutineState& state, std::int64_t now, std::int64_t real, std::int64_t frame) const;
   bool OwnerGone(RoutineState& state) const;
   void Kill(RoutineState& state);
@@ -260,7 +261,9 @@ class Scheduler {
   std::vector<std::shared_ptr<RoutineState>> states_;  // top-level routines, in start order
   // The list a pass walks, kept between passes so a frame allocates none (a nested pass, should
   // a routine cause one, takes its own).
-  std::vector<std::shared_ptr<RoutineState>> passList_;
+  std::vector<RoutineState*> passList_;
+  int passDepth_ = 0;
+  std::vector<std::shared_ptr<RoutineState>> retired_;  // stopped by StopAll during a pass
   std::vector<RoutineState*> runningStack_;
   std::int64_t now_ = 0, real_ = 0, frame_ = 0;
 };

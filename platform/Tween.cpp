@@ -153,8 +153,11 @@ std::shared_ptr<TweenState> TweenManager::Add(std::shared_ptr<TweenState> s) {
 }
 
 void TweenManager::Tick(double dt, double realDt) {
-  auto snapshot = tweens_;
-  for (auto& s : snapshot) {
+  // By plain pointer, in a list kept between frames: every tween stays in `tweens_` until the
+  // pass ends, and those added meanwhile start with the next one.
+  passList_.clear();
+  for (const auto& s : tweens_) passList_.push_back(s.get());
+  for (TweenState* s : passList_) {
     if (s->killed || s->inSequence) continue;
     if (s->hasTarget && !s->target) {
       s->killed = true;  // the target's object is gone

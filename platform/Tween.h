@@ -147,6 +147,7 @@ class TweenManager {
  private:
   int KillWhere(const std::function<bool(const TweenState&)>& match, bool complete);
   std::vector<std::shared_ptr<TweenState>> tweens_;
+  std::vector<TweenState*> passList_;
 };
 
 }  // namespace pf

@@ -2,6 +2,7 @@
 // frame's marks must come out in the table's order.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,47 @@ TEST(FrameOrder, WhatBecomesActiveLaterStillStartsAndUpdates) {
   EXPECT_EQ(underHidden.updates, 2);
   EXPECT_EQ(underHidden.lateUpdates, 2);
   EXPECT_EQ(toggled.updates, 5) << "not while its object was off";
+}
+
+// Starts run in the order the components were made, whatever order they were enabled in. A
+// Start that enables others starts those made after it in the same frame and those made before
+// it in the next, and one made by a Start waits for the next frame.
+struct Named : pf::Component {
+  std::vector<std::string>* started = nullptr;
+  std::function<void()> onStart;
+  void Start() override {
+    started->push_back(name());
+    if (onStart) onStart();
+  }
+};
+
+TEST(FrameOrder, StartsRunInTheOrderTheComponentsWereMade) {
+  MarkedEngine world;
+  pf::Engine& engine = world.engine;
+  pf::Scene& scene = engine.scenes().GetActiveScene();
+  std::vector<std::string> started;
+  auto make = [&](const char* name, bool enabled) -> Named& {
+    auto& c = scene.Create(name).AddComponent<Named>();
+    c.started = &started;
+    c.SetEnabled(enabled);
+    return c;
+  };
+  Named& early = make("early", false);
+  Named& first = make("first", true);
+  Named& late = make("late", false);
+  first.gameObject().SetActive(false);
+  engine.Step(kFrame);  // nothing can start yet
+  first.onStart = [&] {
+    late.SetEnabled(true);
+    make("added", true);
+    early.SetEnabled(true);
+  };
+
+  first.gameObject().SetActive(true);
+  engine.Step(kFrame);
+  EXPECT_EQ(started, (std::vector<std::string>{"first", "late"}));
+  engine.Step(kFrame);
+  EXPECT_EQ(started, (std::vector<std::string>{"first", "late", "early", "added"}));
 }
 
 }  // namespace
