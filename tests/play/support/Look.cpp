@@ -1,6 +1,7 @@
 #include "play/support/Look.h"
 
 #include <string>
+#include <typeinfo>
 
 #include "platform/Engine.h"
 
@@ -13,7 +14,7 @@ struct Seen {
   bool checked = false;  // the epoch was compared since the last Forget
   bool named = false;
   std::vector<pf::GameObject*> objects;
-  std::vector<pf::Component*> components;
+  std::size_t components = 0;  // live ones, counted in tree order
   // The first object of each name as it was when looked at: an open table of name hashes,
   // rebuilt without allocating while the tree keeps its size; asked by view, without a copy.
   struct Slot {
@@ -22,6 +23,13 @@ struct Seen {
   };
   std::vector<Slot> byName;
   std::uint64_t generation = 0;
+  // Every class met so far keeps its place (and its list's memory) across looks.
+  std::vector<Look::Kind> kinds;
+  struct KindSlot {
+    const std::type_info* type = nullptr;
+    std::size_t kind = 0;
+  };
+  std::vector<KindSlot> kindTable = std::vector<KindSlot>(1024);
 };
 
 Seen& Current() {
@@ -29,13 +37,40 @@ Seen& Current() {
   return seen;
 }
 
+Look::Kind& KindOf(Seen& seen, const std::type_info* type) {
+  const std::size_t mask = seen.kindTable.size() - 1;
+  for (std::size_t i = (reinterpret_cast<std::uintptr_t>(type) >> 4) & mask;; i = (i + 1) & mask) {
+    Seen::KindSlot& slot = seen.kindTable[i];
+    if (slot.type == type) return seen.kinds[slot.kind];
+    if (slot.type) continue;
+    if (seen.kinds.size() * 2 >= seen.kindTable.size()) {  // at most half full
+      std::vector<Seen::KindSlot> old(seen.kindTable.size() * 2);
+      old.swap(seen.kindTable);
+      for (const Seen::KindSlot& o : old)
+        if (o.type) {
+          const std::size_t m = seen.kindTable.size() - 1;
+          std::size_t j = (reinterpret_cast<std::uintptr_t>(o.type) >> 4) & m;
+          while (seen.kindTable[j].type) j = (j + 1) & m;
+          seen.kindTable[j] = o;
+        }
+      return KindOf(seen, type);
+    }
+    slot = {type, seen.kinds.size()};
+    seen.kinds.push_back({type, {}});
+    return seen.kinds.back();
+  }
+}
+
 void Rebuild(Seen& seen) {
   seen.objects.clear();
-  seen.components.clear();
+  seen.components = 0;
+  for (Look::Kind& kind : seen.kinds) kind.items.clear();
   pf::VisitObjects(false, [&](pf::GameObject& o) {
     seen.objects.push_back(&o);
     for (const auto& c : o.components())
-      if (!c->destroyed()) seen.components.push_back(c.get());
+      if (!c->destroyed()) {
+        KindOf(seen, &typeid(*c)).items.emplace_back(seen.components++, c.get());
+      }
     return false;
   });
   seen.named = false;
@@ -102,10 +137,8 @@ pf::GameObject* Look::Find(std::string_view name) {
   return found;
 }
 
-const std::vector<pf::GameObject*>& Look::Objects() { return Fresh().objects; }
-
-const std::vector<pf::Component*>& Look::Components() { return Fresh().components; }
-
 std::uint64_t Look::Generation() { return Fresh().generation; }
+
+const std::vector<Look::Kind>& Look::Kinds() { return Fresh().kinds; }
 
 }  // namespace play

@@ -5,9 +5,12 @@
 // the engine's hierarchy epoch moves (an object made, destroyed, moved, (de)activated, a
 // component added or (dis)abled); a name found is checked against the object's own, as renaming
 // does not move the epoch. The game's own searches are never served from here.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <typeinfo>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -55,22 +58,38 @@ class Look {
     std::size_t operator()(std::string_view v) const { return std::hash<std::string_view>{}(v); }
   };
 
+  // The look's live components of one class, in tree order, each with its place among all.
+  struct Kind {
+    const std::type_info* type = nullptr;
+    std::vector<std::pair<std::size_t, pf::Component*>> items;
+  };
+
  private:
-  // The active objects in tree order, and their live components in the same order.
-  static const std::vector<pf::GameObject*>& Objects();
-  static const std::vector<pf::Component*>& Components();
   // Which look this is: it changes whenever the objects are gathered again.
   static std::uint64_t Generation();
+  static const std::vector<Kind>& Kinds();
   // The active components of a kind in tree order; each kind keeps what it found in the look it
-  // was asked in.
+  // was asked in. Only the classes that convert are visited: a pass over every component for
+  // each kind asked was most of the player's own time.
   template <class T>
   static const std::vector<T*>& Kept() {
     static std::uint64_t keptIn = 0;
     static std::vector<T*> kept;
+    static std::vector<std::pair<std::size_t, pf::Component*>> merged;
     if (const std::uint64_t look = Generation(); keptIn != look) {
       kept.clear();
-      for (pf::Component* c : Components())
-        if (T* t = pf::detail::CastComponent<T>(c)) kept.push_back(t);
+      merged.clear();
+      const Kind* only = nullptr;
+      int matching = 0;
+      for (const Kind& kind : Kinds()) {
+        if (kind.items.empty() || !pf::detail::CastComponent<T>(kind.items.front().second)) continue;
+        ++matching;
+        only = &kind;
+        merged.insert(merged.end(), kind.items.begin(), kind.items.end());
+      }
+      if (matching > 1) std::ranges::sort(merged, {}, &std::pair<std::size_t, pf::Component*>::first);
+      for (const auto& item : matching == 1 ? only->items : merged)
+        kept.push_back(pf::detail::CastComponent<T>(item.second));
       keptIn = look;
     }
     return kept;
