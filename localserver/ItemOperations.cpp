@@ -106,7 +106,7 @@ bool ItemStore::AddCommonData(Transaction& tx, const std::string& playerId, nloh
   data["MONEY_STAMP"] = PlayerStore::MoneyStamp(tx, playerId);
   // The same item entries as the player data's "playerInventory".
   if (auto player = PlayerStore::Find(tx, playerId)) {
-    data["Inventory"] = PlayerStore::PlayerData(tx, *player).value("playerInventory", nlohmann::json::array());
+    data["Inventory"] = PlayerStore::InventoryData(tx, *player);
   } else {
     data["Inventory"] = nlohmann::json::array();
   }

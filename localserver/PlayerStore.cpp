@@ -410,4 +410,8 @@ nlohmann::json PlayerStore::PlayerData(Transaction& tx, const PlayerRow& player)
   return data;
 }
 
+nlohmann::json PlayerStore::InventoryData(Transaction& tx, const PlayerRow& player) {
+  return player.banned ? nlohmann::json::array() : Inventory(tx, player.id);
+}
+
 }  // namespace localserver

@@ -57,6 +57,8 @@ class PlayerStore {
   // The data of the GET_PLAYER_DATA reply: the keys every player gets, and the game state
   // once it exists. A banned player gets only {"PLAYER_BAN": true}.
   static nlohmann::json PlayerData(Transaction& tx, const PlayerRow& player);
+  // Its "playerInventory" alone (empty for a banned player), without the rest of the record.
+  static nlohmann::json InventoryData(Transaction& tx, const PlayerRow& player);
 };
 
 }  // namespace localserver

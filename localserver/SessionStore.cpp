@@ -13,9 +13,11 @@ namespace localserver {
 namespace {
 
 std::string Digest(std::string_view token) {
+  // Fetched once: every request digests its token, and an implicit fetch costs more than the hash.
+  static EVP_MD* const sha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
   std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
   unsigned int size = 0;
-  if (EVP_Digest(token.data(), token.size(), digest.data(), &size, EVP_sha256(), nullptr) != 1) {
+  if (!sha256 || EVP_Digest(token.data(), token.size(), digest.data(), &size, sha256, nullptr) != 1) {
     throw std::runtime_error("SHA-256 failed");
   }
   return Hex(digest.data(), size);

@@ -2,8 +2,9 @@
 
 namespace localserver {
 
+// Every request opens and closes one: the statements are kept prepared.
 Transaction::Transaction(SqliteConnection& connection) : connection_(connection) {
-  connection_.Execute("BEGIN IMMEDIATE");
+  connection_.Prepare("BEGIN IMMEDIATE").Run();
 }
 
 Transaction::~Transaction() {
@@ -16,7 +17,7 @@ Transaction::~Transaction() {
 }
 
 void Transaction::Commit() {
-  connection_.Execute("COMMIT");
+  connection_.Prepare("COMMIT").Run();
   open_ = false;
 }
 
