@@ -1,5 +1,7 @@
 #include "play/support/Look.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <typeinfo>
 
@@ -91,7 +93,16 @@ Seen& Fresh() {
   return seen;
 }
 
-std::size_t HashOf(std::string_view name) { return std::hash<std::string_view>{}(name); }
+// Every active object's name is hashed whenever the tree changes: its length and its first and
+// last eight bytes are enough to spread the names a screen holds, at a fraction of a full hash.
+std::size_t HashOf(std::string_view name) {
+  const std::size_t n = name.size();
+  std::uint64_t head = 0, tail = 0;
+  std::memcpy(&head, name.data(), std::min<std::size_t>(n, 8));
+  if (n > 8) std::memcpy(&tail, name.data() + n - 8, 8);
+  std::uint64_t h = (head * 0x9E3779B97F4A7C15ull) ^ ((tail + n) * 0xC2B2AE3D27D4EB4Full);
+  return static_cast<std::size_t>(h ^ (h >> 29));
+}
 
 // Where `name` is in the table, or the empty slot where it would go. `renamed`: on the way, an
 // object entered under this name's hash is called something else now.
@@ -102,7 +113,8 @@ Seen::Slot& SlotOf(Seen& seen, std::string_view name, std::size_t hash, bool* re
     if (!slot.object) return slot;
     if (slot.hash != hash) continue;
     if (slot.object->name == name) return slot;
-    if (renamed) *renamed = true;
+    // Another name of the same hash, or one the object no longer has.
+    if (renamed && HashOf(slot.object->name) != slot.hash) *renamed = true;
   }
 }
 

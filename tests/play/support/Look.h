@@ -7,11 +7,11 @@
 // does not move the epoch. The game's own searches are never served from here.
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <typeinfo>
 #include <utility>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/GameObject.h"
@@ -38,25 +38,32 @@ class Look {
     const std::vector<T*>& kept = Kept<T>();
     return kept.empty() ? nullptr : kept.front();
   }
-  // All<T> on objects of that name, in tree order. Names are as they were when looked at:
-  // callers check an object's name before they use it.
+  // All<T> on objects of that name, in tree order. Names are as they were when first asked in
+  // this look: callers check an object's name before they use it. A frame asks few names, so
+  // each is found by a pass over the kind when first asked, not by a table of every name.
   template <class T>
   static const std::vector<T*>& Named(std::string_view name) {
+    struct Asked {
+      std::string name;
+      std::vector<T*> found;
+    };
     static std::uint64_t keptIn = 0;
-    static std::unordered_map<std::string, std::vector<T*>, NameHash, std::equal_to<>> byName;
+    static std::deque<Asked> asked;  // a deque: what was handed out stays where it is
+    static std::size_t used = 0;
     if (const std::uint64_t look = Generation(); keptIn != look) {
-      byName.clear();
-      for (T* t : Kept<T>()) byName[t->gameObject().name].push_back(t);
+      used = 0;
       keptIn = look;
     }
-    static const std::vector<T*> none;
-    auto it = byName.find(name);
-    return it == byName.end() ? none : it->second;
+    for (std::size_t i = 0; i < used; ++i)
+      if (asked[i].name == name) return asked[i].found;
+    if (used == asked.size()) asked.emplace_back();
+    Asked& entry = asked[used++];
+    entry.name = name;
+    entry.found.clear();
+    for (T* t : Kept<T>())
+      if (t->gameObject().name == name) entry.found.push_back(t);
+    return entry.found;
   }
-  struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view v) const { return std::hash<std::string_view>{}(v); }
-  };
 
   // The look's live components of one class, in tree order, each with its place among all.
   struct Kind {
