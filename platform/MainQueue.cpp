@@ -10,11 +10,12 @@ void MainQueue::Post(std::function<void()> fn) {
 }
 
 int MainQueue::Drain() {
+  std::unique_lock lock(mutex_);
+  // Most frames nothing came: then no batch is made (a deque allocates as it is made).
+  if (queue_.empty()) return 0;
   std::deque<std::function<void()>> batch;
-  {
-    std::lock_guard lock(mutex_);
-    batch.swap(queue_);
-  }
+  batch.swap(queue_);
+  lock.unlock();
   int ran = 0;
   try {
     for (; !batch.empty(); batch.pop_front()) {

@@ -14,8 +14,11 @@ Subscription ObserverManager::Add(Ref<Object> owner, std::function<void()> check
 }
 
 void ObserverManager::Tick() {
-  auto snapshot = entries_;
-  for (auto& e : snapshot) {
+  // By plain pointer, in a list kept between frames: entries leave `entries_` only below, and
+  // those added by a check wait for the next frame.
+  passList_.clear();
+  for (const auto& e : entries_) passList_.push_back(e.get());
+  for (Entry* e : passList_) {
     if (!*e->alive) continue;
     if (!e->owner) {
       *e->alive = false;

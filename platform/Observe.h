@@ -39,6 +39,7 @@ class ObserverManager {
     std::shared_ptr<bool> alive;
   };
   std::vector<std::shared_ptr<Entry>> entries_;
+  std::vector<Entry*> passList_;
 };
 
 ObserverManager& Observers();
