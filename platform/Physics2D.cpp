@@ -50,6 +50,9 @@ class PhysicsWorld2D::Contacts : public b2ContactListener {
 
 PhysicsWorld2D::PhysicsWorld2D() : world_(std::make_unique<b2World>(b2Vec2(0, 0))), contacts_(std::make_unique<Contacts>()) {
   world_->SetContactListener(contacts_.get());
+  // Discrete collision, as the engine's bodies have by default: the field's walkers are far too
+  // slow to cross a wall within one step, and the time-of-impact pass was a sixth of the step.
+  world_->SetContinuousPhysics(false);
 }
 
 PhysicsWorld2D::~PhysicsWorld2D() {
