@@ -140,7 +140,7 @@ void Engine::RunStarts() {
   auto& batch = startBatch_;
   batch.swap(startable_);
   std::erase(batch, nullptr);
-  std::ranges::sort(batch, bySerial);
+  std::sort(batch.begin(), batch.end(), bySerial);
   batch.erase(std::unique(batch.begin(), batch.end()), batch.end());
   for (std::size_t i = 0; i < batch.size(); ++i) {
     Component* c = batch[i];
@@ -158,9 +158,9 @@ void Engine::RunStarts() {
     // What that Start enabled further on in the order starts in this pass too; what comes
     // before it waits for the next.
     const std::uint64_t at = c->serial_;
-    auto later = std::ranges::stable_partition(startable_, [&](const Component* e) {
-                   return !e || e->serial_ <= at || e->serial_ > limit || e->startCalled_;
-                 }).begin();
+    auto later = std::stable_partition(startable_.begin(), startable_.end(), [&](const Component* e) {
+      return !e || e->serial_ <= at || e->serial_ > limit || e->startCalled_;
+    });
     if (later != startable_.end()) {
       batch.insert(batch.end(), later, startable_.end());
       startable_.erase(later, startable_.end());

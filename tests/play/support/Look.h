@@ -94,7 +94,8 @@ class Look {
         only = &kind;
         merged.insert(merged.end(), kind.items.begin(), kind.items.end());
       }
-      if (matching > 1) std::ranges::sort(merged, {}, &std::pair<std::size_t, pf::Component*>::first);
+      if (matching > 1)
+        std::sort(merged.begin(), merged.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
       for (const auto& item : matching == 1 ? only->items : merged)
         kept.push_back(pf::detail::CastComponent<T>(item.second));
       keptIn = look;
