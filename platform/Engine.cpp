@@ -136,12 +136,16 @@ void Engine::RunStarts() {
   if (startable_.empty()) return;
   // In the order they were registered; those registered from here on wait for the next frame.
   const std::uint64_t limit = serials_;
-  const auto bySerial = [](const Component* a, const Component* b) { return a->serial_ < b->serial_; };
   auto& batch = startBatch_;
+  // From `from` on: in registration order, each once.
+  const auto order = [&batch](std::size_t from) {
+    const auto begin = batch.begin() + static_cast<std::ptrdiff_t>(from);
+    std::sort(begin, batch.end(), [](const Component* a, const Component* b) { return a->serial_ < b->serial_; });
+    batch.erase(std::unique(begin, batch.end()), batch.end());
+  };
   batch.swap(startable_);
   std::erase(batch, nullptr);
-  std::sort(batch.begin(), batch.end(), bySerial);
-  batch.erase(std::unique(batch.begin(), batch.end()), batch.end());
+  order(0);
   for (std::size_t i = 0; i < batch.size(); ++i) {
     Component* c = batch[i];
     if (c->startCalled_) continue;
@@ -159,13 +163,12 @@ void Engine::RunStarts() {
     // before it waits for the next.
     const std::uint64_t at = c->serial_;
     auto later = std::stable_partition(startable_.begin(), startable_.end(), [&](const Component* e) {
-      return !e || e->serial_ <= at || e->serial_ > limit || e->startCalled_;
+      return e->serial_ <= at || e->serial_ > limit || e->startCalled_;
     });
     if (later != startable_.end()) {
       batch.insert(batch.end(), later, startable_.end());
       startable_.erase(later, startable_.end());
-      std::sort(batch.begin() + static_cast<std::ptrdiff_t>(i) + 1, batch.end(), bySerial);
-      batch.erase(std::unique(batch.begin() + static_cast<std::ptrdiff_t>(i) + 1, batch.end()), batch.end());
+      order(i + 1);
     }
   }
   batch.clear();

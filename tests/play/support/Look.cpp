@@ -39,28 +39,25 @@ Seen& Current() {
   return seen;
 }
 
+// The slot of `type` in the table of classes, or the empty one where it would go.
+Seen::KindSlot& KindSlotOf(std::vector<Seen::KindSlot>& table, const std::type_info* type) {
+  const std::size_t mask = table.size() - 1;
+  for (std::size_t i = (reinterpret_cast<std::uintptr_t>(type) >> 4) & mask;; i = (i + 1) & mask)
+    if (table[i].type == type || !table[i].type) return table[i];
+}
+
 Look::Kind& KindOf(Seen& seen, const std::type_info* type) {
-  const std::size_t mask = seen.kindTable.size() - 1;
-  for (std::size_t i = (reinterpret_cast<std::uintptr_t>(type) >> 4) & mask;; i = (i + 1) & mask) {
-    Seen::KindSlot& slot = seen.kindTable[i];
-    if (slot.type == type) return seen.kinds[slot.kind];
-    if (slot.type) continue;
-    if (seen.kinds.size() * 2 >= seen.kindTable.size()) {  // at most half full
-      std::vector<Seen::KindSlot> old(seen.kindTable.size() * 2);
-      old.swap(seen.kindTable);
-      for (const Seen::KindSlot& o : old)
-        if (o.type) {
-          const std::size_t m = seen.kindTable.size() - 1;
-          std::size_t j = (reinterpret_cast<std::uintptr_t>(o.type) >> 4) & m;
-          while (seen.kindTable[j].type) j = (j + 1) & m;
-          seen.kindTable[j] = o;
-        }
-      return KindOf(seen, type);
-    }
-    slot = {type, seen.kinds.size()};
-    seen.kinds.push_back({type, {}});
-    return seen.kinds.back();
+  Seen::KindSlot* slot = &KindSlotOf(seen.kindTable, type);
+  if (slot->type) return seen.kinds[slot->kind];
+  if (seen.kinds.size() * 2 >= seen.kindTable.size()) {  // kept at most half full
+    seen.kindTable.assign(seen.kindTable.size() * 2, {});
+    for (std::size_t k = 0; k < seen.kinds.size(); ++k)
+      KindSlotOf(seen.kindTable, seen.kinds[k].type) = {seen.kinds[k].type, k};
+    slot = &KindSlotOf(seen.kindTable, type);
   }
+  *slot = {type, seen.kinds.size()};
+  seen.kinds.push_back({type, {}});
+  return seen.kinds.back();
 }
 
 void Rebuild(Seen& seen) {

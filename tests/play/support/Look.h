@@ -86,18 +86,16 @@ class Look {
     if (const std::uint64_t look = Generation(); keptIn != look) {
       kept.clear();
       merged.clear();
-      const Kind* only = nullptr;
       int matching = 0;
       for (const Kind& kind : Kinds()) {
         if (kind.items.empty() || !pf::detail::CastComponent<T>(kind.items.front().second)) continue;
         ++matching;
-        only = &kind;
         merged.insert(merged.end(), kind.items.begin(), kind.items.end());
       }
+      // One class is already in tree order; several are put back into it.
       if (matching > 1)
         std::sort(merged.begin(), merged.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-      for (const auto& item : matching == 1 ? only->items : merged)
-        kept.push_back(pf::detail::CastComponent<T>(item.second));
+      for (const auto& item : merged) kept.push_back(pf::detail::CastComponent<T>(item.second));
       keptIn = look;
     }
     return kept;
