@@ -316,8 +316,11 @@ void ActionManager::ShowClock(int minutes, int seconds, bool red) {
   if (!outTimeText) return;
   // As a time span: 60 seconds read as the next whole minute.
   const int total = minutes * 60 + seconds;
-  std::string text = CompositeFormat::Format("{0:00}:{1:00}", total / 60, total % 60);
-  outTimeText->SetText(red ? "<color=red>" + text + "</color>" : text);
+  if (total != shownClock_.total || red != shownClock_.red) {
+    std::string text = CompositeFormat::Format("{0:00}:{1:00}", total / 60, total % 60);
+    shownClock_ = {total, red, red ? "<color=red>" + text + "</color>" : std::move(text)};
+  }
+  if (outTimeText->text() != shownClock_.text) outTimeText->SetText(shownClock_.text);
 }
 
 pf::Routine ActionManager::PlayTime(int time) {

@@ -196,6 +196,12 @@ class ActionManager : public Singleton<ActionManager> {
   void SetLabels();
   void PlaceStick();
 
+  // The clock's text as last shown: the paused clock is shown again every frame.
+  struct ShownClock {
+    int total = -1;
+    bool red = false;
+    std::string text;
+  } shownClock_;
   // One 1 s real-time wait for every tick of the clock.
   pf::WaitSeconds oneSecond_ = pf::WaitForSecondsRealtime(1);
   pf::WaitSeconds nightHold_ = pf::WaitForSecondsRealtime(30);

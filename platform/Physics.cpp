@@ -19,7 +19,7 @@ namespace {
 void Collect(GameObject& object, Vec2 point, std::optional<RaycastHit>& best) {
   if (!object.activeSelf() || object.pendingDestroy()) return;
   for (const auto& c : object.components()) {
-    auto* collider = dynamic_cast<BoxCollider*>(c.get());
+    auto* collider = detail::CastComponent<BoxCollider>(c.get());
     if (!collider || !collider->enabled() || !collider->WorldBounds().Contains(point)) continue;
     const float z = object.transform().position().z;
     // Later in the tree is drawn over earlier, so an equally near later hit wins.

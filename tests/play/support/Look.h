@@ -27,14 +27,24 @@ class Look {
   // As pf::FindObject: the first active object of that name in tree order.
   static pf::GameObject* Find(std::string_view name);
   // As pf::FindAll and pf::FindFirst over the active objects (First with inactive ones asks the
-  // scene itself). The list is the look's own: it holds until the next question after a change.
+  // scene itself, once a look). The list is the look's own: it holds until the next question
+  // after a change.
   template <class T>
   static const std::vector<T*>& All() {
     return Kept<T>();
   }
   template <class T>
   static T* First(bool includeInactive = false) {
-    if (includeInactive) return pf::FindFirst<T>(true);
+    if (includeInactive) {
+      // Hidden screens hold most of the tree: walked once while it stays as it is.
+      static std::uint64_t foundIn = 0;
+      static T* found = nullptr;
+      if (const std::uint64_t look = Generation(); foundIn != look) {
+        found = pf::FindFirst<T>(true);
+        foundIn = look;
+      }
+      return found;
+    }
     const std::vector<T*>& kept = Kept<T>();
     return kept.empty() ? nullptr : kept.front();
   }

@@ -154,6 +154,7 @@ Device::Device() {
 }
 
 Device::~Device() {
+  reader_.reset();
   server_.reset();
   std::error_code ignored;
   fs::remove_all(folder_, ignored);
@@ -162,8 +163,8 @@ Device::~Device() {
 std::string Device::ServerUrl() const { return ServerAPIController::LocalServerUrl(server_->Port()); }
 
 std::optional<nlohmann::json> Device::StoredState() const {
-  localserver::SqliteConnection db(server_->DbPath().string());
-  auto s = db.Prepare(
+  if (!reader_) reader_ = std::make_unique<localserver::SqliteConnection>(server_->DbPath().string());
+  auto s = reader_->Prepare(
       "SELECT s.age, s.year, s.month, s.day, s.gold, s.cloth, s.point, s.cash, s.player_stat, s.player_data,"
       " s.player_class, s.player_travelill, s.battle_data, s.main_event_data, p.player_name, p.sister_name"
       " FROM player_state s JOIN player p ON p.id = s.player_id");

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "localserver/SqliteConnection.h"
 #include "localserver/support/TestServer.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/Http.h"
@@ -116,6 +117,8 @@ class Device {
  private:
   fs::path folder_;
   std::unique_ptr<localserver::test::TestServer> server_;
+  // Kept for the checks after every save: opening the file reads its schema again.
+  mutable std::unique_ptr<localserver::SqliteConnection> reader_;
 };
 
 // The game running on the device.

@@ -328,9 +328,9 @@ bool Player::Reachable(pf::GameObject& button) {
   const pf::Rect r = pf::ui::EffectiveRect(button);
   const pf::Vec2 middle{r.x + r.w / 2, r.y + r.h / 2};
   if (!pf::Rect{0, 0, pf::Canvas::kReferenceSize.x, pf::Canvas::kReferenceSize.y}.Contains(middle)) return false;
-  const auto hits = pf::ui::Raycast(middle);
-  if (hits.empty()) return false;
-  for (pf::Transform* t = &hits.front()->transform(); t; t = t->parent())
+  pf::GameObject* top = pf::ui::RaycastTop(middle);
+  if (!top) return false;
+  for (pf::Transform* t = &top->transform(); t; t = t->parent())
     if (&t->gameObject() == &button) return true;
   return false;
 }
