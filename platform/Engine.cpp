@@ -120,7 +120,7 @@ void Engine::FlushPendingDestroys() {
     // Forget the components before their memory goes.
     for (auto* list : {&components_, &startable_, &updaters_, &lateUpdaters_, &fixedUpdaters_})
       for (Component*& c : *list)
-        if (c && c->Life().expired()) {
+        if (c && !c->alive()) {
           c = nullptr;
           erased = true;
         }

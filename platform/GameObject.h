@@ -173,6 +173,10 @@ class GameObject : public Object {
 // OnDestroy when the object is destroyed.
 class Component : public Object {
  public:
+  // What the draw order and the hit test ask of every object they pass, told without a cast.
+  enum class Role : std::uint8_t { Other, Graphic, Canvas };
+  Component() = default;
+  explicit Component(Role role) : role_(role) {}
   ~Component() override = default;
   GameObject& gameObject() const { return *gameObject_; }
   Transform& transform() const { return gameObject_->transform(); }
@@ -195,6 +199,8 @@ class Component : public Object {
   T* GetComponent() const {
     return gameObject_->GetComponent<T>();
   }
+
+  Role role() const { return role_; }
 
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -223,6 +229,7 @@ class Component : public Object {
   bool noUpdate_ = false;
   bool noLateUpdate_ = false;
   bool noFixedUpdate_ = false;
+  Role role_ = Role::Other;
 };
 
 // ---- templates -------------------------------------------------------------------------------

@@ -13,6 +13,8 @@ class Object {
   Object& operator=(const Object&) = delete;
   virtual ~Object() = default;
   std::weak_ptr<const void> Life() const { return life_; }
+  // Until the destroy flush ends its life; asks without making a handle.
+  bool alive() const { return life_ != nullptr; }
 
  protected:
   // Ends the object's life early (at the destroy flush, before the memory goes).

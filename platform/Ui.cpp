@@ -215,11 +215,19 @@ struct Drawable {
 void CollectDrawables(GameObject& o, int sorting, std::vector<Drawable>& out,
                       std::vector<DrawOrderMemo::CanvasSorting>& canvases) {
   if (!o.activeSelf()) return;
-  if (auto* c = o.GetComponent<Canvas>()) {
+  // As GetComponent<Canvas> and GetComponent<Graphic>, in one pass without casts.
+  Canvas* c = nullptr;
+  bool graphic = false;
+  for (const auto& component : o.components()) {
+    if (component->destroyed()) continue;
+    if (component->role() == Component::Role::Canvas && !c) c = static_cast<Canvas*>(component.get());
+    graphic = graphic || component->role() == Component::Role::Graphic;
+  }
+  if (c) {
     canvases.push_back({c, c->overrideSorting, c->sortingOrder});
     if (c->overrideSorting || !o.parent()) sorting = c->sortingOrder;
   }
-  if (o.GetComponent<Graphic>()) out.push_back({&o, sorting, out.size()});
+  if (graphic) out.push_back({&o, sorting, out.size()});
   for (auto& c : o.children()) CollectDrawables(*c, sorting, out, canvases);
 }
 
@@ -275,7 +283,12 @@ void VisitHits(Vec2 p, F&& hit) {
   const std::vector<GameObject*>& order = DrawOrder();
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     GameObject* o = *it;
-    auto* g = o->GetComponent<Graphic>();
+    Graphic* g = nullptr;  // as GetComponent<Graphic>
+    for (const auto& c : o->components())
+      if (c->role() == Component::Role::Graphic && !c->destroyed()) {
+        g = static_cast<Graphic*>(c.get());
+        break;
+      }
     if (!g || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
     // The rect first: most graphics are elsewhere, and the walk up the parents costs more.
     if (!EffectiveRect(*o).Contains(p)) continue;

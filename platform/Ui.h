@@ -15,6 +15,7 @@ namespace pf {
 // Root of a widget tree. A root canvas covers the reference screen (1080 x 1920, portrait).
 class Canvas : public Component {
  public:
+  Canvas() : Component(Role::Canvas) {}
   static constexpr Vec2 kReferenceSize{1080, 1920};
   enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
   int sortingOrder = 0;
@@ -38,6 +39,7 @@ class CanvasGroup : public Component {
 
 class Graphic : public Component {
  public:
+  Graphic() : Component(Role::Graphic) {}
   Color color;
   bool raycastTarget = true;
 };
