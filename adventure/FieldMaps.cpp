@@ -23,11 +23,11 @@ std::vector<std::string> Zones(const pf::Resources& resources) {
 
 FieldMap Load(const pf::Resources& resources, const std::string& zone) {
   const std::string path = FieldMapPath(zone);
-  std::optional<std::string> text = resources.TextAsset(path);
-  if (!text) throw FieldMapError(path + ": no such map");
-  FieldMap map = FieldMap::Parse(*text, path);
-  if (map.zone != zone) throw FieldMapError(path + ": the map says it is zone \"" + map.zone + "\"");
-  return map;
+  // Every field builds every zone's map: each text is parsed once.
+  auto map = resources.Parsed<FieldMap>(path, [&](const std::string& text) { return FieldMap::Parse(text, path); });
+  if (!map) throw FieldMapError(path + ": no such map");
+  if (map->zone != zone) throw FieldMapError(path + ": the map says it is zone \"" + map->zone + "\"");
+  return *map;
 }
 
 }  // namespace FieldMaps

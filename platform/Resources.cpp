@@ -76,7 +76,10 @@ ClipRef Resources::Clip(std::string_view clipName) const {
   return it == clips_.end() ? nullptr : it->second;
 }
 
-void Resources::AddText(std::string path, std::string body) { texts_[std::move(path)] = std::move(body); }
+void Resources::AddText(std::string path, std::string body) {
+  parsed_.erase(path);  // read again from the new text
+  texts_[std::move(path)] = std::move(body);
+}
 
 std::optional<std::string> Resources::TextAsset(std::string_view path) const {
   auto it = texts_.find(path);

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 
 #include "platform/GameObject.h"
 
@@ -84,6 +85,17 @@ class Resources {
   ClipRef Clip(std::string_view clipName) const;  // none when unknown
   void AddText(std::string path, std::string body);
   std::optional<std::string> TextAsset(std::string_view path) const;
+  // A text asset read into a T by `parse(text)` once, and kept until its text is replaced. No
+  // text: null. What `parse` throws goes to the caller, and the text is read again next time.
+  // On the main thread, where scenes are built.
+  template <class T, class Parse>
+  std::shared_ptr<const T> Parsed(std::string_view path, Parse&& parse) const {
+    auto text = texts_.find(path);
+    if (text == texts_.end()) return nullptr;
+    auto& kept = parsed_[text->first];
+    if (kept.type != &typeid(T)) kept = {&typeid(T), std::make_shared<const T>(parse(text->second))};
+    return std::static_pointer_cast<const T>(kept.value);
+  }
 
  private:
   static void DropUntyped(std::string_view path, GameObject& root);
@@ -92,6 +104,11 @@ class Resources {
   std::map<std::string, std::shared_ptr<SpriteAtlas>, std::less<>> atlases_;
   std::map<std::string, ClipRef, std::less<>> clips_;
   std::map<std::string, std::string, std::less<>> texts_;
+  struct ParsedText {
+    const std::type_info* type = nullptr;
+    std::shared_ptr<const void> value;
+  };
+  mutable std::map<std::string, ParsedText, std::less<>> parsed_;
 };
 
 }  // namespace pf

@@ -82,6 +82,14 @@ TEST(FieldMaps, ABrokenMapIsRefusedWithItsReason) {
   }
 }
 
+TEST(FieldMaps, AMapReplacedInTheResourcesIsReadAgain) {
+  FieldWorld w;
+  const FieldMap carried = FieldMaps::Load(w.resources(), "13");
+  w.resources().AddText(FieldMapPath("13"), "{ broken");
+  EXPECT_THROW(FieldMaps::Load(w.resources(), "13"), FieldMapError);
+  EXPECT_FALSE(carried.zone.empty());
+}
+
 TEST(FieldMaps, AFieldWithABrokenMapStillOpensWithTheOthers) {
   FieldWorld w;
   w.resources().AddText(FieldMapPath("9"), "{ broken");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "platform/testing/HeadlessWorld.h"
 
 namespace {
@@ -191,6 +193,29 @@ TEST(ObjectTree, RectGeometryFollowsAnchorsAndPivot) {
   corner.transform().SetAnchoredPosition({0, 0});
   EXPECT_EQ(corner.transform().WorldRect(), (pf::Rect{0, 1870, 50, 50}));
   EXPECT_EQ(corner.transform().anchoredPosition(), (pf::Vec2{0, 0}));
+}
+
+TEST(Resources, ATextIsParsedOnceUntilItIsReplaced) {
+  HeadlessWorld w;
+  int parses = 0;
+  auto length = [&](const std::string& text) {
+    ++parses;
+    if (text == "broken") throw std::runtime_error("broken");
+    return text.size();
+  };
+  EXPECT_EQ(w.resources().Parsed<std::size_t>("Texts/a", length), nullptr);
+  w.resources().AddText("Texts/a", "four");
+  auto first = w.resources().Parsed<std::size_t>("Texts/a", length);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(*first, 4u);
+  EXPECT_EQ(w.resources().Parsed<std::size_t>("Texts/a", length), first);
+  EXPECT_EQ(parses, 1);
+  // A new text is read again, and what its reader throws is not kept.
+  w.resources().AddText("Texts/a", "broken");
+  EXPECT_THROW(w.resources().Parsed<std::size_t>("Texts/a", length), std::runtime_error);
+  EXPECT_THROW(w.resources().Parsed<std::size_t>("Texts/a", length), std::runtime_error);
+  EXPECT_EQ(parses, 3);
+  EXPECT_EQ(*first, 4u);  // what was handed out stays
 }
 
 TEST(Scenes, SingleLoadReplacesScenesButKeepsSurvivors) {
