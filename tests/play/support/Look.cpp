@@ -92,11 +92,23 @@ Seen& Fresh() {
 
 // Every active object's name is hashed whenever the tree changes: its length and its first and
 // last eight bytes are enough to spread the names a screen holds, at a fraction of a full hash.
+// The loads have fixed sizes (overlapping for shorter names), so none is a call to memcpy.
 std::size_t HashOf(std::string_view name) {
   const std::size_t n = name.size();
+  const char* p = name.data();
   std::uint64_t head = 0, tail = 0;
-  std::memcpy(&head, name.data(), std::min<std::size_t>(n, 8));
-  if (n > 8) std::memcpy(&tail, name.data() + n - 8, 8);
+  if (n >= 8) {
+    std::memcpy(&head, p, 8);
+    std::memcpy(&tail, p + n - 8, 8);
+  } else if (n >= 4) {
+    std::uint32_t first = 0, last = 0;
+    std::memcpy(&first, p, 4);
+    std::memcpy(&last, p + n - 4, 4);
+    head = first | (std::uint64_t{last} << 32);
+  } else if (n > 0) {
+    const auto byte = [&](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(p[i])}; };
+    head = byte(0) | (byte(n / 2) << 8) | (byte(n - 1) << 16);
+  }
   std::uint64_t h = (head * 0x9E3779B97F4A7C15ull) ^ ((tail + n) * 0xC2B2AE3D27D4EB4Full);
   return static_cast<std::size_t>(h ^ (h >> 29));
 }
