@@ -87,18 +87,30 @@ class Look {
   static const std::vector<Kind>& Kinds();
   // The active components of a kind in tree order; each kind keeps what it found in the look it
   // was asked in. Only the classes that convert are visited: a pass over every component for
-  // each kind asked was most of the player's own time.
+  // each kind asked was most of the player's own time. Whether a class converts is asked once:
+  // the classes keep their places, and a look meets some two hundred of them.
   template <class T>
   static const std::vector<T*>& Kept() {
     static std::uint64_t keptIn = 0;
     static std::vector<T*> kept;
     static std::vector<std::pair<std::size_t, pf::Component*>> merged;
+    static std::vector<std::size_t> converting, untold;  // places among the kinds
+    static std::size_t met = 0;
     if (const std::uint64_t look = Generation(); keptIn != look) {
+      const std::vector<Kind>& kinds = Kinds();
+      for (; met < kinds.size(); ++met) untold.push_back(met);
+      // A class is told by one of its components; one with none in this look waits.
+      std::erase_if(untold, [&](std::size_t k) {
+        if (kinds[k].items.empty()) return false;
+        if (pf::detail::CastComponent<T>(kinds[k].items.front().second)) converting.push_back(k);
+        return true;
+      });
       kept.clear();
       merged.clear();
       int matching = 0;
-      for (const Kind& kind : Kinds()) {
-        if (kind.items.empty() || !pf::detail::CastComponent<T>(kind.items.front().second)) continue;
+      for (std::size_t k : converting) {
+        const Kind& kind = kinds[k];
+        if (kind.items.empty()) continue;
         ++matching;
         merged.insert(merged.end(), kind.items.begin(), kind.items.end());
       }
