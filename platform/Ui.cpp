@@ -210,24 +210,24 @@ struct Drawable {
   std::size_t order;
 };
 
+// As GetComponent<Canvas> or GetComponent<Graphic>: the draw order and the hit test ask it of
+// every object they pass, so the role is read instead of a cast made.
+Component* FirstInRole(const GameObject& o, Component::Role role) {
+  for (const auto& c : o.components())
+    if (c->role() == role && !c->destroyed()) return c.get();
+  return nullptr;
+}
+
 // `sorting` is the order of the canvas above (Canvas::SortingOrderOf, carried down the tree
 // instead of asked again for every graphic).
 void CollectDrawables(GameObject& o, int sorting, std::vector<Drawable>& out,
                       std::vector<DrawOrderMemo::CanvasSorting>& canvases) {
   if (!o.activeSelf()) return;
-  // As GetComponent<Canvas> and GetComponent<Graphic>, in one pass without casts.
-  Canvas* c = nullptr;
-  bool graphic = false;
-  for (const auto& component : o.components()) {
-    if (component->destroyed()) continue;
-    if (component->role() == Component::Role::Canvas && !c) c = static_cast<Canvas*>(component.get());
-    graphic = graphic || component->role() == Component::Role::Graphic;
-  }
-  if (c) {
+  if (auto* c = static_cast<Canvas*>(FirstInRole(o, Component::Role::Canvas))) {
     canvases.push_back({c, c->overrideSorting, c->sortingOrder});
     if (c->overrideSorting || !o.parent()) sorting = c->sortingOrder;
   }
-  if (graphic) out.push_back({&o, sorting, out.size()});
+  if (FirstInRole(o, Component::Role::Graphic)) out.push_back({&o, sorting, out.size()});
   for (auto& c : o.children()) CollectDrawables(*c, sorting, out, canvases);
 }
 
@@ -283,12 +283,7 @@ void VisitHits(Vec2 p, F&& hit) {
   const std::vector<GameObject*>& order = DrawOrder();
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     GameObject* o = *it;
-    Graphic* g = nullptr;  // as GetComponent<Graphic>
-    for (const auto& c : o->components())
-      if (c->role() == Component::Role::Graphic && !c->destroyed()) {
-        g = static_cast<Graphic*>(c.get());
-        break;
-      }
+    auto* g = static_cast<Graphic*>(FirstInRole(*o, Component::Role::Graphic));
     if (!g || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
     // The rect first: most graphics are elsewhere, and the walk up the parents costs more.
     if (!EffectiveRect(*o).Contains(p)) continue;
