@@ -18,6 +18,9 @@ struct LifeCase {
   std::uint64_t seed;
   bool faults;
   bool nearIllness = false;  // the local server's sample player near the illness ending
+  // The careful life to the time limit hunts until a boss comes. Another seed replayed may
+  // plan too few adventures for that: the missing boss is then a gap, not a failure.
+  bool bossExpected = false;
 };
 
 std::vector<LifeCase> Cases() {
@@ -28,7 +31,7 @@ std::vector<LifeCase> Cases() {
   }
   // The server's sample player near the illness ending, a careful life to the time limit, and
   // one with faults.
-  return {{1, false, true}, {2, false}, {9, true}};
+  return {{1, false, true}, {2, false, false, true}, {9, true}};
 }
 
 // Options with the pictures TAVIX_PLAY_SHOTS asks for.
@@ -88,9 +91,10 @@ TEST_P(WholeLife, PlaysToAnEndingWithEveryCheckHolding) {
   }
   // The life with faults plans few adventures and the one near her illness ends within a year
   // or two; the careful life to the time limit hunts until a boss comes.
-  if (!c.faults && !c.nearIllness) {
+  if (c.bossExpected)
     EXPECT_GT(player.bosses, 0) << "seed " << c.seed << ": no boss came";
-  }
+  else if (player.bosses == 0)
+    std::printf("[play]   gap: no boss came\n");
 }
 
 // The development build's own places: the festival, reached through the planner entry's

@@ -365,7 +365,18 @@ class AdventureModule : public StepModule {
  public:
   explicit AdventureModule(std::shared_ptr<FieldStay> stay) : stay_(std::move(stay)) {}
   std::string_view Name() const override { return "adventure"; }
+  bool Holding() const override { return holding_; }
   bool Step(Player& p) override {
+    holding_ = false;
+    const int frames = p.framesRun();
+    const bool stepped = Act(p);
+    // A step that ran no frame only set the stick (a walk, standing, a way followed).
+    if (stepped && p.framesRun() == frames && injected_) holding_ = true;
+    return stepped;
+  }
+
+ private:
+  bool Act(Player& p) {
     if (pf::GameObject* buff = Look::Find("Buff"); buff && buff->activeInHierarchy())
       if (pf::GameObject* b = ChildButton(p, *buff, "Start")) return p.Tap(*b, "Buff/Start");
     ActionManager* field = Look::First<ActionManager>();
@@ -473,9 +484,11 @@ class AdventureModule : public StepModule {
     const auto& monster = battle._battleMonsterStat.MonsterRewardClass;
     if (monster && monster->HP > 0)
       if (pf::GameObject* on = ChildButton(p, screen, "Notify")) return p.Tap(*on, "battle/next turn");
-    return false;  // an effect plays
+    holding_ = true;  // an effect plays: the fight's screen until its buttons come
+    return false;
   }
 
+  bool holding_ = false;  // the last step only held the stick, or waited for a fight's effect
   static constexpr int kWalkFrames = 240;
   static constexpr int kPhaseFrames = 1500;
   static constexpr int kMaxWalkFrames = 3600;  // a minute of the field: a monster comes in 5 to 10 s

@@ -102,6 +102,7 @@ void Player::RestartGame() {
   if (options_.nearIllness) RaiseStressOnTheServer();
   // Whatever the modules had begun (a screen half gone through) went with the old game.
   modules_ = DefaultModules();
+  holding_ = nullptr;
   StartGame();
   restarted_ = true;
   // Play on until the home scene is back, then compare.
@@ -209,13 +210,29 @@ void Player::Step() {
     return;
   }
   waitingSince_.reset();
-  for (auto& module : modules_) {
-    if (module->Step(*this)) {
-      idleWithoutStep_ = 0;
-      CheckAfterStep();
-      return;
-    }
+  // The watch first, always; then, while the tree stays as a holding module left it, that
+  // module alone (nine frames in ten of a life are the field's and its fights').
+  StepModule* held =
+      holding_ && heldIn_ == &pf::Engine::Current() && heldEpoch_ == pf::GameObject::HierarchyEpoch() ? holding_ : nullptr;
+  const auto stepped = [&](StepModule& module) {
+    const bool step = module.Step(*this);
+    if (module.Holding())
+      Hold(module);
+    else if (step || &module == holding_)
+      holding_ = nullptr;
+    if (!step) return false;
+    idleWithoutStep_ = 0;
+    CheckAfterStep();
+    return true;
+  };
+  bool waiting = false;
+  if (held) {
+    if (stepped(*modules_.front()) || stepped(*held)) return;
+    waiting = held->Holding();  // still its screen, and nothing new on it
   }
+  // Every module in order (the held one, asked already, not again).
+  for (std::size_t i = held ? 1 : 0; !waiting && i < modules_.size(); ++i)
+    if (modules_[i].get() != held && stepped(*modules_[i])) return;
   CheckAfterStep();
   if (++idleWithoutStep_ > kStuckFrames) {
     Fail(std::string("stuck: nothing to do for ") + std::to_string(kStuckFrames) + " frames" +
@@ -224,6 +241,12 @@ void Player::Step() {
 }
 
 // ---- steps ----
+
+void Player::Hold(StepModule& module) {
+  holding_ = &module;
+  heldIn_ = &pf::Engine::Current();
+  heldEpoch_ = pf::GameObject::HierarchyEpoch();
+}
 
 bool Player::Tap(pf::GameObject& button, std::string_view what) {
   Shoot("tap " + std::string(what));

@@ -43,6 +43,10 @@ class StepModule {
   virtual std::string_view Name() const = 0;
   // When the screen is this module's: takes one step (a tap, a key, typing) and says so.
   virtual bool Step(Player& player) = 0;
+  // Whether its last step only holds the stick (a walk, or standing on the field): while the
+  // tree stays as that step left it, no module before it has anything new to see, and only the
+  // watch and this module are asked. A screen that opens changes the tree.
+  virtual bool Holding() const { return false; }
 };
 
 struct LifeGoal {
@@ -131,6 +135,8 @@ class Player {
   // The log errors a step expects (a failed request shows its dialog and logs); cleared after
   // each step.
   // Errors the play expects in the log (a failed request logs), for the next `frames` frames.
+  // Frames run so far (a tap, a key and the back key each run one).
+  int framesRun() const { return framesRun_; }
   void ExpectLogError(std::string part, int frames = 3000) { expectedErrors_.push_back({std::move(part), framesRun_ + frames}); }
 
   // Months played, counted at each month end (the plan's start).
@@ -180,6 +186,11 @@ class Player {
   std::unique_ptr<PlayWorld> game_;
   std::unique_ptr<Shots> shots_;
   std::vector<std::unique_ptr<StepModule>> modules_;
+  // The module whose last step held the stick, and the tree as that step left it.
+  void Hold(StepModule& module);
+  StepModule* holding_ = nullptr;
+  const pf::Engine* heldIn_ = nullptr;
+  std::uint64_t heldEpoch_ = 0;
   std::deque<std::string> lastSteps_;
   std::vector<std::string> notes_;
   std::vector<std::string> logErrors_;
