@@ -243,11 +243,15 @@ bool StillHolds(const DrawOrderMemo& memo) {
 const std::vector<GameObject*>& DrawOrder() {
   DrawOrderMemo& memo = Engine::Current().drawOrderMemo();
   if (StillHolds(memo)) return memo.order;
-  std::vector<Drawable> all;
+  // Gathered again after every change in the tree: the buffer is kept, and the tree's order
+  // mostly is the sorted one already (few canvases sort themselves over the others).
+  thread_local std::vector<Drawable> all;
+  all.clear();
   memo.canvases.clear();
   for (Scene* s : Engine::Current().scenes().SearchOrder())
     for (auto& r : s->roots()) CollectDrawables(*r, 0, all, memo.canvases);
-  std::stable_sort(all.begin(), all.end(), [](const Drawable& a, const Drawable& b) { return a.sorting < b.sorting; });
+  const auto bySorting = [](const Drawable& a, const Drawable& b) { return a.sorting < b.sorting; };
+  if (!std::is_sorted(all.begin(), all.end(), bySorting)) std::stable_sort(all.begin(), all.end(), bySorting);
   memo.order.clear();
   memo.order.reserve(all.size());
   for (auto& d : all) memo.order.push_back(d.object);
@@ -261,18 +265,22 @@ bool BeingDestroyed(const GameObject& o) {
   return false;
 }
 
-Rect EffectiveRect(const GameObject& o) {
-  const Transform& t = o.transform();
-  const Vec2 size = t.RectSize();
-  if (size.x != 0 || size.y != 0) return t.WorldRect();
-  const Transform::Pose pose = t.worldPose();
+namespace {
+// The world rect of a transform of this size and pose (a size of 0 x 0 stands for the default).
+Rect EffectiveRect(const Transform& t, Vec2 size, const Transform::Pose& pose) {
+  if (size.x == 0 && size.y == 0) size = kDefaultWidgetSize;
   const Vec3 s = pose.scale;
   const Vec3 p = pose.position;
-  const Vec2 d = kDefaultWidgetSize;
-  Rect r{p.x - t.pivot.x * d.x * s.x, p.y - t.pivot.y * d.y * s.y, d.x * s.x, d.y * s.y};
+  Rect r{p.x - t.pivot.x * size.x * s.x, p.y - t.pivot.y * size.y * s.y, size.x * s.x, size.y * s.y};
   if (r.w < 0) r = {r.x + r.w, r.y, -r.w, r.h};
   if (r.h < 0) r = {r.x, r.y + r.h, r.w, -r.h};
   return r;
+}
+}  // namespace
+
+Rect EffectiveRect(const GameObject& o) {
+  const Transform& t = o.transform();
+  return EffectiveRect(t, t.RectSize(), t.worldPose());
 }
 
 namespace {
@@ -281,12 +289,24 @@ template <class F>
 void VisitHits(Vec2 p, F&& hit) {
   // Held by reference: both callers' `hit` only note the object.
   const std::vector<GameObject*>& order = DrawOrder();
+  // Graphics next to each other in the order mostly share their parent: its size and pose are
+  // measured once for the run of them.
+  const Transform* lastParent = nullptr;
+  Vec2 parentSize;
+  Transform::Pose parentPose;
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     GameObject* o = *it;
     auto* g = static_cast<Graphic*>(FirstInRole(*o, Component::Role::Graphic));
     if (!g || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
     // The rect first: most graphics are elsewhere, and the walk up the parents costs more.
-    if (!EffectiveRect(*o).Contains(p)) continue;
+    const Transform& t = o->transform();
+    if (const Transform* up = t.parent(); up != lastParent) {
+      lastParent = up;
+      parentSize = up ? up->RectSize() : Vec2{};
+      parentPose = up ? up->worldPose() : Transform::Pose{};
+    }
+    const Vec2 size = Scale(parentSize, t.anchorMax - t.anchorMin) + t.sizeDelta;
+    if (!EffectiveRect(t, size, t.Under(parentPose)).Contains(p)) continue;
     bool blocked = false;
     for (const GameObject* q = o; q && !blocked; q = q->parent()) {
       if (auto* cg = q->GetComponent<CanvasGroup>(); cg && !cg->blocksRaycasts) blocked = true;
