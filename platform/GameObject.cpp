@@ -226,12 +226,10 @@ std::string GameObject::Path() const {
   return p;
 }
 
-bool GameObject::activeInHierarchy() const {
+bool GameObject::MeasureActiveInHierarchy() const {
   const std::uint64_t epoch = hierarchyEpoch_.load(std::memory_order_relaxed);
-  if (activeEpoch_ != epoch) {
-    activeCached_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy());
-    activeEpoch_ = epoch;
-  }
+  activeCached_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy());
+  activeEpoch_ = epoch;
   return activeCached_;
 }
 

@@ -111,7 +111,11 @@ class GameObject : public Object {
   std::string Path() const;
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // Asked for every component in every update phase: the kept answer is read in place.
+  bool activeInHierarchy() const {
+    if (activeEpoch_ == hierarchyEpoch_.load(std::memory_order_relaxed)) return activeCached_;
+    return MeasureActiveInHierarchy();
+  }
   void SetActive(bool active);
 
   template <class T, class... A>
@@ -160,6 +164,7 @@ class GameObject : public Object {
   // activeInHierarchy is asked for every component every frame: each object keeps its answer
   // until any object's activity or parent changes (the epoch moves on).
   static void HierarchyChanged() { hierarchyEpoch_.fetch_add(1, std::memory_order_relaxed); }
+  bool MeasureActiveInHierarchy() const;
   static inline std::atomic<std::uint64_t> hierarchyEpoch_{1};
   mutable std::uint64_t activeEpoch_ = 0;
   mutable bool activeCached_ = false;
