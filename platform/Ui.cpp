@@ -121,49 +121,21 @@ Rect ScrollRect::ViewRect() const {
 
 // The group's rect is the same for every cell, so it is measured once: asking each cell's
 // anchored position of the tree was most of a frame with a long list open.
-bool GridLayoutGroup::StillPlaced(const Rect& group, int columns) const {
-  if (group != placedIn_ || cellSize != placedCellSize_ || spacing != placedSpacing_ || columns != placedColumns_)
-    return false;
-  const auto& children = gameObject().children();
-  if (children.size() != placed_.size()) return false;
-  for (std::size_t k = 0; k < children.size(); ++k) {
-    const GameObject* child = children[k].get();
-    const Placed& p = placed_[k];
-    if (child != p.cell || child->activeSelf() != p.active) return false;
-    if (!p.active) continue;
-    const Transform& t = child->transform();
-    if (t.anchorMin != Vec2{0, 1} || t.anchorMax != Vec2{0, 1} || t.sizeDelta != cellSize || t.pivot != p.pivot ||
-        t.localPosition.x != p.at.x || t.localPosition.y != p.at.y)
-      return false;
-  }
-  return true;
-}
-
 void GridLayoutGroup::LateUpdate() {
   const Rect group = transform().LocalRect();
-  const int columns = std::max(1, constraintCount);
-  if (StillPlaced(group, columns)) return;
-  placed_.clear();
   int i = 0;
+  const int columns = std::max(1, constraintCount);
   for (auto& owned : gameObject().children()) {
     GameObject* child = owned.get();
+    if (!child->activeSelf()) continue;
     Transform& t = child->transform();
-    if (!child->activeSelf()) {
-      placed_.push_back({child, false, {}, {}});
-      continue;
-    }
     // The cell keeps its pivot: its children are placed from it.
     t.anchorMin = t.anchorMax = {0, 1};
     t.sizeDelta = cellSize;
     const Vec2 corner{(i % columns) * (cellSize.x + spacing.x), -(i / columns) * (cellSize.y + spacing.y)};
     t.SetAnchoredPosition({corner.x + t.pivot.x * cellSize.x, corner.y - (1 - t.pivot.y) * cellSize.y}, group);
-    placed_.push_back({child, true, t.pivot, {t.localPosition.x, t.localPosition.y}});
     ++i;
   }
-  placedIn_ = group;
-  placedCellSize_ = cellSize;
-  placedSpacing_ = spacing;
-  placedColumns_ = columns;
 }
 
 void VerticalLayoutGroup::LateUpdate() {

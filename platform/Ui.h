@@ -163,21 +163,6 @@ class GridLayoutGroup : public Component {
   Vec2 spacing;
   int constraintCount = 1;  // columns
   void LateUpdate() override;
-
- private:
-  // What the last layout left. While the group's rect, its settings and every cell are as it
-  // left them, laying out again would write the same values: a list open on a screen is laid
-  // out once, not in every frame.
-  struct Placed {
-    const GameObject* cell;
-    bool active;
-    Vec2 pivot, at;
-  };
-  bool StillPlaced(const Rect& group, int columns) const;
-  Rect placedIn_{};
-  Vec2 placedCellSize_, placedSpacing_;
-  int placedColumns_ = 0;
-  std::vector<Placed> placed_;
 };
 
 // Stacks children vertically, top first.

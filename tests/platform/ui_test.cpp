@@ -305,58 +305,6 @@ TEST_F(UiFixture, LayoutsPutEachCellInItsSlotWithItsContentsOnIt) {
   }
 }
 
-// A grid is laid out again only when something it reads has changed, and then as if it had
-// been laid out in every frame: whatever moved one of its cells, or changed the grid, the
-// cells end in their slots.
-TEST_F(UiFixture, AGridPutsItsCellsBackInTheirSlotsWhateverChangedSinceItsLastLayout) {
-  struct Case {
-    const char* change;
-    std::function<void(pf::GridLayoutGroup&, pf::GameObject& first, pf::GameObject& second)> apply;
-    pf::Vec2 secondAt;  // the second cell's anchored position after the next frame
-  };
-  const pf::Vec2 inPlace{210 + 100, -50};  // the second of two columns of 200 x 100, 10 apart
-  const std::vector<Case> cases{
-      {"nothing", [](auto&, auto&, auto&) {}, inPlace},
-      {"the cell moved", [](auto&, auto&, pf::GameObject& second) { second.transform().SetAnchoredPosition({5, 5}); },
-       inPlace},
-      {"the cell resized", [](auto&, auto&, pf::GameObject& second) { second.transform().sizeDelta = {30, 30}; },
-       inPlace},
-      {"the cell re-anchored", [](auto&, auto&, pf::GameObject& second) { second.transform().anchorMin = {0, 0}; },
-       inPlace},
-      {"the first cell hidden", [](auto&, pf::GameObject& first, auto&) { first.SetActive(false); }, {100, -50}},
-      {"the spacing", [](pf::GridLayoutGroup& g, auto&, auto&) { g.spacing = {40, 10}; }, {240 + 100, -50}},
-      {"the cell size", [](pf::GridLayoutGroup& g, auto&, auto&) { g.cellSize = {100, 100}; }, {110 + 50, -50}},
-      {"one column", [](pf::GridLayoutGroup& g, auto&, auto&) { g.constraintCount = 1; }, {100, -160}},
-      {"the group's rect", [](pf::GridLayoutGroup& g, auto&, auto&) { g.transform().sizeDelta = {800, 800}; },
-       inPlace},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.change);
-    auto& content = canvas->CreateChild("Content");
-    content.transform().sizeDelta = {600, 800};
-    auto& grid = content.AddComponent<pf::GridLayoutGroup>();
-    grid.cellSize = {200, 100};
-    grid.spacing = {10, 10};
-    grid.constraintCount = 2;
-    auto& first = content.CreateChild("First");
-    auto& second = content.CreateChild("Second");
-    w.Frames(1);
-    ASSERT_EQ(second.transform().anchoredPosition(), inPlace);
-    const pf::Rect before = second.transform().WorldRect();
-    c.apply(grid, first, second);
-    w.Frames(1);
-    EXPECT_EQ(second.transform().anchoredPosition(), c.secondAt);
-    EXPECT_EQ(second.transform().sizeDelta, grid.cellSize);
-    EXPECT_EQ(second.transform().anchorMin, (pf::Vec2{0, 1}));
-    if (std::string_view(c.change) == "the group's rect") {
-      // Anchored at its top-left corner, the cell moves with the group's corner.
-      EXPECT_NE(second.transform().WorldRect(), before);
-    }
-    content.Destroy();
-    w.Frames(1);
-  }
-}
-
 TEST_F(UiFixture, AClickHandlerMayDestroyItsDialogAndLockOtherButtons) {
   auto& dialog = canvas->CreateChild("Dialog");
   auto& ok = MakeButton(dialog, "OK", {0, 0, 100, 100});
