@@ -43,9 +43,10 @@ class StepModule {
   virtual std::string_view Name() const = 0;
   // When the screen is this module's: takes one step (a tap, a key, typing) and says so.
   virtual bool Step(Player& player) = 0;
-  // Whether its last step only holds the stick (a walk, or standing on the field): while the
-  // tree stays as that step left it, no module before it has anything new to see, and only the
-  // watch and this module are asked. A screen that opens changes the tree.
+  // Whether its last step only held the stick (a walk, standing on the field), or it waits on
+  // its own screen (a fight's effect): while the tree stays as it left it, no other module has
+  // anything new to see, and only the watch and this module are asked. A screen that opens
+  // changes the tree.
   virtual bool Holding() const { return false; }
 };
 
@@ -134,9 +135,9 @@ class Player {
   bool RestartBehind() const { return !options_.restart || restarted_; }
   // The log errors a step expects (a failed request shows its dialog and logs); cleared after
   // each step.
-  // Errors the play expects in the log (a failed request logs), for the next `frames` frames.
   // Frames run so far (a tap, a key and the back key each run one).
   int framesRun() const { return framesRun_; }
+  // Errors the play expects in the log (a failed request logs), for the next `frames` frames.
   void ExpectLogError(std::string part, int frames = 3000) { expectedErrors_.push_back({std::move(part), framesRun_ + frames}); }
 
   // Months played, counted at each month end (the plan's start).
@@ -186,7 +187,7 @@ class Player {
   std::unique_ptr<PlayWorld> game_;
   std::unique_ptr<Shots> shots_;
   std::vector<std::unique_ptr<StepModule>> modules_;
-  // The module whose last step held the stick, and the tree as that step left it.
+  // The module holding (see StepModule::Holding), and the tree as it left it.
   void Hold(StepModule& module);
   StepModule* holding_ = nullptr;
   const pf::Engine* heldIn_ = nullptr;
