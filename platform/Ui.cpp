@@ -123,8 +123,17 @@ Rect ScrollRect::ViewRect() const {
 // anchored position of the tree was most of a frame with a long list open.
 void GridLayoutGroup::LateUpdate() {
   const Rect group = transform().LocalRect();
-  int i = 0;
   const int columns = std::max(1, constraintCount);
+  const std::uint64_t epoch = GameObject::HierarchyEpoch();
+  if (epoch == laidEpoch_ && group == laidIn_ && cellSize == laidCellSize_ && spacing == laidSpacing_ &&
+      columns == laidColumns_)
+    return;
+  laidEpoch_ = epoch;
+  laidIn_ = group;
+  laidCellSize_ = cellSize;
+  laidSpacing_ = spacing;
+  laidColumns_ = columns;
+  int i = 0;
   for (auto& owned : gameObject().children()) {
     GameObject* child = owned.get();
     if (!child->activeSelf()) continue;

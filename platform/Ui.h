@@ -156,13 +156,23 @@ class ScrollRect : public Component {
   Rect ViewRect() const;
 };
 
-// Lays its children out in a grid (cell size, spacing, columns), top-left first.
+// Lays its children out in a grid (cell size, spacing, columns), top-left first. It owns its
+// cells' rects: it lays them out again when its cells (which, their order, their activity), its
+// own rect or its settings have changed since the last layout, as the engine's layout groups
+// do; a cell moved by hand in between stays where it was put until then.
 class GridLayoutGroup : public Component {
  public:
   Vec2 cellSize{100, 100};
   Vec2 spacing;
   int constraintCount = 1;  // columns
   void LateUpdate() override;
+
+ private:
+  // What the last layout was made from; the tree's epoch moves with every change of a cell.
+  std::uint64_t laidEpoch_ = 0;
+  Rect laidIn_{};
+  Vec2 laidCellSize_, laidSpacing_;
+  int laidColumns_ = 0;
 };
 
 // Stacks children vertically, top first.

@@ -305,6 +305,65 @@ TEST_F(UiFixture, LayoutsPutEachCellInItsSlotWithItsContentsOnIt) {
   }
 }
 
+// A grid lays its cells out again when something it is laid out from has changed: its cells,
+// their activity, its rect or its settings. In between it leaves them alone, so a cell moved by
+// hand stays where it was put (as the engine's layout groups do).
+TEST_F(UiFixture, AGridLaysItsCellsOutAgainWhenItsCellsItsRectOrItsSettingsChange) {
+  struct Case {
+    const char* change;
+    std::function<void(pf::GridLayoutGroup&, pf::GameObject& first, pf::GameObject& second)> apply;
+    pf::Vec2 secondAt;  // the second cell's anchored position after the next frame
+  };
+  const pf::Vec2 inPlace{210 + 100, -50};  // the second of two columns of 200 x 100, 10 apart
+  const pf::Vec2 byHand{5, 5};
+  const auto moveByHand = [byHand](pf::GameObject& cell) { cell.transform().SetAnchoredPosition(byHand); };
+  const std::vector<Case> cases{
+      {"nothing", [&](auto&, auto&, pf::GameObject& second) { moveByHand(second); }, byHand},
+      {"the first cell hidden", [&](auto&, pf::GameObject& first, pf::GameObject& second) {
+         moveByHand(second);
+         first.SetActive(false);
+       }, {100, -50}},
+      {"a cell added in front", [&](pf::GridLayoutGroup& g, auto&, pf::GameObject& second) {
+         moveByHand(second);
+         g.gameObject().CreateChild("Zeroth").transform().SetSiblingIndex(0);
+       }, {100, -160}},
+      {"the spacing", [&](pf::GridLayoutGroup& g, auto&, pf::GameObject& second) {
+         moveByHand(second);
+         g.spacing = {40, 10};
+       }, {240 + 100, -50}},
+      {"the cell size", [&](pf::GridLayoutGroup& g, auto&, pf::GameObject& second) {
+         moveByHand(second);
+         g.cellSize = {100, 100};
+       }, {110 + 50, -50}},
+      {"one column", [&](pf::GridLayoutGroup& g, auto&, pf::GameObject& second) {
+         moveByHand(second);
+         g.constraintCount = 1;
+       }, {100, -160}},
+      {"the group's rect", [&](pf::GridLayoutGroup& g, auto&, pf::GameObject& second) {
+         moveByHand(second);
+         g.transform().sizeDelta = {800, 800};
+       }, inPlace},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    auto& content = canvas->CreateChild("Content");
+    content.transform().sizeDelta = {600, 800};
+    auto& grid = content.AddComponent<pf::GridLayoutGroup>();
+    grid.cellSize = {200, 100};
+    grid.spacing = {10, 10};
+    grid.constraintCount = 2;
+    auto& first = content.CreateChild("First");
+    auto& second = content.CreateChild("Second");
+    w.Frames(2);
+    ASSERT_EQ(second.transform().anchoredPosition(), inPlace);
+    c.apply(grid, first, second);
+    w.Frames(1);
+    EXPECT_EQ(second.transform().anchoredPosition(), c.secondAt);
+    content.Destroy();
+    w.Frames(1);
+  }
+}
+
 TEST_F(UiFixture, AClickHandlerMayDestroyItsDialogAndLockOtherButtons) {
   auto& dialog = canvas->CreateChild("Dialog");
   auto& ok = MakeButton(dialog, "OK", {0, 0, 100, 100});
