@@ -19,7 +19,7 @@ Transform* Transform::parent() const {
 Vec2 Transform::RectSize() const {
   Vec2 parentSize;
   if (const Transform* p = parent()) parentSize = p->RectSize();
-  return Scale(parentSize, anchorMax - anchorMin) + sizeDelta;
+  return RectSizeUnder(parentSize);
 }
 
 Rect Transform::LocalRect() const {

@@ -46,8 +46,10 @@ class Transform {
   Vec2 sizeDelta;
 
   Transform* parent() const;
-  // Size of this rect: the parent's size over the anchors plus sizeDelta.
+  // Size of this rect: the parent's size over the anchors plus sizeDelta. `RectSizeUnder` is
+  // the same given the parent's size, for callers that measure many children of one parent.
   Vec2 RectSize() const;
+  Vec2 RectSizeUnder(Vec2 parentSize) const { return Scale(parentSize, anchorMax - anchorMin) + sizeDelta; }
   // This rect in its own space, relative to its pivot.
   Rect LocalRect() const;
   Vec2 anchoredPosition() const;

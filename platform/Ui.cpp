@@ -213,11 +213,7 @@ std::string VisiblePrefix(const std::string& s, std::size_t units, bool richText
 }
 
 namespace {
-struct Drawable {
-  GameObject* object;
-  int sorting;
-  std::size_t order;
-};
+using Drawable = DrawOrderMemo::Drawable;
 
 // As GetComponent<Canvas> or GetComponent<Graphic>: the draw order and the hit test ask it of
 // every object they pass, so the role is read instead of a cast made.
@@ -252,9 +248,9 @@ bool StillHolds(const DrawOrderMemo& memo) {
 const std::vector<GameObject*>& DrawOrder() {
   DrawOrderMemo& memo = Engine::Current().drawOrderMemo();
   if (StillHolds(memo)) return memo.order;
-  // Gathered again after every change in the tree: the buffer is kept, and the tree's order
+  // Gathered again after every change in the tree, into the memo's buffer; the tree's order
   // mostly is the sorted one already (few canvases sort themselves over the others).
-  thread_local std::vector<Drawable> all;
+  std::vector<Drawable>& all = memo.gathered;
   all.clear();
   memo.canvases.clear();
   for (Scene* s : Engine::Current().scenes().SearchOrder())
@@ -314,8 +310,7 @@ void VisitHits(Vec2 p, F&& hit) {
       parentSize = up ? up->RectSize() : Vec2{};
       parentPose = up ? up->worldPose() : Transform::Pose{};
     }
-    const Vec2 size = Scale(parentSize, t.anchorMax - t.anchorMin) + t.sizeDelta;
-    if (!EffectiveRect(t, size, t.Under(parentPose)).Contains(p)) continue;
+    if (!EffectiveRect(t, t.RectSizeUnder(parentSize), t.Under(parentPose)).Contains(p)) continue;
     bool blocked = false;
     for (const GameObject* q = o; q && !blocked; q = q->parent()) {
       if (auto* cg = q->GetComponent<CanvasGroup>(); cg && !cg->blocksRaycasts) blocked = true;

@@ -210,9 +210,16 @@ struct DrawOrderMemo {
     bool overrideSorting;
     int sortingOrder;
   };
+  // A graphic as gathered from the tree: its canvas's sorting, and its place in the tree.
+  struct Drawable {
+    GameObject* object;
+    int sorting;
+    std::size_t order;
+  };
   std::uint64_t epoch = 0;
   std::vector<CanvasSorting> canvases;
   std::vector<GameObject*> order;
+  std::vector<Drawable> gathered;  // kept for the next gathering
 };
 // Marked for destroy, itself or an object above it.
 bool BeingDestroyed(const GameObject& o);
