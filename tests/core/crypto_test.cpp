@@ -1,5 +1,6 @@
 #include "core/Crypto.h"
 #include "core/support/TestCipher.h"
+#include "support/TempFolder.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,9 +40,8 @@ std::string HexOf(std::span<const std::uint8_t> bytes) {
 std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
 std::filesystem::path TempFile(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() / ("tavix-crypto-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  auto file = dir / name;
+  static const tavix::test::TempFolder folder("tavix-crypto");
+  auto file = folder.path() / name;
   std::filesystem::remove(file);
   return file;
 }
@@ -320,8 +320,8 @@ TEST_F(CryptoTest, FloatsAreWrittenWithAPointWhateverTheLocale) {
   }
   if (!commaLocale) {
     // Build one for this test from the system's locale sources, where they are installed.
-    const auto dir = std::filesystem::temp_directory_path() / ("tavix-locale-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    static const tavix::test::TempFolder folder("tavix-locale");
+    const std::filesystem::path& dir = folder.path();
     const std::string command = "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
     if (std::system(command.c_str()) == 0) {
       setenv("LOCPATH", dir.c_str(), 1);

@@ -5,12 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TempFolder.h"
+
 namespace {
 
 std::filesystem::path TempFile(const char* name) {
-  auto dir = std::filesystem::temp_directory_path() / ("tavix-prefs-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  auto file = dir / name;
+  static const tavix::test::TempFolder folder("tavix-prefs");
+  auto file = folder.path() / name;
   std::filesystem::remove(file);
   return file;
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -99,8 +100,11 @@ inline constexpr const char* kStatus = "/v1/server/GET_SERVER_STATUS";
 class StartupTest : public ::testing::Test {
  protected:
   StartupTest() {
-    folder = fs::temp_directory_path() / ("tavix-startup-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    // A parameterised test's name holds a slash ("Name/0"): the folder stays one level deep, so
+    // the tear-down removes all of it.
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(test.begin(), test.end(), '/', '-');
+    folder = fs::temp_directory_path() / ("tavix-startup-" + std::to_string(::getpid()) + "-" + test);
     fs::remove_all(folder);
     fs::create_directories(folder / "data");
     ExtensionMethods::_isAction = false;
