@@ -17,13 +17,17 @@ struct Seen {
   bool named = false;
   std::vector<pf::GameObject*> objects;
   std::size_t components = 0;  // live ones, counted in tree order
-  // The first object of each name as it was when looked at: an open table of name hashes,
-  // rebuilt without allocating while the tree keeps its size; asked by view, without a copy.
-  struct Slot {
+  // Every name asked so far, with the first object of that name as it was when looked at. The
+  // modules ask a few dozen names of trees of hundreds of objects: after a change, each object's
+  // name is only looked up among those, in an open table of their hashes (places in `asked`,
+  // from 1; 0 is free) that stays as it is while no new name is asked.
+  struct Asked {
     std::size_t hash = 0;
+    std::string name;
     pf::GameObject* object = nullptr;
   };
-  std::vector<Slot> byName;
+  std::vector<Asked> asked;
+  std::vector<std::uint32_t> askedTable = std::vector<std::uint32_t>(64);
   std::uint64_t generation = 0;
   // Every class met so far keeps its place (and its list's memory) across looks.
   std::vector<Look::Kind> kinds;
@@ -113,30 +117,50 @@ std::size_t HashOf(std::string_view name) {
   return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
-// Where `name` is in the table, or the empty slot where it would go. `renamed`: on the way, an
-// object entered under this name's hash is called something else now.
-Seen::Slot& SlotOf(Seen& seen, std::string_view name, std::size_t hash, bool* renamed = nullptr) {
-  const std::size_t mask = seen.byName.size() - 1;
+// The slot of `name` in the table of asked names, or the free one where it would go.
+std::uint32_t& AskedSlot(Seen& seen, std::string_view name, std::size_t hash) {
+  const std::size_t mask = seen.askedTable.size() - 1;
   for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-    Seen::Slot& slot = seen.byName[i];
-    if (!slot.object) return slot;
-    if (slot.hash != hash) continue;
-    if (slot.object->name == name) return slot;
-    // Another name of the same hash, or one the object no longer has.
-    if (renamed && HashOf(slot.object->name) != slot.hash) *renamed = true;
+    std::uint32_t& slot = seen.askedTable[i];
+    if (!slot) return slot;
+    const Seen::Asked& a = seen.asked[slot - 1];
+    if (a.hash == hash && a.name == name) return slot;
   }
 }
 
+// The first object of each asked name, in tree order.
 void Name(Seen& seen) {
-  std::size_t size = 16;
-  while (size < seen.objects.size() * 2) size *= 2;  // at most half full
-  seen.byName.assign(size, {});
+  for (Seen::Asked& a : seen.asked) a.object = nullptr;
+  const std::size_t mask = seen.askedTable.size() - 1;
   for (pf::GameObject* o : seen.objects) {
     const std::size_t hash = HashOf(o->name);
-    Seen::Slot& slot = SlotOf(seen, o->name, hash);
-    if (!slot.object) slot = {hash, o};  // the first of its name stays
+    for (std::size_t i = hash & mask; const std::uint32_t slot = seen.askedTable[i]; i = (i + 1) & mask) {
+      Seen::Asked& a = seen.asked[slot - 1];
+      if (a.hash != hash || a.name != o->name) continue;
+      if (!a.object) a.object = o;  // the first of its name stays
+      break;
+    }
   }
   seen.named = true;
+}
+
+// A name asked for the first time joins the table; the objects are searched for it alone.
+Seen::Asked& Ask(Seen& seen, std::string_view name, std::size_t hash) {
+  if (std::uint32_t slot = AskedSlot(seen, name, hash)) return seen.asked[slot - 1];
+  if ((seen.asked.size() + 1) * 2 > seen.askedTable.size()) {  // kept at most half full
+    seen.askedTable.assign(seen.askedTable.size() * 2, 0);
+    for (std::size_t k = 0; k < seen.asked.size(); ++k)
+      AskedSlot(seen, seen.asked[k].name, seen.asked[k].hash) = static_cast<std::uint32_t>(k + 1);
+  }
+  seen.asked.push_back({hash, std::string(name), nullptr});
+  AskedSlot(seen, name, hash) = static_cast<std::uint32_t>(seen.asked.size());
+  Seen::Asked& a = seen.asked.back();
+  for (pf::GameObject* o : seen.objects)
+    if (o->name == name) {
+      a.object = o;
+      break;
+    }
+  return a;
 }
 
 }  // namespace
@@ -147,15 +171,14 @@ pf::GameObject* Look::Find(std::string_view name) {
   Seen& seen = Fresh();
   if (!seen.named) Name(seen);
   // Names are compared as they are now: a renamed object is no longer found by its old name,
-  // and one renamed to this name since is found once the table is built again.
+  // and one renamed to this name since is found once the names are looked up again.
   const std::size_t hash = HashOf(name);
-  bool renamed = false;
-  pf::GameObject* found = SlotOf(seen, name, hash, &renamed).object;
-  if (renamed) {
+  Seen::Asked* a = &Ask(seen, name, hash);
+  if (a->object && a->object->name != name) {
     Name(seen);
-    found = SlotOf(seen, name, hash).object;
+    a = &Ask(seen, name, hash);
   }
-  return found;
+  return a->object;
 }
 
 std::uint64_t Look::Generation() { return Fresh().generation; }
