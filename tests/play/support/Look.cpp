@@ -131,16 +131,11 @@ std::uint32_t& AskedSlot(Seen& seen, std::string_view name, std::size_t hash) {
 // The first object of each asked name, in tree order.
 void Name(Seen& seen) {
   for (Seen::Asked& a : seen.asked) a.object = nullptr;
-  const std::size_t mask = seen.askedTable.size() - 1;
-  for (pf::GameObject* o : seen.objects) {
-    const std::size_t hash = HashOf(o->name);
-    for (std::size_t i = hash & mask; const std::uint32_t slot = seen.askedTable[i]; i = (i + 1) & mask) {
+  for (pf::GameObject* o : seen.objects)
+    if (const std::uint32_t slot = AskedSlot(seen, o->name, HashOf(o->name))) {
       Seen::Asked& a = seen.asked[slot - 1];
-      if (a.hash != hash || a.name != o->name) continue;
       if (!a.object) a.object = o;  // the first of its name stays
-      break;
     }
-  }
   seen.named = true;
 }
 
