@@ -232,7 +232,7 @@ void CollectDrawables(GameObject& o, int sorting, std::vector<Drawable>& out,
     canvases.push_back({c, c->overrideSorting, c->sortingOrder});
     if (c->overrideSorting || !o.parent()) sorting = c->sortingOrder;
   }
-  if (FirstInRole(o, Component::Role::Graphic)) out.push_back({&o, sorting, out.size()});
+  if (FirstInRole(o, Component::Role::Graphic)) out.push_back({&o, sorting});
   for (auto& c : o.children()) CollectDrawables(*c, sorting, out, canvases);
 }
 

@@ -210,11 +210,11 @@ struct DrawOrderMemo {
     bool overrideSorting;
     int sortingOrder;
   };
-  // A graphic as gathered from the tree: its canvas's sorting, and its place in the tree.
+  // A graphic as gathered from the tree, with its canvas's sorting (a stable sort keeps the
+  // tree's order among equals).
   struct Drawable {
     GameObject* object;
     int sorting;
-    std::size_t order;
   };
   std::uint64_t epoch = 0;
   std::vector<CanvasSorting> canvases;
